@@ -1,0 +1,167 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "platform/draw_list.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/prefs_file.h"
+#include "platform/scene.h"
+#include "scene/scene_catalog.h"
+#ifdef CHROMARING_HAVE_SDL
+#include "platform/sdl/sdl_factory.h"
+#endif
+
+namespace cr::app {
+namespace {
+
+constexpr std::uint64_t kDefaultHeadlessFrames = 600;
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "chromaring";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/chromaring";
+    return std::filesystem::current_path() / "chromaring-data";
+}
+
+std::uint32_t ClockSeed() {
+    const auto t = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(t ^ (t >> 32));
+}
+
+bool WriteSummary(const std::string& file, const nlohmann::json& summary) {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) return false;
+    out << summary.dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "chromaring: " << parsed.error << '\n';
+        return 2;
+    }
+    const Options& opt = parsed.options;
+    if (opt.help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (opt.version) {
+        std::cout << "chromaring " << CHROMARING_VERSION << '\n';
+        return 0;
+    }
+
+    std::unique_ptr<Backend> backend;
+    HeadlessBackend* headless = nullptr;
+    if (opt.headless) {
+        auto h = std::make_unique<HeadlessBackend>();
+        headless = h.get();
+        backend = std::move(h);
+    } else {
+#ifdef CHROMARING_HAVE_SDL
+        backend = CreateSdlBackend();
+#else
+        std::cerr << "chromaring: this build has no window; run it with --headless\n";
+        return 2;
+#endif
+    }
+    BackendSettings bs;
+    if (opt.headless) {
+        bs.width = 1080;
+        bs.height = 1920;
+    } else {
+        bs.width = opt.windowWidth;
+        bs.height = opt.windowHeight;
+    }
+    bs.renderer = opt.renderer;
+    bs.fontPath = opt.font;
+    if (!opt.screenshotFile.empty()) bs.vsync = false;
+    std::string error;
+    if (!backend->Init(bs, error)) {
+        std::cerr << "chromaring: " << error << '\n';
+        return 2;
+    }
+
+    SceneSettings ss;
+    ss.screenWidth = backend->ScreenWidth();
+    ss.screenHeight = backend->ScreenHeight();
+    ss.seed = opt.seed ? *opt.seed : ClockSeed();
+    Scene scene(ss);
+
+    const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
+    PrefsStore prefs(std::make_unique<FilePrefsStorage>(dataDir));
+    Resources resources;
+    if (!opt.levelsFile.empty()) resources.Override("levels", opt.levelsFile);
+    if (!opt.textsFile.empty()) resources.Override("texts_en", opt.textsFile);
+    Services& services = scene.GetServices();
+    services.prefs = &prefs;
+    services.audio = &backend->Audio();
+    services.urls = &backend->Urls();
+    services.resources = &resources;
+
+    scene::SceneContext ctx;
+    ctx.debug = opt.debug;
+    ctx.autoplay = opt.autoplay;
+    ctx.humanAutoplay = opt.autoplayMode == "human";
+    ctx.view = opt.view;
+    auto run = scene::BuildNamedScene(opt.scene, scene, ctx, error);
+    if (!run) {
+        std::cerr << "chromaring: " << error << '\n';
+        backend->Shutdown();
+        return 1;
+    }
+
+    std::uint64_t frameLimit = 0;  // 0: no limit
+    if (opt.frames) frameLimit = *opt.frames;
+    else if (opt.headless) frameLimit = kDefaultHeadlessFrames;
+    if (!opt.screenshotFile.empty() && (frameLimit == 0 || frameLimit > opt.screenshotFrame))
+        frameLimit = opt.screenshotFrame;
+
+    DrawList drawList;
+    InputState input;
+    float dt = 0;
+    std::uint64_t frames = 0;
+    int exitCode = 0;
+    while (frameLimit == 0 || frames < frameLimit) {
+        if (!backend->Frame(input, dt)) break;
+        run->BeforeFrame(input);
+        scene.Frame(dt, input);
+        ++frames;
+        BuildDrawList(scene, drawList);
+        backend->Draw(drawList);
+        if (!opt.screenshotFile.empty() && frames == opt.screenshotFrame) {
+            if (!backend->SaveScreenshot(opt.screenshotFile, error)) {
+                std::cerr << "chromaring: screenshot failed: " << error << '\n';
+                exitCode = 1;
+            }
+            break;
+        }
+    }
+
+    if (!opt.summaryFile.empty()) {
+        nlohmann::json summary = nlohmann::json::object();
+        summary["frames"] = frames;
+        run->FillSummary(summary);
+        summary["wall_seconds"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!WriteSummary(opt.summaryFile, summary)) {
+            std::cerr << "chromaring: cannot write the summary to " << opt.summaryFile << '\n';
+            exitCode = 1;
+        }
+    }
+    (void)headless;
+    backend->Shutdown();
+    return exitCode;
+}
+
+}  // namespace cr::app

@@ -1,0 +1,126 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace cr::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && !text.empty();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasInline = true;
+        }
+        auto value = [&](std::string& out) -> bool {
+            if (hasInline) {
+                out = inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            if (hasInline) {
+                if (inlineValue != "human") return r.error = "--autoplay takes no value or =human", r;
+                o.autoplayMode = inlineValue;
+            }
+        } else if (a == "--debug") o.debug = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--seed") {
+            std::uint32_t s = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, s)) return r.error = "--seed needs a whole number, not '" + v + "'", r;
+            o.seed = s;
+        } else if (a == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n)) return r.error = "--frames needs a whole number, not '" + v + "'", r;
+            o.frames = n;
+        } else if (a == "--at-frame") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.screenshotFrame) || o.screenshotFrame == 0)
+                return r.error = "--at-frame needs a frame number from 1, not '" + v + "'", r;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WxH, like 540x960", r;
+        } else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
+        else if (a == "--summary") { if (!value(o.summaryFile)) return r; }
+        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return r; }
+        else if (a == "--check-levels") { if (!value(o.checkLevelsFile)) return r; }
+        else if (a == "--levels") { if (!value(o.levelsFile)) return r; }
+        else if (a == "--texts") { if (!value(o.textsFile)) return r; }
+        else if (a == "--record") { if (!value(o.recordFile)) return r; }
+        else if (a == "--replay") { if (!value(o.replayFile)) return r; }
+        else if (a == "--scene") { if (!value(o.scene)) return r; }
+        else if (a == "--view") { if (!value(o.view)) return r; }
+        else if (a == "--renderer") { if (!value(o.renderer)) return r; }
+        else if (a == "--font") { if (!value(o.font)) return r; }
+        else {
+            r.error = "unknown option '" + args[i] + "' (see --help)";
+            return r;
+        }
+    }
+    if (!o.replayFile.empty()) o.headless = true;
+    return r;
+}
+
+std::string HelpText() {
+    return R"(Chroma Ring - spin the ring so every ball meets its own colour.
+
+Usage: chromaring [options]
+
+  (no options)            play in a 540x960 portrait window
+  --headless              no window; fixed 1/60 s frames (600 frames unless --frames says otherwise)
+  --autoplay[=human]      the built-in player plays; =human plays with a human's reaction time
+  --seed N                seed of the random source (default: from the clock)
+  --frames N              stop after N frames
+  --data-dir DIR          where prefs.json and the analytics log live
+                          (default: $XDG_DATA_HOME/chromaring or ~/.local/share/chromaring)
+  --summary FILE          at exit, write a JSON summary of the run
+  --screenshot FILE.png   save frame N (see --at-frame) as a PNG and exit
+  --at-frame N            the frame --screenshot saves (default 1)
+  --check-levels FILE     check a level file; exit 0 when usable, 1 with one line per problem
+  --levels FILE           play another level file
+  --texts FILE            use another text file
+  --debug                 debug keys and the debug panel
+  --record FILE           record the run's input
+  --replay FILE           replay a recorded run (headless)
+  --view NAME             open a view first: menu, play, gameover, complete, settings, info
+  --window WxH            window size in pixels (default 540x960)
+  --renderer software     force SDL's software renderer
+  --font FILE             the font for all text (default: DejaVu Sans)
+  --scene showcase        draw the engine's test scene instead of the game
+  --help, --version       this text; the version
+)";
+}
+
+}  // namespace cr::app

@@ -1,0 +1,44 @@
+#pragma once
+// The command line. Tests, tools and CI scripts rely on these options and on the summary's keys.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cr::app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::string autoplayMode;             // "" or "human"
+    std::optional<std::uint32_t> seed;    // none: from the clock
+    std::optional<std::uint64_t> frames;  // stop after this many frames
+    std::string dataDir;                  // empty: the per-user data folder
+    std::string summaryFile;
+    std::string screenshotFile;
+    std::uint64_t screenshotFrame = 1;
+    std::string checkLevelsFile;
+    std::string levelsFile;
+    std::string textsFile;
+    bool debug = false;
+    std::string recordFile;
+    std::string replayFile;
+    std::string scene = "game";           // "showcase": the engine's drawing test scene
+    std::string view;                     // open this view first (screenshots of every screen)
+    int windowWidth = 540, windowHeight = 960;
+    std::string renderer;                 // "software" forces the software renderer
+    std::string font;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // not empty: the command line was wrong
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace cr::app

@@ -1,0 +1,46 @@
+#pragma once
+// Sound: clips of PCM samples in memory, and the per-backend output that plays them on numbered channels.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cr {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<std::int16_t> samples;  // mono
+    float Seconds() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+};
+
+// One per backend. A channel plays a clip once at a volume and mixes it with what it already plays.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Plays the clip once on the channel at the volume (0..1).
+    virtual void Play(int channel, const AudioClip& clip, float volume) = 0;
+};
+
+// Plays nothing: the default, and the output of a machine without a sound device.
+class SilentAudio final : public AudioOutput {
+public:
+    void Play(int, const AudioClip&, float) override {}
+};
+
+// Remembers every request (headless runs and tests).
+class RecordingAudio final : public AudioOutput {
+public:
+    struct Request {
+        int channel;
+        std::string clip;
+        float volume;
+    };
+    void Play(int channel, const AudioClip& clip, float volume) override {
+        requests.push_back({channel, clip.name, volume});
+    }
+    std::vector<Request> requests;
+};
+
+}  // namespace cr

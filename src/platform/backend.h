@@ -1,0 +1,43 @@
+#pragma once
+// What differs per platform, and nothing else. Every backend has the same four verbs:
+// Init (open), Frame (poll input, report the frame time), Draw (show a frame), Shutdown (close).
+
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/draw_list.h"
+#include "platform/input.h"
+#include "platform/services.h"
+
+namespace cr {
+
+struct BackendSettings {
+    int width = 540;               // window or screen size, pixels
+    int height = 960;
+    bool vsync = true;
+    std::string renderer;          // "software" forces the software renderer
+    std::string fontPath;          // empty: DejaVu Sans
+    std::string title = "Chroma Ring";
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the window (or nothing) and the sound device. On failure fills `error` and returns false.
+    virtual bool Init(const BackendSettings& settings, std::string& error) = 0;
+    // Gathers this frame's input and the seconds since the last frame. Stands still while the game is
+    // in the background. Returns false when the player closed the game.
+    virtual bool Frame(InputState& input, float& deltaTime) = 0;
+    // Shows one frame.
+    virtual void Draw(const DrawList& list) = 0;
+    // Saves the frame last drawn as a PNG.
+    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+    // Screen size in pixels as the game sees it (the logical size).
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    virtual AudioOutput& Audio() = 0;
+    virtual UrlOpener& Urls() = 0;
+    virtual void Shutdown() = 0;
+};
+
+}  // namespace cr

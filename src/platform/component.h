@@ -1,0 +1,52 @@
+#pragma once
+// Behaviour attached to a scene object. The scene calls the lifecycle verbs:
+//   Awake      once, when the component is created (all components of a new scene or copy are created
+//              before any of them gets a first frame)
+//   OnEnable   after Awake and whenever its object becomes active in the hierarchy; OnDisable the reverse
+//   Start      once, on the first frame the component is active, before its first Update
+//   Update     every frame while active; LateUpdate after every Update of that frame
+//   OnDestroy  when its object is removed at the end of a frame
+
+#include <cstdint>
+
+namespace cr {
+
+class GameObject;
+class Scene;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+    GameObject& Object() const { return *object_; }
+    Scene& GetScene() const;
+    // Owner id for tweens and timers bound to this component's object.
+    std::uint64_t OwnerId() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+};
+
+}  // namespace cr

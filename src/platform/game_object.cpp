@@ -1,0 +1,150 @@
+#include "platform/game_object.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+
+namespace cr {
+
+Scene& Component::GetScene() const { return object_->GetScene(); }
+std::uint64_t Component::OwnerId() const { return object_->Id(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!awoken_ || !object_->ActiveInHierarchy()) return;
+    if (on && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!on && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->RegisterComponent(ref);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    active_ = active;
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) DeliverActivation(nowActive);
+}
+
+void GameObject::DeliverActivation(bool nowActive) {
+    for (auto& c : components_) {
+        if (!c->awoken_ || !c->enabled_) continue;
+        if (nowActive && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        } else if (!nowActive && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    // Children with their own flag off were inactive before and stay so.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->active_) children_[i]->DeliverActivation(nowActive);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (GameObject* d = c->FindDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+bool GameObject::IsAncestorOf(const GameObject& other) const {
+    for (const GameObject* o = other.parent_; o; o = o->parent_)
+        if (o == this) return true;
+    return false;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    return Position() + RotateZ(Scale(LossyScale(), local), Rotation());
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    const Vec3 s = LossyScale();
+    const Vec3 r = RotateZ(world - Position(), -Rotation());
+    return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? r.z / s.z : 0};
+}
+
+Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation : localRotation; }
+
+void GameObject::SetRotation(float worldDegrees) {
+    localRotation = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+}
+
+Vec3 GameObject::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale) : localScale; }
+
+void GameObject::RotateAround(Vec3 point, float degrees) {
+    SetPosition(point + RotateZ(Position() - point, degrees));
+    localRotation += degrees;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    assert(parent != this && !(parent && IsAncestorOf(*parent)) && "an object cannot become its own descendant");
+    if (parent == parent_) return;
+    const Vec3 worldPos = Position();
+    const float worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+    const bool wasActive = ActiveInHierarchy();
+
+    // Take ownership out of the old place.
+    std::unique_ptr<GameObject> self;
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == this) {
+            self = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    assert(self && "an object is always owned by its parent or the scene");
+    parent_ = parent;
+    (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive && active_) DeliverActivation(nowActive);
+}
+
+}  // namespace cr

@@ -1,0 +1,139 @@
+#pragma once
+// A scene object: a name, an active flag, a place in the hierarchy, a transform and components.
+// Transforms: local position, a rotation in degrees about the view axis, and a local scale that may be
+// negative (a mirror). World values compose down the chain: the world scale is the product of the
+// scales, the world rotation the sum of the turns, and a child's world position is its parent's
+// TransformPoint of the child's local position.
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace cr {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name, std::uint64_t id);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    std::uint64_t Id() const { return id_; }
+    Scene& GetScene() const { return *scene_; }
+
+    // ---- hierarchy
+    GameObject* Parent() const { return parent_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    GameObject& Child(std::size_t i) const { return *children_[i]; }
+    // Moves this object under `parent` (nullptr = the scene root). With keepWorld the object stays where it
+    // is on screen; without, its local values are kept and it moves with its new parent.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    // A direct child by name, or a descendant at any depth.
+    GameObject* FindChild(std::string_view name) const;
+    GameObject* FindDescendant(std::string_view name) const;
+    bool IsAncestorOf(const GameObject& other) const;
+
+    // ---- activity: an inactive object hides its children and stops their updates
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    bool IsMarkedForRemoval() const { return removing_; }
+
+    // ---- transform
+    Vec3 localPosition;
+    float localRotation = 0;  // degrees, counter-clockwise about the view axis
+    Vec3 localScale = Vec3::One();
+
+    // The local rotation brought into [0, 360).
+    float LocalAngle() const { return NormalizeAngle(localRotation); }
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    Vec3 LossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    // Turns the object about its own view axis.
+    void Rotate(float degrees) { localRotation += degrees; }
+    // Turns the object's position about a world point and the object itself by the same angle.
+    void RotateAround(Vec3 point, float degrees);
+
+    // ---- components
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    // On this object, else on its first child.
+    template <class T>
+    T* GetComponentHereOrFirstChild() const;
+    // On this object or any descendant, depth first.
+    template <class T>
+    T* GetComponentInChildren() const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const;
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+
+private:
+    friend class Scene;
+    void AttachComponent(std::unique_ptr<Component> c);
+    void DeliverActivation(bool nowActive);
+
+    Scene* scene_;
+    std::string name_;
+    std::uint64_t id_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool removing_ = false;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentHereOrFirstChild() const {
+    if (T* t = GetComponent<T>()) return t;
+    return children_.empty() ? nullptr : children_.front()->GetComponent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+        if (T* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& ch : children_) ch->GetComponentsInChildren(out);
+}
+
+}  // namespace cr

@@ -1,0 +1,50 @@
+#pragma once
+// The backend without a window: fixed 1/60 s frames, a fixed screen size, input from a script, and a
+// record of what was drawn and which sounds were asked for. Tests, autoplay, replays and benchmarks run
+// the real scene through it.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace cr {
+
+class HeadlessBackend final : public Backend {
+public:
+    // Called before each frame with the frame number (from 0) and the input to fill; what it leaves
+    // is the frame's input. Edges (down, up, keys) are cleared between frames, the held state is kept.
+    using Script = std::function<void(std::uint64_t frame, InputState& input)>;
+
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    bool Init(const BackendSettings& settings, std::string& error) override;
+    bool Frame(InputState& input, float& deltaTime) override;
+    void Draw(const DrawList& list) override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+    AudioOutput& Audio() override { return audio_; }
+    UrlOpener& Urls() override { return urls_; }
+    void Shutdown() override {}
+
+    void SetScript(Script script) { script_ = std::move(script); }
+    std::uint64_t FramesRun() const { return frame_; }
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    std::size_t LastItemCount() const { return lastItemCount_; }
+    const RecordingAudio& Sounds() const { return audio_; }
+    RecordingAudio& Sounds() { return audio_; }
+
+private:
+    int width_ = 1080, height_ = 1920;
+    Script script_;
+    InputState state_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    std::size_t lastItemCount_ = 0;
+    RecordingAudio audio_;
+    LoggingUrlOpener urls_;
+};
+
+}  // namespace cr

@@ -1,0 +1,40 @@
+#pragma once
+// The desktop storage of the preference store: one flat JSON object in <data folder>/prefs.json. Ints are JSON
+// integers and floats always carry a fraction or an exponent (1.0), so each value comes back as the kind it went in.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/prefs_store.h"
+
+namespace cr {
+
+class FilePrefsStorage final : public PrefsStorage {
+public:
+    // Nothing is touched until Load or Save; Save creates the folder when it is missing.
+    explicit FilePrefsStorage(std::filesystem::path dataDir);
+
+    // A missing file gives an empty map quietly. A file that cannot be read as a JSON object is renamed to
+    // prefs.json.bad (replacing an older one) with one log line, and gives an empty map. Members of a kind the
+    // store does not hold are skipped with one log line each.
+    PrefMap Load() override;
+    // Replaces the file atomically: a crash leaves either the old file or the new one, never a mix. The first
+    // failure of this storage is logged; later ones stay quiet, since the game carries on either way.
+    bool Save(const PrefMap& values) override;
+
+    const std::filesystem::path& File() const { return file_; }
+
+    // A preference file is a few hundred bytes; anything this large is not ours, and is not read into memory.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
+private:
+    bool Write(const PrefMap& values, std::string& whyNot) const;
+    PrefMap SetAside(const std::string& why) const;
+
+    std::filesystem::path dir_;
+    std::filesystem::path file_;
+    bool saveFailureLogged_ = false;
+};
+
+}  // namespace cr

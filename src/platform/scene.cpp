@@ -1,0 +1,219 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/camera.h"
+#include "platform/ui.h"
+
+namespace cr {
+
+Scene::Scene(SceneSettings settings)
+    : settings_(settings),
+      screenWidth_(settings.screenWidth),
+      screenHeight_(settings.screenHeight),
+      random_(settings.seed),
+      defaultPrefs_(std::make_unique<PrefsStore>(std::make_unique<MemoryPrefsStorage>())) {
+    services_.prefs = defaultPrefs_.get();
+    services_.audio = &defaultAudio_;
+    services_.urls = &defaultUrls_;
+    services_.resources = &defaultResources_;
+}
+
+Scene::~Scene() {
+    // Every component hears OnDestroy while the whole scene still exists, so none can reach a freed one.
+    for (Component* c : components_)
+        if (c->awoken_) c->OnDestroy();
+    components_.clear();
+    roots_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), nextId_++);
+    GameObject& ref = *obj;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+void Scene::RegisterComponent(Component& c) {
+    components_.push_back(&c);
+    pendingAwake_.push_back(&c);
+    notStarted_.push_back(&c);
+}
+
+void Scene::AwakePending() {
+    // Awake may create further components (copies of templates); they join the queue and awake in turn.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i];
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->Awake();
+        if (c->enabled_ && c->object_->ActiveInHierarchy() && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    pendingAwake_.clear();
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.removing_) return;
+    object.removing_ = true;
+    marked_.push_back(&object);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& r : roots_) {
+        if (r->Name() == name) return r.get();
+        if (GameObject* d = r->FindDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+void Scene::RegisterTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+
+bool Scene::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject& Scene::Instantiate(std::string_view name, Vec3 position, float rotation) {
+    auto it = templates_.find(name);
+    assert(it != templates_.end() && "a template is registered before anything copies it");
+    GameObject& obj = it->second(*this);
+    obj.SetPosition(position);
+    obj.SetRotation(rotation);
+    AwakePending();
+    return obj;
+}
+
+void Scene::SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void Scene::Frame(float rawDeltaTime, const InputState& input) {
+    AwakePending();
+    tweens_.BeginFrame();
+    timers_.BeginFrame();
+    input_.Set(input);
+    time_.deltaTime = std::clamp(rawDeltaTime, 0.0f, settings_.maxDeltaTime);
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    RunStarts();
+    RouteButtons();
+
+    // Components created during this phase wait for the next frame: only those present now update.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
+    tweens_.Step(time_.deltaTime);
+    timers_.Step(time_.deltaTime);
+    const std::size_t lateCount = std::min(count, components_.size());
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+    DestroyMarked();
+    AwakePending();
+}
+
+void Scene::RunStarts() {
+    // Start may add components; they are started on a later frame, after their Awake.
+    std::size_t kept = 0;
+    const std::size_t n = notStarted_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = notStarted_[i];
+        if (c->awoken_ && c->IsActiveAndEnabled() && !c->object_->removing_) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            notStarted_[kept++] = c;
+        }
+    }
+    // Keep the ones that arrived during the loop.
+    for (std::size_t i = n; i < notStarted_.size(); ++i) notStarted_[kept++] = notStarted_[i];
+    notStarted_.resize(kept);
+}
+
+void Scene::ForEachButton(const std::function<void(Button&)>& fn) const {
+    for (Component* c : components_)
+        if (auto* b = dynamic_cast<Button*>(c)) fn(*b);
+}
+
+void Scene::RouteButtons() {
+    if (!mainCamera_) return;
+    const InputState& in = input_.State();
+    if (!in.pointerDown && !in.pointerUp) return;
+    const Vec3 world = mainCamera_->ScreenToWorld(in.pointer);
+    Button* top = nullptr;
+    ForEachButton([&](Button& b) {
+        if (!b.IsActiveAndEnabled() || !b.interactable || !b.Contains(world)) return;
+        if (!top || b.sortingOrder >= top->sortingOrder) top = &b;
+    });
+    if (in.pointerDown) pressedButton_ = top;
+    if (in.pointerUp) {
+        Button* pressed = pressedButton_;
+        pressedButton_ = nullptr;
+        if (pressed && pressed == top) pressed->Click();
+    }
+}
+
+void Scene::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (auto& c : o.children_) CollectSubtree(*c, out);
+}
+
+void Scene::DestroyMarked() {
+    // OnDestroy may mark more objects; keep going until nothing is left.
+    while (!marked_.empty()) {
+        doomed_.clear();
+        std::vector<GameObject*> batch;
+        batch.swap(marked_);
+        for (GameObject* o : batch) {
+            // A child whose ancestor is also going is handled with that ancestor.
+            bool covered = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->removing_) covered = true;
+            if (!covered) CollectSubtree(*o, doomed_);
+        }
+        for (GameObject* o : doomed_) {
+            o->removing_ = true;
+            for (auto& c : o->components_) {
+                if (!c->awoken_) continue;
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                c->OnDestroy();
+            }
+            tweens_.KillOwner(o->Id());
+            timers_.KillOwner(o->Id());
+        }
+        auto dying = [this](Component* c) { return c->object_->removing_ && std::find(doomed_.begin(), doomed_.end(), c->object_) != doomed_.end(); };
+        std::erase_if(components_, dying);
+        std::erase_if(pendingAwake_, dying);
+        std::erase_if(notStarted_, dying);
+        for (GameObject* o : doomed_) {
+            Component* cam = mainCamera_;
+            if (cam && &cam->Object() == o) mainCamera_ = nullptr;
+            if (pressedButton_ && &pressedButton_->Object() == o) pressedButton_ = nullptr;
+        }
+        // Free the top objects of each removed subtree; their children go with them.
+        for (GameObject* o : batch) {
+            bool covered = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->removing_) covered = true;
+            if (covered) continue;
+            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+            std::erase_if(siblings, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        }
+    }
+}
+
+}  // namespace cr

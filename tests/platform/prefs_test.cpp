@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/prefs_file.h"
+#include "platform/prefs_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cr::FilePrefsStorage;
+using cr::MemoryPrefsStorage;
+using cr::PrefMap;
+using cr::PrefsStore;
+using namespace std::string_literals;
+
+// ---- the store over memory ----
+
+TEST(PrefsStoreTest, GettersGiveTheFallbackForAbsentKeysAndOtherKinds) {
+    PrefsStore store(std::make_unique<MemoryPrefsStorage>(PrefMap{{"I", 7}, {"F", 2.5f}, {"S", "5"s}}));
+    EXPECT_EQ(store.GetInt("I", -1), 7);
+    EXPECT_EQ(store.GetFloat("F", -1.0f), 2.5f);
+    EXPECT_EQ(store.GetString("S", "fallback"), "5");
+
+    for (const char* key : {"I", "F", "S", "ABSENT"}) {
+        SCOPED_TRACE(key);
+        const std::string k = key;
+        // Each key answers only for its own kind: no int from the text "5", no float from the int 7.
+        if (k != "I") {
+            EXPECT_EQ(store.GetInt(k, -1), -1);
+        }
+        if (k != "F") {
+            EXPECT_EQ(store.GetFloat(k, -1.5f), -1.5f);
+        }
+        if (k != "S") {
+            EXPECT_EQ(store.GetString(k, "fallback"), "fallback");
+        }
+        EXPECT_EQ(store.HasKey(k), k != "ABSENT");  // a key of another kind is still there
+    }
+    EXPECT_EQ(store.GetInt("ABSENT"), 0);
+    EXPECT_EQ(store.GetFloat("ABSENT"), 0.0f);
+    EXPECT_EQ(store.GetString("ABSENT"), "");
+}
+
+TEST(PrefsStoreTest, SettersReplaceAnyKindAndDeleteRemoves) {
+    PrefsStore store(std::make_unique<MemoryPrefsStorage>());
+    store.SetInt("K", 3);
+    store.SetString("K", "three");
+    EXPECT_EQ(store.GetInt("K", -1), -1);
+    EXPECT_EQ(store.GetString("K"), "three");
+    store.SetFloat("K", 3.5f);
+    EXPECT_EQ(store.GetString("K", "none"), "none");
+    EXPECT_EQ(store.GetFloat("K"), 3.5f);
+    EXPECT_EQ(store.Values().size(), 1u);
+
+    store.DeleteKey("K");
+    EXPECT_FALSE(store.HasKey("K"));
+    EXPECT_EQ(store.GetFloat("K", 9.0f), 9.0f);
+    store.DeleteKey("K");  // deleting what is not there is harmless
+    EXPECT_TRUE(store.Values().empty());
+}
+
+TEST(PrefsStoreTest, LoadsAtOnceAndKeepsOnlyWhenSaved) {
+    auto owned = std::make_unique<MemoryPrefsStorage>(PrefMap{{"RUN", 4}});
+    MemoryPrefsStorage& memory = *owned;
+    PrefsStore store(std::move(owned));
+    EXPECT_EQ(store.GetInt("RUN"), 4);
+    EXPECT_EQ(&store.Storage(), &memory);
+
+    store.SetInt("RUN", 5);
+    store.SetInt("SOUND", 0);
+    EXPECT_EQ(memory.saveCount, 0);
+    EXPECT_EQ(memory.saved, (PrefMap{{"RUN", 4}}));
+
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(memory.saveCount, 1);
+    EXPECT_EQ(memory.saved, store.Values());
+
+    memory.refuseSaves = true;
+    store.SetInt("RUN", 6);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(memory.saved.at("RUN"), cr::PrefValue(5));
+    EXPECT_EQ(store.GetInt("RUN"), 6);  // the run goes on with the value it set
+}
+
+// ---- the file on disk ----
+
+class PrefsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("chromaring-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path File() const { return dir_ / "prefs.json"; }
+    fs::path BadFile() const { return dir_ / "prefs.json.bad"; }
+    std::unique_ptr<FilePrefsStorage> Storage() const { return std::make_unique<FilePrefsStorage>(dir_); }
+
+    static void Write(const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << "cannot write " << path;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PrefsFileTest, AllThreeKindsComeBackAsTheyWentIn) {
+    PrefsStore store(Storage());
+    store.SetInt("RUN", 2);
+    store.SetInt("SOUND", 0);
+    store.SetInt("LOW", INT_MIN);
+    store.SetInt("HIGH", INT_MAX);
+    store.SetFloat("VOLUME", 1.0f);
+    store.SetFloat("TENTH", 0.1f);
+    store.SetString("38F99ABBC1D339C277C0669E7BC373C0", "AQIDBAUGBwiCl6X2vatVmBe8G99iPHFI");
+    store.SetString("TEXT", "line\n\"quoted\" \\ tab\t ünïcødé €");
+    store.SetString("EMPTY", "");
+    store.SetString("ünï key", "x");
+    ASSERT_TRUE(store.Save());
+
+    PrefsStore reloaded(Storage());
+    // Comparing the variants compares the kinds too: an int must not come back as a float or the other way round.
+    EXPECT_EQ(reloaded.Values(), store.Values());
+
+    const std::string text = Read(File());
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("VOLUME"\s*:\s*1\.0\s*[,}])"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("TENTH"\s*:\s*0\.1\s*[,}])"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("RUN"\s*:\s*2\s*[,}])"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"("HIGH"\s*:\s*2147483647\s*[,}])"))) << text;
+}
+
+TEST_F(PrefsFileTest, FloatsComeBackBitForBit) {
+    const float cases[] = {
+        0.1f, 1.0f, -0.0f, 1.0f / 3.0f, 123456.79f, 16777216.0f, 1e20f, 1e-30f,
+        std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::denorm_min(), std::nextafter(1.0f, 2.0f),
+        // 7.038531e-26: read as a double first and then narrowed, its shortest text lands on the next float up.
+        std::bit_cast<float>(0x15ae43fdu),
+    };
+    PrefsStore store(Storage());
+    for (std::size_t i = 0; i < std::size(cases); ++i) store.SetFloat("F" + std::to_string(i), cases[i]);
+    ASSERT_TRUE(store.Save());
+
+    PrefsStore reloaded(Storage());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i]);
+        const std::string key = "F" + std::to_string(i);
+        ASSERT_TRUE(std::holds_alternative<float>(reloaded.Values().at(key)));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reloaded.GetFloat(key, 7.0f)), std::bit_cast<std::uint32_t>(cases[i]));
+    }
+}
+
+TEST_F(PrefsFileTest, MissingFileOrFolderLoadsEmptyWithoutALogLine) {
+    cr::log::Capture capture;
+    EXPECT_TRUE(FilePrefsStorage(dir_).Load().empty());
+    EXPECT_TRUE(FilePrefsStorage(dir_ / "not" / "made").Load().empty());
+    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "not"));  // loading alone creates nothing
+}
+
+TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    // A well-formed object just over the size cap: the size alone must be enough to refuse it.
+    const std::string padding(FilePrefsStorage::kMaxFileBytes, 'x');
+    const std::string oversize = R"({"A":")" + padding + R"("})";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage", "this is not what we wrote"},
+        {"empty", ""},
+        {"truncated", R"({"RUN": 3, "SOUND": )"},
+        {"an array", R"([{"RUN": 3}])"},
+        {"a bare string", R"("RUN")"},
+        {"trailing garbage", R"({"RUN": 3} {)"},
+        {"binary", "\x00\xff\xfe\x01\x7f{\"RUN\":3}\x00"s},
+        {"invalid UTF-8 in a text", "{\"NAME\": \"\xc3\x28\"}"},
+        {"over-size", oversize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(BadFile(), "an older damaged file");
+        Write(File(), c.bytes);
+        cr::log::Capture capture;
+        PrefsStore store(Storage());
+        EXPECT_TRUE(store.Values().empty());
+        EXPECT_FALSE(fs::exists(File()));
+        EXPECT_TRUE(Read(BadFile()) == c.bytes) << "prefs.json.bad does not hold the original bytes";
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_TRUE(capture.Contains("kept aside as prefs.json.bad")) << capture.lines[0];
+    }
+}
+
+TEST_F(PrefsFileTest, FileAtTheSizeCapStillLoads) {
+    const std::string head = R"({"A":")", tail = R"("})";
+    const std::string text = head + std::string(FilePrefsStorage::kMaxFileBytes - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(text.size(), FilePrefsStorage::kMaxFileBytes);
+    Write(File(), text);
+    PrefsStore store(Storage());
+    EXPECT_EQ(store.GetString("A").size(), text.size() - head.size() - tail.size());
+    EXPECT_FALSE(fs::exists(BadFile()));
+}
+
+TEST_F(PrefsFileTest, SavingWorksAgainAfterADamagedFile) {
+    Write(File(), "{{{");
+    {
+        PrefsStore store(Storage());
+        store.SetInt("RUN", 2);
+        EXPECT_TRUE(store.Save());
+    }
+    PrefsStore reloaded(Storage());
+    EXPECT_EQ(reloaded.GetInt("RUN"), 2);
+    EXPECT_EQ(Read(BadFile()), "{{{");
+}
+
+TEST_F(PrefsFileTest, MembersOfOtherKindsAreSkippedAndTheRestLoads) {
+    Write(File(), R"({
+        "RUN": 3, "VOLUME": 0.5, "NAME": "x", "HIGH": 2147483647, "LOW": -2147483648, "WHOLE": 2.0,
+        "FLAG": true, "NOTHING": null, "LIST": [1, 2], "OBJ": {"RUN": 1},
+        "OVER": 2147483648, "UNDER": -2147483649, "HUGE": 1e39
+    })");
+    cr::log::Capture capture;
+    PrefsStore store(Storage());
+    EXPECT_EQ(store.Values(), (PrefMap{{"RUN", 3}, {"VOLUME", 0.5f}, {"NAME", "x"s}, {"HIGH", INT_MAX},
+                                       {"LOW", INT_MIN}, {"WHOLE", 2.0f}}));
+    const char* skipped[] = {"FLAG", "NOTHING", "LIST", "OBJ", "OVER", "UNDER", "HUGE"};
+    for (const char* key : skipped) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(capture.Count("\""s + key + "\""), 1);
+    }
+    EXPECT_EQ(capture.lines.size(), std::size(skipped));
+    EXPECT_TRUE(fs::exists(File()));  // a readable file with odd members is not damaged
+    EXPECT_FALSE(fs::exists(BadFile()));
+}
+
+TEST_F(PrefsFileTest, SavingLeavesNoTemporaryFileBehind) {
+    PrefsStore store(Storage());
+    for (int i = 0; i < 3; ++i) {
+        store.SetInt("RUN", i);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsFileTest, ShorterSaveReplacesTheWholeOldFile) {
+    PrefsStore store(Storage());
+    store.SetString("LONG", std::string(5000, 'y'));
+    store.SetInt("RUN", 1);
+    ASSERT_TRUE(store.Save());
+    store.DeleteKey("LONG");
+    ASSERT_TRUE(store.Save());
+
+    cr::log::Capture capture;
+    PrefsStore reloaded(Storage());
+    EXPECT_EQ(reloaded.Values(), (PrefMap{{"RUN", 1}}));
+    EXPECT_TRUE(capture.lines.empty());
+}
+
+TEST_F(PrefsFileTest, SaveCreatesAMissingDataFolder) {
+    const fs::path nested = dir_ / "a" / "b";
+    PrefsStore store(std::make_unique<FilePrefsStorage>(nested));
+    store.SetInt("RUN", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_regular_file(nested / "prefs.json"));
+    EXPECT_EQ(PrefsStore(std::make_unique<FilePrefsStorage>(nested)).GetInt("RUN"), 2);
+}
+
+// Tests run as root, for whom permission bits stop nothing, so the folders are made unwritable by putting a regular
+// file where a folder must be.
+TEST_F(PrefsFileTest, UnwritableFolderFailsAndSaysSoOnce) {
+    Write(dir_ / "blocker", "a file, not a folder");
+    struct Case {
+        const char* what;
+        fs::path dataDir;
+    };
+    const Case cases[] = {
+        {"data folder inside a regular file", dir_ / "blocker" / "data"},
+        {"data folder is a regular file", dir_ / "blocker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cr::log::Capture capture;
+        PrefsStore store(std::make_unique<FilePrefsStorage>(c.dataDir));
+        EXPECT_TRUE(store.Values().empty());
+        store.SetInt("RUN", 2);
+        EXPECT_FALSE(store.Save());
+        store.SetInt("RUN", 3);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(capture.lines.size(), 1u);
+        EXPECT_EQ(capture.Count("progress will not be kept: "), 1);
+        EXPECT_EQ(store.GetInt("RUN"), 3);
+    }
+    EXPECT_EQ(Read(dir_ / "blocker"), "a file, not a folder");
+}
+
+TEST_F(PrefsFileTest, ValuesJsonCannotHoldDoNotBreakTheSave) {
+    PrefsStore store(Storage());
+    store.SetInt("RUN", 2);
+    store.SetFloat("NAN", std::numeric_limits<float>::quiet_NaN());
+    store.SetFloat("INF", std::numeric_limits<float>::infinity());
+    store.SetString("BYTES", "ok\xff\xfe");
+    cr::log::Capture capture;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(capture.Count("\"NAN\""), 1);
+    EXPECT_EQ(capture.Count("\"INF\""), 1);
+    EXPECT_EQ(capture.Count("UTF-8"), 1);
+
+    PrefsStore reloaded(Storage());
+    EXPECT_EQ(reloaded.GetInt("RUN"), 2);
+    EXPECT_FALSE(reloaded.HasKey("NAN"));
+    EXPECT_FALSE(reloaded.HasKey("INF"));
+    EXPECT_EQ(reloaded.GetString("BYTES"), "ok\xef\xbf\xbd\xef\xbf\xbd");  // each bad byte became U+FFFD
+}
+
+}  // namespace
