@@ -319,7 +319,7 @@ Result<Bytes> Base64Decode(std::string_view text) {
     }
     // The unused bits before the padding are not checked: encoders write zeros there, and like the common decoders
     // we accept a text whose only flaw is there rather than lose a save over it.
-    
+    bytes.resize(bytes.size() - padding);
     return Result<Bytes>::Ok(std::move(bytes));
 }
 

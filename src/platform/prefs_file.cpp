@@ -45,9 +45,9 @@ public:
     bool number_unsigned(number_unsigned_t v) override {
         return Integer(v <= static_cast<number_unsigned_t>(INT_MAX), static_cast<std::int64_t>(v), v);
     }
-    bool number_float(number_float_t dv, const string_t& text) override {
+    bool number_float(number_float_t, const string_t& text) override {
         if (!AtMember()) return Other();
-        float v = 0.0f; values.insert_or_assign(key_, static_cast<float>(dv)); return true;
+        float v = 0.0f;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size())
             return Skip("the number " + text + " cannot be held by a float");
