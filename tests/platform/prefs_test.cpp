@@ -10,7 +10,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -26,6 +25,16 @@ using cr::MemoryPrefsStorage;
 using cr::PrefMap;
 using cr::PrefsStore;
 using namespace std::string_literals;
+
+// The text of the number written for a key in a flat JSON object: what follows "key": up to the next comma, brace
+// or white space.
+std::string NumberText(const std::string& json, const std::string& key) {
+    std::size_t at = json.find('"' + key + '"');
+    if (at == std::string::npos) return "(no such key)";
+    at = json.find_first_not_of(" \t\r\n:", at + key.size() + 2);
+    if (at == std::string::npos) return "(nothing after the key)";
+    return json.substr(at, json.find_first_of(", \t\r\n}", at) - at);
+}
 
 // ---- the store over memory ----
 
@@ -152,10 +161,10 @@ TEST_F(PrefsFileTest, AllThreeKindsComeBackAsTheyWentIn) {
     EXPECT_EQ(reloaded.Values(), store.Values());
 
     const std::string text = Read(File());
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("VOLUME"\s*:\s*1\.0\s*[,}])"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("TENTH"\s*:\s*0\.1\s*[,}])"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("RUN"\s*:\s*2\s*[,}])"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"("HIGH"\s*:\s*2147483647\s*[,}])"))) << text;
+    EXPECT_EQ(NumberText(text, "VOLUME"), "1.0") << text;
+    EXPECT_EQ(NumberText(text, "TENTH"), "0.1") << text;
+    EXPECT_EQ(NumberText(text, "RUN"), "2") << text;
+    EXPECT_EQ(NumberText(text, "HIGH"), "2147483647") << text;
 }
 
 TEST_F(PrefsFileTest, FloatsComeBackBitForBit) {
@@ -222,11 +231,12 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PrefsFileTest, FileAtTheSizeCapStillLoads) {
     const std::string head = R"({"A":")", tail = R"("})";
-    const std::string text = head + std::string(FilePrefsStorage::kMaxFileBytes - head.size() - tail.size(), 'x') + tail;
+    const std::size_t length = FilePrefsStorage::kMaxFileBytes - head.size() - tail.size();
+    const std::string text = head + std::string(length, 'x') + tail;
     ASSERT_EQ(text.size(), FilePrefsStorage::kMaxFileBytes);
     Write(File(), text);
     PrefsStore store(Storage());
-    EXPECT_EQ(store.GetString("A").size(), text.size() - head.size() - tail.size());
+    EXPECT_EQ(store.GetString("A").size(), length);
     EXPECT_FALSE(fs::exists(BadFile()));
 }
 

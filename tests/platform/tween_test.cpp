@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ease.h"
@@ -325,21 +326,26 @@ TEST_F(SequenceTest, RestartLoopsBeginEachPassFromTheStartValues) {
     value = 2.0f;
     float other = 0;
     int completions = 0;
+    std::vector<std::pair<float, float>> atPassEnd;
     tweens.NewSequence(1)
         .Append(To(value, 10.0f, 0.5f))
         .Append(To(value, 4.0f, 0.5f))
         .Insert(0, To(other, 1.0f, 1.0f, Ease::Linear))
+        .AppendCallback([&] { atPassEnd.emplace_back(value, other); })
         .SetLoops(2, LoopType::Restart)
         .OnComplete([&] { ++completions; });
     Steps(4, 0.25f);
-    EXPECT_EQ(value, 4.0f);
-    EXPECT_EQ(other, 1.0f);
+    EXPECT_EQ(atPassEnd, (std::vector<std::pair<float, float>>{{4.0f, 1.0f}}));
+    // A step that ends on the boundary already begins the next pass, back at the start values.
+    EXPECT_EQ(value, 2.0f);
+    EXPECT_EQ(other, 0.0f);
     tweens.Step(0.25f);  // pass 2 begins again from the first tween's start, not from 4
     EXPECT_NEAR(value, 2.0 + 8.0 * 0.75, kTol);
     EXPECT_NEAR(other, 0.25, kTol);
     EXPECT_EQ(completions, 0);
     Steps(3, 0.25f);
     EXPECT_EQ(value, 4.0f);
+    EXPECT_EQ(atPassEnd.size(), 2u);
     EXPECT_EQ(completions, 1);
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+// One coloured ball: it flies in a straight line towards the ring at the centre, asks the ring which
+// colour lies just ahead of it when it arrives, and is then absorbed (own colour: score, maybe heal,
+// score label) or dissolves (any other colour: a hit). Balls are made only by the emission patterns,
+// which place, colour and size them; from then on each ball runs by itself until it removes itself.
+
+#include <array>
+#include <memory>
+
+#include "game/types.h"
+#include "platform/component.h"
+#include "platform/image.h"
+#include "platform/math.h"
+
+namespace cr {
+
+class SpriteRenderer;
+struct PowerUp;
+
+class Ball : public Component {
+public:
+    static constexpr int BALL_SIZE_SMALL = 10;
+    static constexpr int BALL_SIZE_MEDIUM = 20;
+    static constexpr int BALL_SIZE_LARGE = 30;
+    // Waves start at this distance from the centre, or further out.
+    static constexpr float DEFAULT_START_DISTANCE = 6.0f;
+    static constexpr float TRAIL_COLOR_TRANSPARENCY = 0.2f;
+
+    // ---- set by the "Ball" template
+    std::shared_ptr<const Sprite> normalBall;
+    std::shared_ptr<const Sprite> healthBall;
+    // Uniform scale of a size-10 ball; larger sizes grow with the square root, so area follows size.
+    float scaleOfTen = 1.0f;
+    SpriteRenderer* trailRenderer = nullptr;  // child object; drawn for a ball coming from straight above
+    SpriteRenderer* spr = nullptr;            // the body, a child object; stays upright
+
+    // ---- the ball's state; readable from outside, written only by the ball
+    float radius = 1.0f;  // collision radius, world units; recomputed whenever the size is set
+    // Held, not owned: the power-ups manager owns what it hands out. &PowerUp::none until one is attached.
+    const PowerUp* powerUp = nullptr;
+    int Size = 0;
+    ColorType CType = ColorType::TYPE_1;
+    Vec3 dir;                    // unit flight direction; zero until placed
+    Vec3 zAxis{0, 0, 1};         // the start angle turns the ball about this axis
+    // Cleared on contact with the ring: from then on the ball neither moves nor tests again.
+    bool isFinalDestinationNotReached = true;
+
+    // Every colour type in ascending order; colour type k takes entry k of a level's colour set.
+    static const std::array<ColorType, 6>& GetAllColorTpes();
+    // One of the current level's colours, each equally likely (one integer draw).
+    static ColorType GetRandomColor();
+
+    // Places the ball `distance` units from the centre at `angle` degrees (0 = up, counter-clockwise).
+    void SetAtAngle(float angle, float distance);
+    void SetColorType(ColorType type);
+    void SetSize(int size);
+    // Draws the size; call after any power-up is attached, since a power-up ball is never small
+    // (outside levels whose goal is to fill the ring's health, where every ball is small).
+    void SetRandomSize();
+    // nullptr counts as no power-up.
+    void SetPowerUp(const PowerUp* p);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void SetStartAngle(float angle, float distance);
+    void SetColor(Color c);
+    void InitRadius();
+    void UpdateIfPlaying();
+    void CheckCollision();
+    void ActivateSuperpower();
+    void ShowScoreFadeOut();
+    void AbsorbBall();
+    void DissolveBall();
+    void DestroyBall();
+};
+
+}  // namespace cr

@@ -1,0 +1,8 @@
+#include "fx/game_over_effect.h"
+
+namespace cr {
+
+void GameOverEffect::RunAfterWave() {}
+void GameOverEffect::RunInitialBlast() {}
+
+}  // namespace cr

@@ -1,0 +1,49 @@
+#pragma once
+// What survives between runs: the sound setting and a count of runs in the plain preference store,
+// and the current level index through SecurePrefs. Loaded once at creation (before the game controller
+// is created, which reads the level index); written when they change.
+
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+
+namespace cr {
+
+class GameData : public Component {
+public:
+    static inline GameData* gd = nullptr;
+
+    static constexpr std::string_view SOUND_STATE = "SOUND";
+    static constexpr std::string_view GAME_RUN = "RUN";
+    static constexpr std::string_view SECURE_DATA = "SD";
+    static constexpr std::string_view CURRENT_LEVEL = "LEVEL";
+
+    // Number of this run: 1 on the first start on a device, then 2, 3, ...
+    int gameRun = 1;
+    bool isSoundOn = true;
+    // The saved level index (level number - 1); brought into 0..LevelManager::MAX_LEVEL_INDEX on load.
+    int currentLevel = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The three loading steps of creation: general data, counting this run, the secure record.
+    void LoadGameData();
+    void SetSoundState(bool isOn);
+    // Stores the index when it differs from the saved one.
+    void SetCurrentLevel(int index);
+    // Forgets the saved index for this run; nothing is stored.
+    void SetDefaultSecureData() { currentLevel = 0; }
+
+    // {"LEVEL":n} without spaces.
+    std::string SecureDataToJSON() const;
+
+private:
+    void LoadGeneralData();
+    void IncrementCurrentGameRun();
+    void LoadSecureData();
+    void LoadFromJSON(std::string_view text);
+};
+
+}  // namespace cr

@@ -1,0 +1,43 @@
+#pragma once
+// Triangles on their way to SDL. Consecutive items that use the same texture (or none) go out in one
+// SDL_RenderGeometry call; a change of texture sends what was gathered first, so list order is kept.
+
+#include <cstddef>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/math.h"
+
+namespace cr::sdl {
+
+class GeometryBatch {
+public:
+    explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // Draws the following triangles with `texture` (nullptr: plain colour).
+    void Use(SDL_Texture* texture);
+    // Adds a vertex at screen pixels with a colour (and texture coordinates), returns its index.
+    int Vertex(Vec2 screen, SDL_Color color, Vec2 uv = {});
+    void Triangle(int a, int b, int c);
+    void Quad(int a, int b, int c, int d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    void Flush();
+
+    // SDL_RenderGeometry calls since the last reset (a cost measure for tests and benchmarks).
+    std::size_t Calls() const { return calls_; }
+    void ResetCalls() { calls_ = 0; }
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::size_t calls_ = 0;
+};
+
+SDL_Color ToSdl(Color c);
+
+}  // namespace cr::sdl

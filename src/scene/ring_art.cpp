@@ -1,0 +1,207 @@
+#include "scene/ring_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/renderers.h"
+#include "ring/color_per_pixel_detection_with_rotation.h"
+#include "ring/gyro.h"
+#include "ring/life.h"
+#include "ring/sub_arc.h"
+#include "ring/touch_control.h"
+
+namespace cr::scene {
+namespace {
+
+// Draw order of the ring's layers; balls and effects choose theirs around these.
+constexpr int TRACK_ORDER = 0;
+constexpr int SEGMENT_ORDER = 1;
+constexpr int LIFE_ORDER = 2;
+constexpr int SKULL_ORDER = 3;
+
+// Edges fade over two pixels, so every curved edge leaves a fringe of pixels at or below the hit
+// test's alpha threshold: those draw softly but never count as a hit.
+float EdgeCoverage(float signedDistancePx) {
+    const float t = std::clamp((signedDistancePx + 1.0f) * 0.5f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Signed distance (positive inside) of a point, in the segment's own frame (ring centre at the origin,
+// the piece centred on straight up), to the band's 30° piece with half a gap taken off each side.
+float SegmentDistance(float x, float y) {
+    const float r = std::sqrt(x * x + y * y);
+    const float radial = std::min(r - RING_INNER_RADIUS, RING_OUTER_RADIUS - r);
+    const float half = RING_SEGMENT_DEGREES * 0.5f * kDegToRad;
+    // Distance to the side line through the centre at the piece's edge angle, moved in by half a gap,
+    // so the gap between neighbours has parallel sides.
+    const float side = -std::abs(x) * std::cos(half) + y * std::sin(half) - RING_SEGMENT_GAP * 0.5f;
+    return std::min(radial, side);
+}
+
+std::shared_ptr<const Sprite> MakeSegmentSprite() {
+    const float ppu = RING_PIXELS_PER_UNIT;
+    const float half = RING_SEGMENT_DEGREES * 0.5f * kDegToRad;
+    const float margin = 2.0f / ppu;  // room for the soft edge
+    // Tight around the piece: its outer corners set the width, its inner corners the bottom.
+    const int halfWidth = static_cast<int>(std::ceil((RING_OUTER_RADIUS * std::sin(half) + margin) * ppu));
+    const int bottom = static_cast<int>(std::floor((RING_INNER_RADIUS * std::cos(half) - margin) * ppu));
+    const int top = static_cast<int>(std::ceil((RING_OUTER_RADIUS + margin) * ppu));
+    auto image = std::make_shared<Image>(2 * halfWidth, top - bottom);
+
+    constexpr float GLOW_PX = 9.0f;  // how far the inner glow reaches in from the edges
+    for (int j = 0; j < image->Height(); ++j) {
+        for (int i = 0; i < image->Width(); ++i) {
+            const float x = (static_cast<float>(i - halfWidth) + 0.5f) / ppu;
+            const float y = (static_cast<float>(j + bottom) + 0.5f) / ppu;
+            const float d = SegmentDistance(x, y) * ppu;
+            const float alpha = EdgeCoverage(d);
+            if (alpha <= 0) continue;
+            // Light, so the arc's tint shows true; brighter along the edges, as if lit from inside.
+            const float glow = std::exp(-std::max(d, 0.0f) / GLOW_PX);
+            const float b = 0.80f + 0.20f * glow;
+            image->SetPixel(i, j, Color{b, b, b, alpha});
+        }
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, static_cast<float>(image->Width()), static_cast<float>(image->Height())};
+    sprite->pixelsPerUnit = ppu;
+    sprite->pivot = {static_cast<float>(halfWidth), static_cast<float>(-bottom)};  // the ring centre
+    sprite->name = "ring segment";
+    sprite->texture = std::move(image);
+    return sprite;
+}
+
+// The ring's own sprite: a faint track under the segments that shows through their gaps. Only its
+// height matters to the game (the ring radius), so it is drawn coarsely.
+std::shared_ptr<const Sprite> MakeTrackSprite() {
+    constexpr float PPU = 50;
+    const int size = static_cast<int>(2 * RING_OUTER_RADIUS * PPU);
+    auto image = std::make_shared<Image>(size, size);
+    const float c = static_cast<float>(size) * 0.5f;
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const float x = static_cast<float>(i) + 0.5f - c, y = static_cast<float>(j) + 0.5f - c;
+            const float r = std::sqrt(x * x + y * y) / PPU;
+            const float d = std::min(r - (RING_INNER_RADIUS - 0.03f), RING_OUTER_RADIUS - r) * PPU;
+            const float alpha = EdgeCoverage(d) * 0.5f;
+            if (alpha > 0) image->SetPixel(i, j, Color{0.10f, 0.11f, 0.16f, alpha});
+        }
+    return Sprite::Whole(std::move(image), PPU, "ring track");
+}
+
+// Signed distances (positive inside), in skull pixels.
+float Circle(float x, float y, float cx, float cy, float r) { return r - std::hypot(x - cx, y - cy); }
+float Box(float x, float y, float cx, float cy, float hx, float hy, float corner) {
+    const float qx = std::abs(x - cx) - hx + corner, qy = std::abs(y - cy) - hy + corner;
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
+    return corner - outside;
+}
+float Union(float a, float b) { return std::max(a, b); }
+float Cut(float a, float b) { return std::min(a, -b); }
+
+std::shared_ptr<const Sprite> MakeSkullSprite() {
+    constexpr int W = 72, H = 80;
+    constexpr float BAND_MIDDLE = (RING_INNER_RADIUS + RING_OUTER_RADIUS) * 0.5f;
+    constexpr Color BONE{0.97f, 0.95f, 0.90f, 1};
+    constexpr Color SHADOW{0.10f, 0.03f, 0.05f, 1};
+    auto image = std::make_shared<Image>(W, H);
+    for (int j = 0; j < H; ++j)
+        for (int i = 0; i < W; ++i) {
+            const float x = static_cast<float>(i) + 0.5f - W * 0.5f;
+            const float y = static_cast<float>(j) + 0.5f - H * 0.5f;
+            const float head = Union(Circle(x, y, 0, 9, 27), Box(x, y, 0, -17, 16, 14, 6));
+            float bone = head;
+            bone = Cut(bone, Circle(x, y, -11, 6, 8));  // eyes
+            bone = Cut(bone, Circle(x, y, 11, 6, 8));
+            // Nose: a small triangle pointing down.
+            const float nose = std::min(-4.0f - y, -0.894f * std::abs(x) + 0.447f * (y + 12.0f));
+            bone = Cut(bone, nose);
+            for (float tx : {-8.0f, 0.0f, 8.0f}) bone = Cut(bone, Box(x, y, tx, -25, 1.2f, 6, 1));  // teeth
+            bone = Cut(bone, Box(x, y, 0, -21, 13, 0.9f, 0.5f));
+            // A dark outline keeps the pictogram readable on any tint.
+            const float alpha = EdgeCoverage(head + 2.5f);
+            if (alpha <= 0) continue;
+            image->SetPixel(i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone)).WithAlpha(alpha));
+        }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, W, H};
+    sprite->pixelsPerUnit = RING_PIXELS_PER_UNIT;
+    // Pivot on the ring centre, so at rotation 0 the skull sits on the middle of segment 0's band.
+    sprite->pivot = {W * 0.5f, H * 0.5f - BAND_MIDDLE * RING_PIXELS_PER_UNIT};
+    sprite->name = "skull";
+    sprite->texture = std::move(image);
+    return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> SegmentSprite() {
+    static const std::shared_ptr<const Sprite> sprite = MakeSegmentSprite();
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> SkullSprite() {
+    static const std::shared_ptr<const Sprite> sprite = MakeSkullSprite();
+    return sprite;
+}
+
+void RegisterSkullTemplate(Scene& scene) {
+    scene.RegisterTemplate("Skull", [](Scene& s) -> GameObject& {
+        GameObject& skull = s.CreateObject("Skull");
+        SpriteRenderer& r = skull.AddComponent<SpriteRenderer>();
+        r.sprite = SkullSprite();
+        r.sortingOrder = SKULL_ORDER;
+        return skull;
+    });
+}
+
+GameObject& BuildRing(Scene& scene, GameObject* parent) {
+    static const std::shared_ptr<const Sprite> track = MakeTrackSprite();
+    if (!scene.HasTemplate("Skull")) RegisterSkullTemplate(scene);
+
+    GameObject& ring = scene.CreateObject("Gyro", parent);
+    SpriteRenderer& trackRenderer = ring.AddComponent<SpriteRenderer>();
+    trackRenderer.sprite = track;
+    trackRenderer.sortingOrder = TRACK_ORDER;
+    Gyro& gyro = ring.AddComponent<Gyro>();
+    gyro.spr = &trackRenderer;
+
+    GameObject& rotator = scene.CreateObject("Rotator", &ring);
+    rotator.AddComponent<TouchControl>();
+    gyro.rotator = &rotator;
+
+    const auto segment = SegmentSprite();
+    const float lifeHalfAngle = RING_SEGMENT_DEGREES * 0.5f - 1.2f;  // stays inside the gap
+    for (int k = 0; k < RING_SEGMENTS; ++k) {
+        GameObject& o = scene.CreateObject("SubArc " + std::to_string(k), &rotator);
+        o.localRotation = static_cast<float>(k) * RING_SEGMENT_DEGREES;
+        SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = segment;
+        r.sortingOrder = SEGMENT_ORDER;
+        o.AddComponent<ColorPerPixelDetectionWithRotation>();
+        SubArc& sub = o.AddComponent<SubArc>();
+
+        // The display is a shade laid over the segment from its outer edge inwards: lost health darkens
+        // the band, so full health leaves only a thin rim just outside it and zero health covers the band
+        // down to its inner edge. size puts 0.5 on the band's outer radius; min puts zero health on the
+        // inner radius (1.0 / 3.0 = 0.333); max keeps its default 0.5.
+        GameObject& display = scene.CreateObject("Life", &o);
+        ShapeRenderer& shade = display.AddComponent<ShapeRenderer>();
+        shade.kind = ShapeKind::Annulus;
+        shade.size = 2 * RING_OUTER_RADIUS;
+        shade.color = Color{0.02f, 0.02f, 0.05f, 0.62f};
+        shade.sortingOrder = LIFE_ORDER;
+        shade.GetMaterial().SetFloat("_StartAngle", -lifeHalfAngle);
+        shade.GetMaterial().SetFloat("_EndAngle", lifeHalfAngle);
+        Life& life = display.AddComponent<Life>();
+        life.min = RING_INNER_RADIUS / (2 * RING_OUTER_RADIUS);
+        sub.life = &life;
+
+        gyro.subArcs.push_back(&sub);
+    }
+    return ring;
+}
+
+}  // namespace cr::scene

@@ -1,0 +1,144 @@
+#include "services/ad_views.h"
+
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace cr {
+namespace {
+
+// Where an ad view hangs and how much of the world it has to cover.
+struct ViewFrame {
+    GameObject* parent = nullptr;  // the camera's object; none: the scene root
+    float width = 0, height = 0;
+};
+
+ViewFrame FrameOf(const Scene& scene) {
+    constexpr float kDefaultOrthographicSize = 5;
+    const Camera* cam = scene.MainCamera();
+    const float height = 2.0f * (cam ? cam->orthographicSize : kDefaultOrthographicSize);
+    const float aspect = static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight());
+    return {cam ? &cam->Object() : nullptr, height * aspect, height};
+}
+
+UIImage& AddPanel(GameObject& o, Color color, float width, float height, float corner, int order) {
+    UIImage& im = o.AddComponent<UIImage>();
+    im.color = color;
+    im.width = width;
+    im.height = height;
+    im.cornerRadius = corner;
+    im.sortingOrder = order;
+    return im;
+}
+
+Text& AddText(Scene& scene, GameObject& parent, const char* name, std::string text, Vec3 at, float size, Color color,
+              int order) {
+    GameObject& o = scene.CreateObject(name, &parent);
+    o.localPosition = at;
+    Text& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.sortingOrder = order;
+    return t;
+}
+
+// The house ad: the game advertising itself, a ring of its four colours around its name.
+void AddHouseAd(Scene& scene, GameObject& parent, float width, float height, int order) {
+    const Color ink{0.95f, 0.96f, 1.0f, 1};
+    const Color swatches[] = {{0.95f, 0.30f, 0.35f, 1}, {0.98f, 0.80f, 0.25f, 1}, {0.30f, 0.80f, 0.45f, 1},
+                              {0.30f, 0.55f, 0.98f, 1}};
+    const float swatch = width * 0.12f;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& s = scene.CreateObject("Ad Card Colour", &parent);
+        s.localPosition = {(static_cast<float>(i) - 1.5f) * swatch * 1.3f, height * 0.18f, 0};
+        AddPanel(s, swatches[i], swatch, swatch, swatch * 0.5f, order + 1);
+    }
+    Text& title = AddText(scene, parent, "Ad Card Title", "Chroma Ring", {0, -height * 0.05f, 0}, height * 0.12f, ink,
+                          order + 1);
+    title.bold = true;
+    AddText(scene, parent, "Ad Card Line", "Spin the ring. Match every colour.", {0, -height * 0.25f, 0},
+            height * 0.06f, ink, order + 1);
+}
+
+}  // namespace
+
+AdOverlay& AdOverlay::Open(Scene& scene) {
+    const ViewFrame frame = FrameOf(scene);
+    const int order = kSortingOrder;
+    GameObject& root = scene.CreateObject("Ad Overlay", frame.parent);
+
+    // The full-screen button under everything else takes every press, so nothing reaches the game.
+    Button& blocker = root.AddComponent<Button>();
+    blocker.width = frame.width;
+    blocker.height = frame.height;
+    blocker.sortingOrder = order;
+    AddPanel(root, {0.02f, 0.02f, 0.05f, 0.94f}, frame.width, frame.height, 0, order);
+    AdOverlay& overlay = root.AddComponent<AdOverlay>();
+
+    const float margin = frame.height * 0.02f;
+    AddText(scene, root, "Ad Caption", "Advertisement", {0, frame.height * 0.5f - margin * 2.5f, 0},
+            frame.height * 0.03f, {0.7f, 0.72f, 0.8f, 1}, order + 2);
+
+    GameObject& card = scene.CreateObject("Ad Card", &root);
+    const float cardW = frame.width * 0.8f, cardH = frame.height * 0.45f;
+    AddPanel(card, {0.12f, 0.13f, 0.22f, 1}, cardW, cardH, cardW * 0.06f, order + 1);
+    AddHouseAd(scene, card, cardW, cardH, order + 1);
+
+    GameObject& close = scene.CreateObject("Ad Close", &root);
+    const float closeW = frame.height * 0.14f, closeH = frame.height * 0.06f;
+    close.localPosition = {frame.width * 0.5f - margin - closeW * 0.5f, frame.height * 0.5f - margin - closeH * 0.5f, 0};
+    AddPanel(close, {0.85f, 0.86f, 0.9f, 1}, closeW, closeH, closeH * 0.5f, order + 3);
+    Button& closeButton = close.AddComponent<Button>();
+    closeButton.width = closeW;
+    closeButton.height = closeH;
+    closeButton.sortingOrder = order + 3;
+    AdOverlay* self = &overlay;
+    closeButton.onClick = [self] {
+        if (self->onClose) self->onClose();
+    };
+    AddText(scene, close, "Ad Close Label", "Close", {}, closeH * 0.55f, {0.1f, 0.1f, 0.15f, 1}, order + 4);
+    overlay.closeButton_ = &closeButton;
+
+    scene.AwakePending();
+    return overlay;
+}
+
+void AdOverlay::Remove() {
+    onClose = nullptr;
+    GetScene().Destroy(Object());
+}
+
+void AdOverlay::OnDestroy() {
+    onClose = nullptr;
+    if (auto removed = std::move(onRemoved)) removed();
+}
+
+AdBannerView& AdBannerView::Open(Scene& scene) {
+    const ViewFrame frame = FrameOf(scene);
+    const float height = frame.height * 0.07f;
+    GameObject& root = scene.CreateObject("Ad Banner", frame.parent);
+    root.localPosition = {0, frame.height * 0.5f - height * 0.5f, 0};
+    AddPanel(root, {0.12f, 0.13f, 0.22f, 1}, frame.width, height, 0, kSortingOrder);
+    // The banner is as wide as the screen, so presses on it stay with it rather than the game below.
+    Button& blocker = root.AddComponent<Button>();
+    blocker.width = frame.width;
+    blocker.height = height;
+    blocker.sortingOrder = kSortingOrder;
+    AdBannerView& view = root.AddComponent<AdBannerView>();
+    Text& t = AddText(scene, root, "Ad Banner Line", "Chroma Ring - spin the ring, match every colour", {},
+                      height * 0.4f, {0.95f, 0.96f, 1.0f, 1}, kSortingOrder + 1);
+    t.bold = true;
+    scene.AwakePending();
+    return view;
+}
+
+void AdBannerView::Remove() { GetScene().Destroy(Object()); }
+
+void AdBannerView::OnDestroy() {
+    if (auto removed = std::move(onRemoved)) removed();
+}
+
+}  // namespace cr

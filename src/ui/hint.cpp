@@ -1,0 +1,7 @@
+#include "ui/hint.h"
+
+namespace cr {
+
+void Hint::Show() {}
+
+}  // namespace cr
