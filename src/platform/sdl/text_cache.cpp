@@ -1,0 +1,74 @@
+#include "platform/sdl/text_cache.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace cr::sdl {
+namespace {
+
+int WrappedAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align) {
+    const bool lines = text.find('\n') != std::string::npos;
+    if (!lines) align = TextAlign::Left;
+    key_.clear();
+    key_ += std::to_string(pixelSize);
+    key_ += bold ? 'b' : 'r';
+    key_ += static_cast<char>('0' + static_cast<int>(align));
+    key_ += '|';
+    key_ += text;
+    auto [it, fresh] = entries_.try_emplace(key_);
+    Entry& e = it->second;
+    e.lastUsed = frame_;
+    // A failed string keeps its empty entry, so it is tried (and logged) once, not every frame.
+    if (fresh) Render(text, pixelSize, bold, align, e);
+    return e.texture ? &e.view : nullptr;
+}
+
+bool TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, Entry& e) {
+    TTF_Font* font = fonts_->Get(pixelSize, bold);
+    if (!font) {
+        log::Line("cannot open the font at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+        return false;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    SurfacePtr surface;
+    if (text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, WrappedAlign(align));
+        surface.reset(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0));
+    } else {
+        surface.reset(TTF_RenderUTF8_Blended(font, text.c_str(), white));
+    }
+    ++renders_;
+    if (!surface) {
+        log::Line("cannot draw the text '" + text + "': " + TTF_GetError());
+        return false;
+    }
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!e.texture) {
+        log::Line("cannot make a texture of the text '" + text + "': " + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    e.view = {e.texture.get(), surface->w, surface->h};
+    return true;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace cr::sdl
