@@ -1,7 +1,38 @@
 #include "fx/level_completed_effect.h"
 
+#include <array>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/renderers.h"
+#include "platform/scene.h"
+
 namespace cr {
 
-void LevelCompletedEffect::RunEffect() {}
+void LevelCompletedEffect::Update() {
+    if (debugKeys && GetScene().GetInput().KeyDown(Key::G)) RunEffect();
+}
+
+void LevelCompletedEffect::RunEffect() {
+    Scene& scene = GetScene();
+    SequenceHandle seq = scene.Tweens().NewSequence(OwnerId());
+    auto* sr = glare ? glare->GetComponent<SpriteRenderer>() : nullptr;
+    if (sr) {
+        GameObject* g = glare;
+        auto getAlpha = [sr] { return sr->color.a; };
+        auto setAlpha = [sr](float a) { sr->color.a = a; };
+        auto getScale = [g] { return std::array<float, 3>{g->localScale.x, g->localScale.y, g->localScale.z}; };
+        auto setScale = [g](const std::array<float, 3>& s) { g->localScale = {s[0], s[1], s[2]}; };
+        constexpr float S = GLARE_END_SCALE;
+        seq.Append(TweenFloat(getAlpha, setAlpha, 1, GLARE_IN_TIME))
+            .Append(TweenFloat3(getScale, setScale, {S, S, S}, GLARE_GROW_TIME))
+            .Append(TweenFloat(getAlpha, setAlpha, 0, GLARE_OUT_TIME));
+    } else {
+        // Nothing to show, but the copy still lives exactly as long as a glare would.
+        log::Line("LevelCompletedEffect: the glare has no sprite");
+        seq.AppendInterval(GLARE_IN_TIME + GLARE_GROW_TIME + GLARE_OUT_TIME);
+    }
+    seq.OnComplete([this] { GetScene().Destroy(Object()); });
+}
 
 }  // namespace cr

@@ -89,9 +89,9 @@ float ParseFloat(std::string_view text) {
 }
 
 float ReadFloat(const nlohmann::json& value) {
-    if (value.is_number_integer() || value.is_number_unsigned()) return ParseFloat(std::to_string(value.get<std::int64_t>()));
-    // The parser already made a double of it; its shortest text reads back to the float of the written text.
-    if (value.is_number_float()) return ParseFloat(value.dump());
+    // A number is read from the text it was written as (the parser keeps floats as doubles, whose shortest
+    // text reads back to the same float as the original text).
+    if (value.is_number()) return ParseFloat(value.dump());
     if (value.is_string()) return ParseFloat(value.get_ref<const std::string&>());
     return 0.0f;
 }

@@ -70,9 +70,9 @@ public:
     float maxBallSpeed = DEFAULT_MAX_BALL_SPEED;  // cap of the rise with the multiplier
     float ballSpeedMultFactor = DEFAULT_BALL_SPEED_MULT_FACTOR;  // added per unit of multiplier
 
-    // Builds level number `levelNum` from one entry of the file. Throws (see LevelReadError) when the
+    // Builds level number `number` from one entry of the file. Throws (see LevelReadError) when the
     // entry cannot be read. `env` answers palette, health and score questions and must outlive the level.
-    Level(int levelNum, const nlohmann::json& definition, const LevelEnvironment& env);
+    Level(int number, const nlohmann::json& definition, const LevelEnvironment& env);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

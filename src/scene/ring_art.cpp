@@ -42,20 +42,31 @@ float SegmentDistance(float x, float y) {
 
 std::shared_ptr<const Sprite> MakeSegmentSprite() {
     const float ppu = RING_PIXELS_PER_UNIT;
-    const float half = RING_SEGMENT_DEGREES * 0.5f * kDegToRad;
-    const float margin = 2.0f / ppu;  // room for the soft edge
-    // Tight around the piece: its outer corners set the width, its inner corners the bottom.
-    const int halfWidth = static_cast<int>(std::ceil((RING_OUTER_RADIUS * std::sin(half) + margin) * ppu));
-    const int bottom = static_cast<int>(std::floor((RING_INNER_RADIUS * std::cos(half) - margin) * ppu));
-    const int top = static_cast<int>(std::ceil((RING_OUTER_RADIUS + margin) * ppu));
-    auto image = std::make_shared<Image>(2 * halfWidth, top - bottom);
-
     constexpr float GLOW_PX = 9.0f;  // how far the inner glow reaches in from the edges
+    // Pixel (i, j) of a picture whose bottom-left pixel sits at (left, bottom) pixels from the ring centre.
+    auto distancePx = [ppu](int i, int j, int left, int bottom) {
+        const float x = (static_cast<float>(i + left) + 0.5f) / ppu;
+        const float y = (static_cast<float>(j + bottom) + 0.5f) / ppu;
+        return SegmentDistance(x, y) * ppu;
+    };
+    // Find the tight rectangle: scan a square round the whole upper half of the ring for visible pixels.
+    const int reach = static_cast<int>(std::ceil(RING_OUTER_RADIUS * ppu)) + 2;
+    int minI = reach, maxI = -reach, minJ = reach, maxJ = 0;
+    for (int j = 0; j < reach; ++j)
+        for (int i = -reach; i < reach; ++i)
+            if (EdgeCoverage(distancePx(i, j, 0, 0)) > 0) {
+                minI = std::min(minI, i);
+                maxI = std::max(maxI, i);
+                minJ = std::min(minJ, j);
+                maxJ = std::max(maxJ, j);
+            }
+    // Symmetric about the centre line, so the pivot sits on the middle of the bottom edge's line.
+    const int halfWidth = std::max(-minI, maxI + 1);
+    const int bottom = minJ;
+    auto image = std::make_shared<Image>(2 * halfWidth, maxJ + 1 - minJ);
     for (int j = 0; j < image->Height(); ++j) {
         for (int i = 0; i < image->Width(); ++i) {
-            const float x = (static_cast<float>(i - halfWidth) + 0.5f) / ppu;
-            const float y = (static_cast<float>(j + bottom) + 0.5f) / ppu;
-            const float d = SegmentDistance(x, y) * ppu;
+            const float d = distancePx(i, j, -halfWidth, bottom);
             const float alpha = EdgeCoverage(d);
             if (alpha <= 0) continue;
             // Light, so the arc's tint shows true; brighter along the edges, as if lit from inside.

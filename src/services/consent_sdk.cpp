@@ -1,5 +1,7 @@
 #include "services/consent_sdk.h"
 
+#include <utility>
+
 #include "services/java_bridge.h"
 
 namespace cr {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct FrameMode {
     bool beginFrames;       // the owner marks the top of every frame
     bool createBeforeStep;  // created in the frame's updates, before its Step; else after it
 };
+
+void PrintTo(const FrameMode& m, std::ostream* os) {
+    *os << (m.beginFrames ? "frames marked, " : "frames by Step, ")
+        << (m.createBeforeStep ? "created before the Step" : "created after the Step");
+}
 
 class TimerFrameRuleTest : public testing::TestWithParam<FrameMode> {
 protected:
@@ -111,13 +117,18 @@ TEST(TimerTest, WaitAddsUpUnevenFrames) {
     timers.Step(1.0f);
     EXPECT_EQ(fired, 1);
 
+    // 0.7f is a little short of 0.7: one frame of that length still ends a 0.7 s wait.
+    timers.After(1, 0.7, [&] { ++fired; });
+    timers.Step(0.7f);
+    EXPECT_EQ(fired, 2);
+
     // One long frame covers a whole wait; a negative wait is reported and counts as none.
     log::Capture capture;
     timers.After(1, 0.5, [&] { ++fired; });
     timers.After(1, -1.0, [&] { ++fired; });
     EXPECT_TRUE(capture.Contains("negative"));
     timers.Step(0.75f);
-    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(fired, 4);
 }
 
 TEST(TimerTest, EveryFrameStopsOnceDone) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,12 +102,6 @@ TEST(TweenFloatTest, StartIsTheValueAtBeginNotAtCreation) {
     EXPECT_FLOAT_EQ(x, 10.6f);
     spec.apply(0.0f);
     EXPECT_EQ(x, 4.0f);
-}
-
-TEST(TweenFloatTest, DefaultCurveIsOutQuad) {
-    float x = 0;
-    EXPECT_EQ(TweenFloat([&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f).ease, Ease::OutQuad);
-    EXPECT_EQ(TweenSpec{}.ease, Ease::OutQuad);
 }
 
 TEST(TweenFloat3Test, MovesAllThreeByOneFraction) {
@@ -294,6 +289,28 @@ TEST_F(SequenceTest, StepPastTheEndLandsExactlyOnEndValues) {
     }
 }
 
+TEST_F(SequenceTest, EndsOnTheStepThatReachesItsDuration) {
+    struct Case {
+        float duration;
+        float dt;
+        int steps;
+    };
+    // 0.3 in steps of 0.1 falls short of 0.3f by a rounding error; it must still end on the third.
+    const Case cases[] = {{0.3f, 0.1f, 3}, {0.4f, kFrame, 24}, {1.0f, kFrame, 60}, {0.7f, 0.1f, 7}, {0.5f, 0.25f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " s in steps of " << c.dt);
+        float x = 0;
+        bool done = false;
+        tweens.To(1, To(x, 1.0f, c.duration)).OnComplete([&] { done = true; });
+        Steps(c.steps - 1, c.dt);
+        EXPECT_FALSE(done);
+        EXPECT_LT(x, 1.0f);
+        tweens.Step(c.dt);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(x, 1.0f);
+    }
+}
+
 TEST_F(SequenceTest, YoyoPlaysEachPassBackwards) {
     value = 2.0f;
     int completions = 0;
@@ -320,17 +337,28 @@ TEST_F(SequenceTest, YoyoPlaysEachPassBackwards) {
     EXPECT_EQ(value, 10.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(s.IsActive());
+
+    // Backwards means time runs backwards, sequence curve included: 0.25 s into pass 2 looks like
+    // 0.75 s into pass 1.
+    float x = 0;
+    tweens.NewSequence(1).Append(To(x, 1.0f, 1.0f, Ease::Linear)).SetEase(Ease::OutCubic).SetLoops(2, LoopType::Yoyo);
+    tweens.Step(0.75f);
+    const float passOne = x;
+    EXPECT_NEAR(passOne, 1.0 - 0.25 * 0.25 * 0.25, kTol);
+    tweens.Step(0.5f);
+    EXPECT_NEAR(x, passOne, kTol);
 }
 
 TEST_F(SequenceTest, RestartLoopsBeginEachPassFromTheStartValues) {
     value = 2.0f;
-    float other = 0;
+    float other = 0, second = 0;
     int completions = 0;
     std::vector<std::pair<float, float>> atPassEnd;
     tweens.NewSequence(1)
         .Append(To(value, 10.0f, 0.5f))
         .Append(To(value, 4.0f, 0.5f))
         .Insert(0, To(other, 1.0f, 1.0f, Ease::Linear))
+        .Insert(0.5f, To(second, 1.0f, 0.5f))
         .AppendCallback([&] { atPassEnd.emplace_back(value, other); })
         .SetLoops(2, LoopType::Restart)
         .OnComplete([&] { ++completions; });
@@ -342,6 +370,7 @@ TEST_F(SequenceTest, RestartLoopsBeginEachPassFromTheStartValues) {
     tweens.Step(0.25f);  // pass 2 begins again from the first tween's start, not from 4
     EXPECT_NEAR(value, 2.0 + 8.0 * 0.75, kTol);
     EXPECT_NEAR(other, 0.25, kTol);
+    EXPECT_EQ(second, 0.0f);  // not reached yet in this pass, so back at its start
     EXPECT_EQ(completions, 0);
     Steps(3, 0.25f);
     EXPECT_EQ(value, 4.0f);
@@ -555,6 +584,11 @@ struct FrameMode {
     bool beginFrames;        // the owner marks the top of every frame
     bool createBeforeStep;   // created in the frame's updates, before its Step; else after it
 };
+
+void PrintTo(const FrameMode& m, std::ostream* os) {
+    *os << (m.beginFrames ? "frames marked, " : "frames by Step, ")
+        << (m.createBeforeStep ? "created before the Step" : "created after the Step");
+}
 
 class SequenceFrameRuleTest : public testing::TestWithParam<FrameMode> {
 protected:

@@ -1,0 +1,32 @@
+#include "fx/camera_shaker.h"
+
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace cr {
+
+void CameraShaker::ShakeTheCamera() {
+    GameObject& target = Object();
+    if (runningShakes_ == 0) restPosition_ = target.localPosition;
+    ++runningShakes_;
+    // Elapsed time of this shake; every shake keeps its own.
+    float t = 0;
+    // The step is bound to the object it moves, so it goes with it and never reaches a removed one.
+    GetScene().Timers().EveryFrame(OwnerId(), [this, &target, t](float dt) mutable {
+        const Vec3 p0 = restPosition_;
+        if (t >= SHAKE_DURATION) {
+            target.localPosition = p0;
+            --runningShakes_;
+            return true;
+        }
+        t += dt;
+        const float dx = SHAKE_AMPLITUDE * std::sin(2 * kPi * t / SHAKE_PERIOD_X);
+        const float dy = SHAKE_AMPLITUDE * std::cos(2 * kPi * t / SHAKE_PERIOD_Y);
+        target.localPosition = {p0.x + dx, p0.y + dy, p0.z};
+        return false;
+    });
+}
+
+}  // namespace cr

@@ -1,0 +1,87 @@
+#include "game/game_data.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "game/json_scalars.h"
+#include "game/level_manager.h"
+#include "game/secure_prefs.h"
+#include "platform/prefs_store.h"
+#include "platform/scene.h"
+
+namespace cr {
+namespace {
+
+bool IsBlank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+}  // namespace
+
+void GameData::Awake() {
+    gd = this;
+    LoadGameData();
+}
+
+void GameData::OnDestroy() {
+    if (gd == this) gd = nullptr;
+}
+
+void GameData::LoadGameData() {
+    LoadGeneralData();
+    IncrementCurrentGameRun();
+    LoadSecureData();
+}
+
+void GameData::LoadGeneralData() {
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    isSoundOn = prefs.GetInt(std::string(SOUND_STATE), 1) != 0;
+    gameRun = prefs.GetInt(std::string(GAME_RUN), 1);
+}
+
+// The store keeps the number of the next run; gameRun stays the number of this one.
+void GameData::IncrementCurrentGameRun() {
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    const int next = gameRun < std::numeric_limits<int>::max() ? gameRun + 1 : gameRun;
+    prefs.SetInt(std::string(GAME_RUN), next);
+    prefs.Save();
+}
+
+void GameData::LoadSecureData() {
+    const std::string text = SecurePrefs(*GetScene().GetServices().prefs).GetString(SECURE_DATA);
+    currentLevel = 0;
+    if (!IsBlank(text)) LoadFromJSON(text);
+}
+
+// Anything but an object with a usable "LEVEL" leaves the index at 0: bad saved data never stops a start.
+// A negative index would name no level and a huge one would overflow the level number, so both are
+// brought into the range the level manager keeps.
+void GameData::LoadFromJSON(std::string_view text) {
+    const nlohmann::json record = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!record.is_object()) return;
+    const int saved = json_scalars::ReadInt(json_scalars::Member(record, CURRENT_LEVEL));
+    currentLevel = std::clamp(saved, 0, LevelManager::MAX_LEVEL_INDEX);
+}
+
+void GameData::SetSoundState(bool isOn) {
+    isSoundOn = isOn;
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(SOUND_STATE), isOn ? 1 : 0);
+    prefs.Save();
+}
+
+void GameData::SetCurrentLevel(int index) {
+    if (index == currentLevel) return;
+    currentLevel = index;
+    SecurePrefs secure(*GetScene().GetServices().prefs);
+    secure.SetString(SECURE_DATA, SecureDataToJSON());
+    secure.Save();
+}
+
+std::string GameData::SecureDataToJSON() const {
+    return "{\"" + std::string(CURRENT_LEVEL) + "\":" + std::to_string(currentLevel) + "}";
+}
+
+}  // namespace cr

@@ -1,0 +1,27 @@
+#include "game/level_environment.h"
+
+#include "game/game_manager.h"
+#include "ring/gyro.h"
+
+namespace cr {
+namespace {
+
+class RunningGame final : public LevelEnvironment {
+public:
+    const std::vector<Color>& Palette() const override {
+        static const std::vector<Color> kNoPalette;
+        return Gyro::g ? Gyro::g->availableColors : kNoPalette;
+    }
+    Color DeadZone() const override { return Gyro::g ? Gyro::g->deadZone : Color{}; }
+    int RingHealth() const override { return Gyro::g ? Gyro::g->GetHealth() : 0; }
+    int Score() const override { return GameManager::gm ? GameManager::gm->Score : 0; }
+};
+
+}  // namespace
+
+const LevelEnvironment& RunningGameEnvironment() {
+    static const RunningGame kRunningGame;
+    return kRunningGame;
+}
+
+}  // namespace cr

@@ -1,0 +1,90 @@
+#include "game/level_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "game/game_data.h"
+#include "game/level_environment.h"
+#include "platform/resources.h"
+
+namespace cr {
+namespace {
+
+constexpr std::string_view LEVELS_RESOURCE = "levels";
+
+int SavedLevel() { return GameData::gd ? GameData::gd->currentLevel : 0; }
+
+std::string LoadLevelText(const Resources& resources) {
+    std::optional<std::string> text = resources.LoadText(LEVELS_RESOURCE);
+    if (!text)
+        throw LevelReadError("the level file \"" + std::string(LEVELS_RESOURCE) + "\" could not be read from " +
+                             resources.PathOf(LEVELS_RESOURCE).string());
+    return std::move(*text);
+}
+
+}  // namespace
+
+LevelManager::LevelManager(const Resources& resources, const LevelEnvironment& env)
+    : LevelManager(LoadLevelText(resources), SavedLevel(), env) {}
+
+LevelManager::LevelManager(std::string_view levelFileText, int startLevel, const LevelEnvironment& env)
+    : jsnLevels(ParseLevelFile(levelFileText)), env_(&env) {
+    SetLevel(startLevel);
+}
+
+nlohmann::json LevelManager::ParseLevelFile(std::string_view text) {
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw LevelReadError(std::string("the level file is not valid JSON: ") + e.what());
+    }
+    if (!parsed.is_array())
+        throw LevelReadError(std::string("the level file must hold an array of levels, not ") + parsed.type_name());
+    return parsed;
+}
+
+std::unique_ptr<Level> LevelManager::GetLevel() const {
+    // Past the last entry the last definition is used again, under the rising level number. Below 0, or in
+    // an empty file, there is no entry: it reads as an empty object, whose goal type fails to read.
+    static const nlohmann::json kNoEntry;
+    const int count = LevelCount();
+    const nlohmann::json& d =
+        level >= 0 && count > 0 ? jsnLevels[static_cast<std::size_t>(std::min(level, count - 1))] : kNoEntry;
+    return std::make_unique<Level>(level + 1, d, *env_);
+}
+
+std::unique_ptr<Level> LevelManager::GetNextLevel() {
+    SetLevel(level + 1);
+    // Saved before the level is built, so a broken next level still counts as reached.
+    if (GameData::gd) GameData::gd->SetCurrentLevel(level);
+    return GetLevel();
+}
+
+void LevelManager::SetLevel(int index) { level = std::min(index, MAX_LEVEL_INDEX); }
+
+std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone) {
+    const FixedLevelEnvironment env(palette, deadZone);
+    nlohmann::json levels;
+    try {
+        levels = LevelManager::ParseLevelFile(levelFileText);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    if (levels.empty()) return "the level file holds no levels";
+    std::string problems;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string prefix = "level " + std::to_string(i + 1) + ": ";
+        try {
+            Level(static_cast<int>(i) + 1, levels[i], env);
+        } catch (const std::exception& e) {
+            // Our own messages name the level already; the exact texts of the name and pattern lookups do not.
+            const std::string what = e.what();
+            if (!problems.empty()) problems += '\n';
+            problems += what.starts_with(prefix) ? what : prefix + what;
+        }
+    }
+    return problems;
+}
+
+}  // namespace cr

@@ -1,0 +1,205 @@
+#include "platform/sdl/draw_list_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/outline.h"
+#include "platform/sdl/shape_mesh.h"
+
+namespace cr::sdl {
+namespace {
+
+constexpr float kCullMargin = 2.0f;  // pixels: soft rims and rounding reach a little past an item's shape
+
+struct Bounds {
+    Vec2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
+    void Add(Vec2 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+};
+
+Bounds BoundsOf(const ItemTransform& xf, const Rect& local) {
+    Bounds b;
+    b.Add(xf.Apply({local.x, local.y}));
+    b.Add(xf.Apply({local.x + local.w, local.y}));
+    b.Add(xf.Apply({local.x + local.w, local.y + local.h}));
+    b.Add(xf.Apply({local.x, local.y + local.h}));
+    return b;
+}
+
+// Texture coordinates of a sprite's rectangle: SDL's v runs down the image, the engine's rows up.
+Rect UvOf(const Sprite& s) {
+    const float w = static_cast<float>(s.texture->Width()), h = static_cast<float>(s.texture->Height());
+    return {s.rect.x / w, 1.0f - s.rect.y / h, s.rect.w / w, -s.rect.h / h};
+}
+
+std::size_t CodePoints(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+void DrawListPainter::Paint(const DrawList& list) {
+    stats_ = {};
+    batch_.ResetCalls();
+    if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) return;
+    view_ = ViewMapping::Of(list);
+    width_ = static_cast<float>(list.pixelWidth);
+    height_ = static_cast<float>(list.pixelHeight);
+    for (const DrawItem& item : list.items) {
+        bool drawn = false;
+        switch (item.kind) {
+            case DrawKind::Sprite: drawn = Sprite(item); break;
+            case DrawKind::Shape: drawn = Shape(item); break;
+            case DrawKind::Text: drawn = Text(item); break;
+            case DrawKind::Image: drawn = Image(item); break;
+        }
+        ++(drawn ? stats_.drawn : stats_.culled);
+    }
+    batch_.Flush();
+    stats_.drawCalls = batch_.Calls();
+}
+
+bool DrawListPainter::Visible(Vec2 min, Vec2 max) const {
+    return max.x >= -kCullMargin && max.y >= -kCullMargin && min.x <= width_ + kCullMargin &&
+           min.y <= height_ + kCullMargin;
+}
+
+bool DrawListPainter::Sprite(const DrawItem& item) {
+    const cr::Sprite* s = item.sprite;
+    if (!s || !s->texture || s->pixelsPerUnit <= 0) return false;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    const Vec2 pivot = s->PivotUnits();
+    const Rect local{-pivot.x, -pivot.y, s->rect.w / s->pixelsPerUnit, s->rect.h / s->pixelsPerUnit};
+    const Bounds b = BoundsOf(xf, local);
+    if (!Visible(b.min, b.max)) return false;
+    SDL_Texture* tex = textures_->Get(*s->texture);
+    if (!tex) return false;
+    const Rect uv = UvOf(*s);
+    const SDL_Color c = ToSdl(item.color);
+    batch_.Use(tex);
+    const int bl = batch_.Vertex(xf.Apply({local.x, local.y}), c, {uv.x, uv.y});
+    const int br = batch_.Vertex(xf.Apply({local.x + local.w, local.y}), c, {uv.x + uv.w, uv.y});
+    const int tr = batch_.Vertex(xf.Apply({local.x + local.w, local.y + local.h}), c, {uv.x + uv.w, uv.y + uv.h});
+    const int tl = batch_.Vertex(xf.Apply({local.x, local.y + local.h}), c, {uv.x, uv.y + uv.h});
+    batch_.Quad(bl, br, tr, tl);
+    return true;
+}
+
+bool DrawListPainter::Shape(const DrawItem& item) {
+    const SDL_Color c = ToSdl(item.color);
+    if (item.shape == ShapeKind::RoundedRect) {
+        const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+        const Bounds b = BoundsOf(xf, {-item.width * 0.5f, -item.height * 0.5f, item.width, item.height});
+        if (!Visible(b.min, b.max)) return false;
+        RoundedRectOutline(item.width, item.height, item.cornerRadius, xf.PixelsPerUnit(), outline_);
+        screen_.clear();
+        for (Vec2 p : outline_) screen_.push_back(xf.Apply(p));
+        batch_.Use(nullptr);
+        AddSoftConvex(batch_, screen_, c);
+        return true;
+    }
+    // Radii are lengths: a mirrored ring is the same ring.
+    const ItemTransform xf =
+        view_.Item(item.position, item.rotation, std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const float outer = item.outerRadius;
+    const float inner = item.shape == ShapeKind::Disc ? 0.0f : item.innerRadius;
+    const float reach = (outer * std::max(std::fabs(item.scale.x), std::fabs(item.scale.y))) * view_.pixelsPerUnit + 1;
+    if (!VisibleAround(xf.origin, reach)) return false;
+    batch_.Use(nullptr);
+    AddRingSector(batch_, xf, inner, outer, item.startAngle, item.endAngle, c);
+    return true;
+}
+
+bool DrawListPainter::Text(const DrawItem& item) {
+    if (!item.text || item.text->empty()) return false;
+    const float upp = 1.0f / view_.pixelsPerUnit;
+    const int pixels = static_cast<int>(std::lround(item.fontSize * view_.pixelsPerUnit));
+    if (pixels < 1) return false;
+    // Before rasterising anything, a generous guess of the size (no glyph is wider than two line heights).
+    const float scale = std::max(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
+    const float guess = (2.0f * static_cast<float>(CodePoints(*item.text)) + lines * 1.5f) * pixels * scale;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    if (!VisibleAround(xf.origin, guess)) return false;
+    const TextTexture* t = texts_->Get(*item.text, pixels, item.bold, item.align);
+    if (!t) return false;
+    const float w = static_cast<float>(t->width) * upp, h = static_cast<float>(t->height) * upp;
+    const float left = item.align == TextAlign::Left ? 0.0f : item.align == TextAlign::Right ? -w : -w * 0.5f;
+    const Rect local{left, -h * 0.5f, w, h};
+    Vec2 corners[4] = {xf.Apply({local.x, local.y + local.h}), xf.Apply({local.x + local.w, local.y + local.h}),
+                       xf.Apply({local.x + local.w, local.y}), xf.Apply({local.x, local.y})};
+    // Upright, unscaled text lands on whole pixels so its glyphs stay as sharp as SDL_ttf drew them.
+    if (item.rotation == 0 && item.scale.x == 1 && item.scale.y == 1) {
+        const Vec2 shift{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
+        for (Vec2& p : corners) p = p + shift;
+    }
+    const SDL_Color c = ToSdl(item.color);
+    batch_.Use(t->texture);
+    const int tl = batch_.Vertex(corners[0], c, {0, 0});
+    const int tr = batch_.Vertex(corners[1], c, {1, 0});
+    const int br = batch_.Vertex(corners[2], c, {1, 1});
+    const int bl = batch_.Vertex(corners[3], c, {0, 1});
+    batch_.Quad(tl, tr, br, bl);
+    return true;
+}
+
+bool DrawListPainter::Image(const DrawItem& item) {
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    const Rect local{-item.width * 0.5f, -item.height * 0.5f, item.width, item.height};
+    const Bounds b = BoundsOf(xf, local);
+    if (!Visible(b.min, b.max) || item.fillAmount <= 0) return false;
+    const SDL_Color c = ToSdl(item.color);
+    const bool partial = item.fillAmount < 1;
+    const bool radial = partial && item.fillMethod == FillMethod::Radial;
+    const float radius = item.sprite ? 0.0f : item.cornerRadius;
+    RoundedRectOutline(item.width, item.height, radius, xf.PixelsPerUnit(), outline_);
+    const std::vector<Vec2>* shape = &outline_;
+    if (partial && !radial) {
+        ClipRight(outline_, local.x + local.w * item.fillAmount, cut_);
+        shape = &cut_;
+    } else if (radial) {
+        RadialChain(outline_, item.fillAmount, cut_);
+        shape = &cut_;
+    }
+    if (item.sprite && item.sprite->texture) {
+        SDL_Texture* tex = textures_->Get(*item.sprite->texture);
+        if (!tex) return false;
+        batch_.Use(tex);
+        // A radial fill turns about the middle; a cut rectangle is convex, so its own centre serves.
+        Vec2 centre;
+        if (!radial) {
+            for (Vec2 p : *shape) centre = centre + p;
+            centre = centre * (1.0f / static_cast<float>(std::max<std::size_t>(shape->size(), 1)));
+        }
+        TexturedFan(xf, centre, *shape, radial, local, UvOf(*item.sprite), c);
+        return true;
+    }
+    screen_.clear();
+    for (Vec2 p : *shape) screen_.push_back(xf.Apply(p));
+    batch_.Use(nullptr);
+    if (radial) AddSoftFan(batch_, xf.origin, screen_, c);
+    else AddSoftConvex(batch_, screen_, c);
+    return true;
+}
+
+void DrawListPainter::TexturedFan(const ItemTransform& xf, Vec2 centre, const std::vector<Vec2>& points, bool open,
+                                  const Rect& local, const Rect& uv, SDL_Color color) {
+    if (points.size() < 2) return;
+    auto vertex = [&](Vec2 p) {
+        const Vec2 t{uv.x + (p.x - local.x) / local.w * uv.w, uv.y + (p.y - local.y) / local.h * uv.h};
+        return batch_.Vertex(xf.Apply(p), color, t);
+    };
+    const int middle = vertex(centre);
+    const int first = vertex(points[0]);
+    int prev = first;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int cur = vertex(points[i]);
+        batch_.Triangle(middle, prev, cur);
+        prev = cur;
+    }
+    if (!open) batch_.Triangle(middle, prev, first);
+}
+
+}  // namespace cr::sdl

@@ -1,0 +1,185 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <utility>
+
+
+namespace cr::sdl {
+
+SdlBackend::SdlBackend(std::unique_ptr<TickSource> ticks)
+    : ticks_(ticks ? std::move(ticks) : std::make_unique<PerformanceTicks>()), clock_(*ticks_) {}
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
+    width_ = settings.width;
+    height_ = settings.height;
+    // A touch also arrives as a mouse click: the first focusing click should count as a tap too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError() +
+                "; run with --headless, or set SDL_VIDEODRIVER=dummy to draw off screen";
+        SDL_Quit();
+        return false;
+    }
+    sdlUp_ = true;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        Shutdown();
+        return false;
+    }
+    ttfUp_ = true;
+    if (!fonts_.Open(settings.fontPath, error)) {
+        Shutdown();
+        return false;
+    }
+
+    window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width_, height_, SDL_WINDOW_RESIZABLE));
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError() +
+                "; run with --headless, or set SDL_VIDEODRIVER=dummy to draw off screen";
+        Shutdown();
+        return false;
+    }
+    const bool software = settings.renderer == "software";
+    const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!software) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    // No GPU (or software asked for): SDL's own rasteriser draws the same, only slower.
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        Shutdown();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_.get(), width_, height_);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+
+    textures_.emplace(renderer_.get());
+    texts_.emplace(renderer_.get(), fonts_);
+    painter_.emplace(renderer_.get(), *textures_, *texts_);
+    translator_.SetLogicalSize(width_, height_);
+    audio_.Open();
+    return true;
+}
+
+bool SdlBackend::Frame(InputState& input, float& deltaTime) {
+    PresentPending();
+    state_.NextFrame();
+    SDL_Event e;
+    while (!closed_ && SDL_PollEvent(&e)) {
+        Handle(e);
+        if (Away() && !closed_) WaitUntilBack();
+    }
+    state_.quit = closed_;
+    input = state_;
+    deltaTime = clock_.NextFrame();
+    return !closed_;
+}
+
+void SdlBackend::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
+        case SDL_WINDOWEVENT:
+            if (window_ && e.window.windowID != SDL_GetWindowID(window_.get())) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                default: break;
+            }
+            break;
+        default:
+            // Input that arrives while the game is away is not the player's; it is dropped.
+            if (!Away()) translator_.Apply(e, state_);
+            break;
+    }
+}
+
+void SdlBackend::WaitUntilBack() {
+    clock_.Pause();
+    // A press held when the window went away is released there; the game hears it on return.
+    translator_.Release(state_);
+    inBackground_ = true;
+    SDL_Event e;
+    while (Away() && !closed_) {
+        if (SDL_WaitEvent(&e) == 0) break;  // the event system failed: better to run on than hang
+        Handle(e);
+    }
+    inBackground_ = false;
+    clock_.Resume();
+}
+
+void SdlBackend::Draw(const DrawList& list) {
+    if (!renderer_) return;
+    PresentPending();
+    const Color bg = list.background;
+    const SDL_Color c = ToSdl(bg);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_.get());
+    painter_->Paint(list);
+    textures_->EndFrame();
+    texts_->EndFrame();
+    framePending_ = true;
+    drewAny_ = true;
+}
+
+void SdlBackend::PresentPending() {
+    if (!framePending_ || !renderer_) return;
+    SDL_RenderPresent(renderer_.get());
+    framePending_ = false;
+}
+
+bool SdlBackend::ReadLastFrame(FramePixels& out, std::string& error) {
+    if (!renderer_) {
+        error = "the window is not open";
+        return false;
+    }
+    if (!drewAny_) {
+        error = "nothing has been drawn yet";
+        return false;
+    }
+    if (!framePending_) {
+        error = "the frame was already shown; read it between Draw and the next Frame";
+        return false;
+    }
+    return ReadFrame(renderer_.get(), out, error);
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
+    FramePixels frame;
+    return ReadLastFrame(frame, error) && WritePng(path, frame, error);
+}
+
+std::uint32_t SdlBackend::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
+
+std::string SdlBackend::RendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return {};
+    return info.name;
+}
+
+void SdlBackend::Shutdown() {
+    // Everything made from the renderer, the fonts or the mixer goes before them, and they before SDL.
+    painter_.reset();
+    texts_.reset();
+    textures_.reset();
+    audio_.Close();
+    fonts_.Close();
+    renderer_.reset();
+    window_.reset();
+    framePending_ = drewAny_ = false;
+    if (ttfUp_) TTF_Quit();
+    ttfUp_ = false;
+    if (sdlUp_) SDL_Quit();
+    sdlUp_ = false;
+}
+
+}  // namespace cr::sdl

@@ -1,0 +1,94 @@
+#include "ring/touch_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game_manager.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace cr {
+
+void TouchControl::Awake() { tc = this; }
+
+void TouchControl::Start() {
+    // A drag across the whole screen width is 500° before clamping, whatever the screen's resolution.
+    factor = 500.0f / static_cast<float>(GetScene().ScreenWidth());
+}
+
+void TouchControl::OnDestroy() {
+    if (tc == this) tc = nullptr;
+}
+
+void TouchControl::Update() {
+    const GameManager* gm = GameManager::gm;
+    if (!gm || !gm->isPlaying) return;
+    const Input& in = GetScene().GetInput();
+    if (in.PointerDown()) {
+        isTouching = true;
+        const Vec2 p = in.PointerPosition();
+        lastTouch = {p.x, p.y, 0};
+    } else if (in.PointerUp()) {
+        isTouching = false;
+    } else if (isTouching) {
+        CalcTouchRotation();
+    } else {
+        CalcFreeRotation();
+    }
+}
+
+void TouchControl::InitialSpin() {
+    Random& random = GetScene().GetRandom();
+    // Two draws, in this order: the direction, then the magnitude.
+    if (random.Value() > 0.5f)
+        speed = random.Range(15.0f, 20.0f);
+    else
+        speed = random.Range(-20.0f, -15.0f);
+}
+
+void TouchControl::CalcTouchRotation() {
+    const Vec2 p = GetScene().GetInput().PointerPosition();
+    const float rot = CalcRot();
+    speed = rot;
+    euler = {0, 0, rot};
+    Object().Rotate(rot);
+    lastTouch = {p.x, p.y, 0};
+}
+
+void TouchControl::CalcFreeRotation() {
+    const float dt = GetScene().GetTime().deltaTime;
+    // Slow spins die off five times faster, so the ring settles instead of creeping.
+    const float t = std::abs(speed) > 1 ? dt * speedDamping : dt * speedDamping * 5;
+    speed += (0 - speed) * std::clamp(t, 0.0f, 1.0f);
+    if (std::abs(speed) < 0.3f) speed = 0;
+    euler = {0, 0, speed};
+    Object().Rotate(speed);
+}
+
+float TouchControl::CalcRot() const {
+    const Vec2 p = GetScene().GetInput().PointerPosition();
+    const Vec3 swipe = Vec3{p.x, p.y, 0} - lastTouch;
+    return IsHSwipe(swipe) ? GetHRot(swipe) : GetVRot(swipe);
+}
+
+bool TouchControl::IsHSwipe(Vec3 swipe) const { return std::abs(swipe.x) > std::abs(swipe.y); }
+
+// The finger drags the rim: moving right turns the ring one way below its centre and the other way
+// above it; moving up, one way right of the centre and the other way left of it.
+float TouchControl::GetHRot(Vec3 swipe) const {
+    const Scene& scene = GetScene();
+    const float y = scene.GetInput().PointerPosition().y;
+    return y > static_cast<float>(scene.ScreenHeight() / 2) ? ClampRot(-swipe.x) : ClampRot(swipe.x);
+}
+
+float TouchControl::GetVRot(Vec3 swipe) const {
+    const Scene& scene = GetScene();
+    const float x = scene.GetInput().PointerPosition().x;
+    return x > static_cast<float>(scene.ScreenWidth() / 2) ? ClampRot(swipe.y) : ClampRot(-swipe.y);
+}
+
+float TouchControl::ClampRot(float rot) const {
+    return std::max(-maxRotSpeed, std::min(maxRotSpeed, rotSpeed * rot * factor));
+}
+
+}  // namespace cr

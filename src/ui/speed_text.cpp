@@ -1,0 +1,28 @@
+#include "ui/speed_text.h"
+
+#include <charconv>
+
+#include "game/game_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace cr {
+
+void SpeedText::Awake() {
+    if (!text) text = Object().GetComponent<Text>();
+    if (!text) log::Line("speed: no text element on " + Object().Name());
+}
+
+void SpeedText::Update() {
+    if (text && GameManager::gm) text->text = SpeedLine(GameManager::gm->BallSpeed);
+}
+
+std::string SpeedText::SpeedLine(float speed) {
+    // to_chars ignores the locale, unlike printf; 64 characters hold any float in fixed notation.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, speed, std::chars_format::fixed, 2);
+    return "Ball speed: " + std::string(buffer, result.ptr);
+}
+
+}  // namespace cr

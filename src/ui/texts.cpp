@@ -1,0 +1,134 @@
+#include "ui/texts.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace cr {
+
+namespace {
+
+const std::string kEmpty;
+
+// ISO 639-1 codes of the languages a phone is most likely set to; others are named by their code.
+struct LanguageName {
+    std::string_view code;
+    std::string_view name;
+};
+constexpr LanguageName kLanguageNames[] = {
+    {"en", "English"},   {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},  {"it", "Italian"},
+    {"pt", "Portuguese"}, {"nl", "Dutch"},    {"pl", "Polish"},   {"ru", "Russian"},  {"uk", "Ukrainian"},
+    {"tr", "Turkish"},   {"ar", "Arabic"},    {"hi", "Hindi"},    {"ja", "Japanese"}, {"ko", "Korean"},
+    {"zh", "Chinese"},   {"sv", "Swedish"},   {"da", "Danish"},   {"nb", "Norwegian"},
+    {"fi", "Finnish"},   {"cs", "Czech"},     {"el", "Greek"},    {"hu", "Hungarian"}, {"ro", "Romanian"},
+};
+
+}  // namespace
+
+const std::string& Texts::NextLevel() { return ForKey("next_level"); }
+const std::string& Texts::GameOver() { return ForKey("game_over"); }
+const std::string& Texts::PlayHint() { return ForKey("play_hint"); }
+const std::string& Texts::Score() { return ForKey("score"); }
+const std::string& Texts::LevelCompleted() { return ForKey("level_completed"); }
+const std::string& Texts::Completed() { return ForKey("completed"); }
+const std::string& Texts::PlayNextLevel() { return ForKey("play_next_level"); }
+const std::string& Texts::Settings() { return ForKey("settings"); }
+const std::string& Texts::Sound() { return ForKey("sound"); }
+const std::string& Texts::AdsPrivacySettings() { return ForKey("ads_privacy_settings"); }
+const std::string& Texts::AnalyticsConsent() { return ForKey("analytics_consent"); }
+const std::string& Texts::Info() { return ForKey("info"); }
+const std::string& Texts::Copyright() { return ForKey("copyright"); }
+const std::string& Texts::PrivacyPolicy() { return ForKey("privacy_policy"); }
+const std::string& Texts::LevelLifeHUD() { return ForKey("level_life_hud"); }
+const std::string& Texts::LevelScoreHUD() { return ForKey("level_score_hud"); }
+const std::string& Texts::ReachPointsGoal() { return ForKey("reach_points_goal"); }
+const std::string& Texts::HealToMax() { return ForKey("heal_to_max"); }
+
+std::optional<std::string> Texts::ForProperty(std::string_view property) {
+    for (const Entry& e : KEYS)
+        if (e.property == property) return ForKey(e.key);
+    return std::nullopt;
+}
+
+const std::string& Texts::ForKey(std::string_view key) {
+    EnsureLoaded();
+    const auto it = texts.find(key);
+    return it == texts.end() ? kEmpty : it->second;
+}
+
+void Texts::Load(const Resources& resources) {
+    lang = LANGS::EN;
+    texts.clear();
+    loaded_ = true;
+    ReadTexts(resources, FILE_NAME);
+}
+
+void Texts::Reset() {
+    texts.clear();
+    lang = LANGS::EN;
+    loaded_ = false;
+}
+
+void Texts::EnsureLoaded() {
+    if (loaded_) return;
+    Load(Resources());
+}
+
+void Texts::ReadTexts(const Resources& resources, std::string_view filename) {
+    const std::optional<std::string> content = resources.LoadText(filename);
+    if (!content) {
+        log::Line("texts: cannot read " + resources.PathOf(filename).string());
+        return;
+    }
+    const nlohmann::json root = nlohmann::json::parse(*content, nullptr, false);
+    if (!root.is_object()) {
+        log::Line("texts: " + resources.PathOf(filename).string() + " is not a JSON object");
+        return;
+    }
+    for (const Entry& e : KEYS) ReadTextForKey(e.key, root);
+}
+
+void Texts::ReadTextForKey(std::string_view key, const nlohmann::json& node) {
+    if (!node.is_object()) return;
+    const auto it = node.find(key);
+    if (it == node.end()) return;
+    texts.insert_or_assign(std::string(key), it->is_string() ? it->get<std::string>() : it->dump());
+}
+
+std::string Texts::DetectLang() {
+    // The first of these that is set decides, as for the C library's own message language.
+    std::string_view locale;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    // "C" and "POSIX" are the untranslated default, which is English.
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "English";
+    const std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
+    for (const LanguageName& l : kLanguageNames)
+        if (l.code == code) return std::string(l.name);
+    return std::string(code);
+}
+
+std::string Texts::Format(std::string_view pattern, int number) {
+    constexpr std::string_view kPlaceholder = "{0}";
+    const std::string value = std::to_string(number);
+    std::string out;
+    out.reserve(pattern.size() + value.size());
+    std::size_t from = 0;
+    for (std::size_t at = pattern.find(kPlaceholder); at != std::string_view::npos;
+         at = pattern.find(kPlaceholder, from)) {
+        out.append(pattern.substr(from, at - from));
+        out.append(value);
+        from = at + kPlaceholder.size();
+    }
+    out.append(pattern.substr(from));
+    return out;
+}
+
+}  // namespace cr

@@ -1,0 +1,113 @@
+#pragma once
+// Every word the player reads, from the one English text file (the resource "texts_en", a JSON object
+// of key -> text). The table is filled once per run and handed out through one property per key.
+//
+// Loading: the engine has no global resources, so the scene calls Load with its own Resources while it
+// is built (that is how --texts reaches the table). A use before any Load reads "texts_en" from the
+// default asset folder instead. Either way the table then stays as it is for the rest of the run; only
+// another Load (or Reset, for tests) replaces it.
+//
+// Failures never stop the game: a file that is missing, empty or not a JSON object leaves the table
+// empty with one log line; a key the file lacks has no entry and its property returns an empty text.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace cr {
+
+class Resources;
+
+enum class LANGS { EN = 0 };
+
+class Texts {
+public:
+    // The language in effect. English is the only one there is, whatever the device says.
+    static inline LANGS lang = LANGS::EN;
+    // key -> text, as read from the file; keys the file lacks are absent.
+    static inline std::map<std::string, std::string, std::less<>> texts;
+
+    // A text key of the file and the name of the property that returns it.
+    struct Entry {
+        std::string_view key;
+        std::string_view property;
+    };
+    // In the order they are read.
+    static constexpr std::array<Entry, 18> KEYS{{
+        {"next_level", "NextLevel"},
+        {"game_over", "GameOver"},
+        {"play_hint", "PlayHint"},
+        {"score", "Score"},
+        {"level_completed", "LevelCompleted"},
+        {"completed", "Completed"},
+        {"play_next_level", "PlayNextLevel"},
+        {"settings", "Settings"},
+        {"sound", "Sound"},
+        {"ads_privacy_settings", "AdsPrivacySettings"},
+        {"analytics_consent", "AnalyticsConsent"},
+        {"info", "Info"},
+        {"copyright", "Copyright"},
+        {"privacy_policy", "PrivacyPolicy"},
+        {"level_life_hud", "LevelLifeHUD"},
+        {"level_score_hud", "LevelScoreHUD"},
+        {"reach_points_goal", "ReachPointsGoal"},
+        {"heal_to_max", "HealToMax"},
+    }};
+    static constexpr std::string_view FILE_NAME = "texts_en";
+
+    // ---- the properties; each loads the table first if nothing has yet
+    static const std::string& NextLevel();
+    static const std::string& GameOver();
+    static const std::string& PlayHint();
+    static const std::string& Score();
+    // Pattern: "{0}" = the level number.
+    static const std::string& LevelCompleted();
+    static const std::string& Completed();
+    static const std::string& PlayNextLevel();
+    static const std::string& Settings();
+    static const std::string& Sound();
+    static const std::string& AdsPrivacySettings();
+    static const std::string& AnalyticsConsent();
+    static const std::string& Info();
+    static const std::string& Copyright();
+    static const std::string& PrivacyPolicy();
+    static const std::string& LevelLifeHUD();
+    static const std::string& LevelScoreHUD();
+    // Pattern: "{0}" = the goal score.
+    static const std::string& ReachPointsGoal();
+    static const std::string& HealToMax();
+
+    // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
+    static std::optional<std::string> ForProperty(std::string_view property);
+    // The text stored for a key; empty when the file lacked it.
+    static const std::string& ForKey(std::string_view key);
+
+    // Starts the table afresh from "texts_en" of these resources.
+    static void Load(const Resources& resources);
+    // Forgets the table, so the next use loads from the default asset folder again (tests).
+    static void Reset();
+
+    // Reads every key of the named resource into the table, in the order of KEYS.
+    static void ReadTexts(const Resources& resources, std::string_view filename);
+    // Stores the member `key` of `node` when it exists (a string as it is, any other value as its JSON
+    // text); a missing member changes nothing.
+    static void ReadTextForKey(std::string_view key, const nlohmann::json& node);
+
+    // The device's language as an English name ("English", "German", ...), from the process locale.
+    // Nothing in the game switches on it: `lang` stays EN.
+    static std::string DetectLang();
+
+    // Puts `number` in decimal wherever the pattern says "{0}". Every other brace stays as written, so
+    // a stray "{" or "{1}" in a text shows as it is instead of failing.
+    static std::string Format(std::string_view pattern, int number);
+
+private:
+    static void EnsureLoaded();
+    static inline bool loaded_ = false;
+};
+
+}  // namespace cr
