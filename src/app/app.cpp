@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "platform/draw_list.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/prefs_file.h"
@@ -46,6 +48,7 @@ bool WriteSummary(const std::string& file, const nlohmann::json& summary) {
 
 int RunApp(const std::vector<std::string>& args) {
     const auto wallStart = std::chrono::steady_clock::now();
+    std::string error;
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "chromaring: " << parsed.error << '\n';
@@ -59,6 +62,20 @@ int RunApp(const std::vector<std::string>& args) {
     if (opt.version) {
         std::cout << "chromaring " << CHROMARING_VERSION << '\n';
         return 0;
+    }
+
+    std::optional<Replay> replay;
+    if (!opt.replayFile.empty()) {
+        const auto text = ReadFile(opt.replayFile);
+        if (!text) {
+            std::cerr << "chromaring: cannot read the recording " << opt.replayFile << '\n';
+            return 1;
+        }
+        replay = ParseReplay(*text, error);
+        if (!replay) {
+            std::cerr << "chromaring: " << opt.replayFile << ": " << error << '\n';
+            return 1;
+        }
     }
 
     std::unique_ptr<Backend> backend;
@@ -86,7 +103,19 @@ int RunApp(const std::vector<std::string>& args) {
     bs.renderer = opt.renderer;
     bs.fontPath = opt.font;
     if (!opt.screenshotFile.empty()) bs.vsync = false;
-    std::string error;
+    if (replay) {
+        bs.width = replay->header.width;
+        bs.height = replay->header.height;
+        const auto frames = replay->frames;
+        headless->SetScript([frames](std::uint64_t frame, InputState& in) {
+            auto it = frames.find(frame);
+            in = it != frames.end() ? it->second.input : InputState{};
+        });
+        headless->SetFrameTimes([frames](std::uint64_t frame) {
+            auto it = frames.find(frame);
+            return it != frames.end() && it->second.deltaTime ? *it->second.deltaTime : HeadlessBackend::kFrameTime;
+        });
+    }
     if (!backend->Init(bs, error)) {
         std::cerr << "chromaring: " << error << '\n';
         return 2;
@@ -95,7 +124,7 @@ int RunApp(const std::vector<std::string>& args) {
     SceneSettings ss;
     ss.screenWidth = backend->ScreenWidth();
     ss.screenHeight = backend->ScreenHeight();
-    ss.seed = opt.seed ? *opt.seed : ClockSeed();
+    ss.seed = replay ? replay->header.seed : opt.seed ? *opt.seed : ClockSeed();
     Scene scene(ss);
 
     const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
@@ -121,8 +150,20 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
 
+    std::unique_ptr<AutoPlayer> autoplayer;
+    if (opt.autoplay)
+        autoplayer = std::make_unique<AutoPlayer>(
+            scene, opt.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{});
+    ReplayRecorder recorder;
+    if (!opt.recordFile.empty() &&
+        !recorder.Open(opt.recordFile, {.seed = ss.seed, .width = ss.screenWidth, .height = ss.screenHeight}, error)) {
+        std::cerr << "chromaring: " << error << '\n';
+        return 1;
+    }
+
     std::uint64_t frameLimit = 0;  // 0: no limit
     if (opt.frames) frameLimit = *opt.frames;
+    else if (replay) frameLimit = replay->lastFrame + 1;
     else if (opt.headless) frameLimit = kDefaultHeadlessFrames;
     if (!opt.screenshotFile.empty() && (frameLimit == 0 || frameLimit > opt.screenshotFrame))
         frameLimit = opt.screenshotFrame;
@@ -135,6 +176,8 @@ int RunApp(const std::vector<std::string>& args) {
     while (frameLimit == 0 || frames < frameLimit) {
         if (!backend->Frame(input, dt)) break;
         run->BeforeFrame(input);
+        if (autoplayer) autoplayer->BeforeFrame(input);
+        if (!opt.recordFile.empty()) recorder.Frame(frames, input, dt);
         scene.Frame(dt, input);
         ++frames;
         BuildDrawList(scene, drawList);

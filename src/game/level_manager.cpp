@@ -64,7 +64,10 @@ std::unique_ptr<Level> LevelManager::GetNextLevel() {
 void LevelManager::SetLevel(int index) { level = std::min(index, MAX_LEVEL_INDEX); }
 
 std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone) {
-    const FixedLevelEnvironment env(palette, deadZone);
+    return ValidateLevelFile(levelFileText, FixedLevelEnvironment(palette, deadZone));
+}
+
+std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnvironment& env) {
     nlohmann::json levels;
     try {
         levels = LevelManager::ParseLevelFile(levelFileText);

@@ -56,5 +56,7 @@ private:
 // start instead of when the player reaches it. Gives one line per problem ("level 3: ..."), joined by
 // new lines, or the empty text when every level reads.
 std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone);
+// The same against any environment (its health and score are not asked).
+std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnvironment& env);
 
 }  // namespace cr

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "game/des_encryption.h"
 #include "platform/crypto.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/des_encryption.h"
-
 namespace cr {
 
 class PrefsStore;

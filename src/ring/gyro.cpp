@@ -56,6 +56,10 @@ void Gyro::AddSkullToArc(const Arc& arc) {
         log::Line("dead-zone arc has no segments; no skull");
         return;
     }
+    if (!GetScene().HasTemplate("Skull")) {
+        log::Line("no Skull template; dead zone left unmarked");
+        return;
+    }
     const float angle = arc.GetSkullAngleForArc();
     GameObject& skull = GetScene().Instantiate("Skull", Vec3{}, 0);
     skulls.push_back(&skull);

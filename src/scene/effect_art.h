@@ -26,7 +26,7 @@ inline constexpr int BORDER_ORDER = 300;
 inline constexpr float WAVE_SIZE = 3.6f;
 // The flash's diameter and the glare's at scale 1, world units. The glare starts at GLARE_START_SCALE
 // and grows to 1.7.
-inline constexpr float FLASH_DIAMETER = 5.0f;
+inline constexpr float FLASH_DIAMETER = 6.0f;
 inline constexpr float GLARE_DIAMETER = 3.0f;
 inline constexpr float GLARE_START_SCALE = 0.6f;
 

@@ -102,7 +102,7 @@ std::shared_ptr<const Sprite> MakeTrackSprite() {
     return Sprite::Whole(std::move(image), PPU, "ring track");
 }
 
-// Signed distances (positive inside), in skull pixels.
+// Signed distances (positive inside), on the skull's design grid.
 float Circle(float x, float y, float cx, float cy, float r) { return r - std::hypot(x - cx, y - cy); }
 float Box(float x, float y, float cx, float cy, float hx, float hy, float corner) {
     const float qx = std::abs(x - cx) - hx + corner, qy = std::abs(y - cy) - hy + corner;
@@ -113,15 +113,17 @@ float Union(float a, float b) { return std::max(a, b); }
 float Cut(float a, float b) { return std::min(a, -b); }
 
 std::shared_ptr<const Sprite> MakeSkullSprite() {
-    constexpr int W = 72, H = 80;
+    // Drawn on a 72 x 80 design grid, enlarged to fill most of the band's width (0.45 of its 0.5 units).
+    constexpr float GROW = 1.125f;
+    constexpr int W = 81, H = 90;
     constexpr float BAND_MIDDLE = (RING_INNER_RADIUS + RING_OUTER_RADIUS) * 0.5f;
     constexpr Color BONE{0.97f, 0.95f, 0.90f, 1};
     constexpr Color SHADOW{0.10f, 0.03f, 0.05f, 1};
     auto image = std::make_shared<Image>(W, H);
     for (int j = 0; j < H; ++j)
         for (int i = 0; i < W; ++i) {
-            const float x = static_cast<float>(i) + 0.5f - W * 0.5f;
-            const float y = static_cast<float>(j) + 0.5f - H * 0.5f;
+            const float x = (static_cast<float>(i) + 0.5f - W * 0.5f) / GROW;
+            const float y = (static_cast<float>(j) + 0.5f - H * 0.5f) / GROW;
             const float head = Union(Circle(x, y, 0, 9, 27), Box(x, y, 0, -17, 16, 14, 6));
             float bone = head;
             bone = Cut(bone, Circle(x, y, -11, 6, 8));  // eyes
@@ -132,9 +134,9 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
             for (float tx : {-8.0f, 0.0f, 8.0f}) bone = Cut(bone, Box(x, y, tx, -25, 1.2f, 6, 1));  // teeth
             bone = Cut(bone, Box(x, y, 0, -21, 13, 0.9f, 0.5f));
             // A dark outline keeps the pictogram readable on any tint.
-            const float alpha = EdgeCoverage(head + 2.5f);
+            const float alpha = EdgeCoverage((head + 2.5f) * GROW);
             if (alpha <= 0) continue;
-            image->SetPixel(i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone)).WithAlpha(alpha));
+            image->SetPixel(i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone * GROW)).WithAlpha(alpha));
         }
     auto sprite = std::make_shared<Sprite>();
     sprite->rect = {0, 0, W, H};
@@ -184,7 +186,8 @@ GameObject& BuildRing(Scene& scene, GameObject* parent) {
     gyro.rotator = &rotator;
 
     const auto segment = SegmentSprite();
-    const float lifeHalfAngle = RING_SEGMENT_DEGREES * 0.5f - 1.2f;  // stays inside the gap
+    // The shade spans the segment's whole 30°: over the gaps it only darkens the dark track.
+    const float lifeHalfAngle = RING_SEGMENT_DEGREES * 0.5f;
     for (int k = 0; k < RING_SEGMENTS; ++k) {
         GameObject& o = scene.CreateObject("SubArc " + std::to_string(k), &rotator);
         o.localRotation = static_cast<float>(k) * RING_SEGMENT_DEGREES;

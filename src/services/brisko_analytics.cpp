@@ -1,6 +1,7 @@
 #include "services/brisko_analytics.h"
 
 #include "platform/log.h"
+#include "services/analytics_service.h"
 
 namespace cr {
 
@@ -10,12 +11,15 @@ void BriskoAnalytics::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-// Stand-in transport: the events are only kept until an analytics service is connected.
 void BriskoAnalytics::CustomEvent(std::string_view name, std::string_view status) {
     sent.push_back({std::string(name), std::string(status)});
+    if (service) service->Send(std::string(name), {{"status", std::string(status)}});
 }
 
-void BriskoAnalytics::CustomEvent(std::string_view name) { sent.push_back({std::string(name), std::nullopt}); }
+void BriskoAnalytics::CustomEvent(std::string_view name) {
+    sent.push_back({std::string(name), std::nullopt});
+    if (service) service->Send(std::string(name), {});
+}
 
 void BriskoAnalytics::LevelStarted(int level) { LevelEvent("custom event LEVEL STARTED: ", level, "started"); }
 void BriskoAnalytics::LevelCompleted(int level) { LevelEvent("custom event LEVEL COMPLETED: ", level, "completed"); }

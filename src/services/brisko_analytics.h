@@ -1,6 +1,6 @@
 #pragma once
-// Turns game events into named analytics events and writes a log line for each level event. There is
-// no analytics service behind it yet, so it keeps what it would send in `sent`.
+// Turns game events into named analytics events and writes a log line for each level event. Events go
+// to the analytics service the scene gives it, and are also kept in `sent` for the run's own checks.
 
 #include <optional>
 #include <string>
@@ -10,6 +10,8 @@
 #include "platform/component.h"
 
 namespace cr {
+
+class AnalyticsService;
 
 class BriskoAnalytics : public Component {
 public:
@@ -22,6 +24,8 @@ public:
     };
     // Every event of this run, in order.
     std::vector<Event> sent;
+    // Scene configuration; without one the events are only kept in `sent`.
+    AnalyticsService* service = nullptr;
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "services/local_clock.h"
 
 namespace cr {
+namespace {
 
 // An ad of the local network, as the network's pump sees it.
 class LocalAd {
@@ -17,6 +18,8 @@ public:
     virtual ~LocalAd() = default;
     virtual void DeliverDue(double now) = 0;
 };
+
+}  // namespace
 
 struct LocalAdNetwork::Shared {
     Scene* scene;

@@ -32,7 +32,7 @@ enum class LocalClockKind { System, Frame };
 
 struct ServiceInstallOptions {
     LocalClockKind clock = LocalClockKind::Frame;  // Frame on the headless backend, so runs repeat exactly
-    std::filesystem::path dataDir;                  // where analytics.jsonl is written
+    std::filesystem::path dataDir;                  // where analytics.jsonl is written (empty: the working folder)
 };
 
 class ServiceHost : public Component {

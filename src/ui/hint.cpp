@@ -1,7 +1,33 @@
 #include "ui/hint.h"
 
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
 namespace cr {
 
-void Hint::Show() {}
+void Hint::OnEnable() {
+    if (s.IsActive()) {
+        s.Restart();
+    } else {
+        GameObject* h = hand ? hand : &Object();
+        h->localRotation = START_ANGLE;
+        // From -30° up to +30° is the short way round, so a plain tween of the angle takes it.
+        s = GetScene()
+                .Tweens()
+                .NewSequence(h->Id())
+                .Append(TweenFloat([h] { return h->localRotation; }, [h](float v) { h->localRotation = v; },
+                                   END_ANGLE, SWING_DURATION))
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetAutoKill(false);
+    }
+    s.Play();
+}
+
+void Hint::Update() {
+    if (GetScene().GetInput().PointerDown()) Object().SetActive(false);
+}
+
+void Hint::Show() { Object().SetActive(true); }
 
 }  // namespace cr

@@ -115,9 +115,10 @@ std::string Texts::DetectLang() {
     return std::string(code);
 }
 
-std::string Texts::Format(std::string_view pattern, int number) {
+std::string Texts::Format(std::string_view pattern, int number) { return Format(pattern, std::to_string(number)); }
+
+std::string Texts::Format(std::string_view pattern, std::string_view value) {
     constexpr std::string_view kPlaceholder = "{0}";
-    const std::string value = std::to_string(number);
     std::string out;
     out.reserve(pattern.size() + value.size());
     std::size_t from = 0;

@@ -104,6 +104,8 @@ public:
     // Puts `number` in decimal wherever the pattern says "{0}". Every other brace stays as written, so
     // a stray "{" or "{1}" in a text shows as it is instead of failing.
     static std::string Format(std::string_view pattern, int number);
+    // The same with a text in place of the number.
+    static std::string Format(std::string_view pattern, std::string_view value);
 
 private:
     static void EnsureLoaded();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,7 @@ inline constexpr float FRAME = 1.0f / 60.0f;
 inline float AngleOf(Vec3 p) { return NormalizeAngle(std::atan2(-p.x, p.y) * kRadToDeg); }
 
 // One level object of the level file. colours = how many palette entries (0, 1, 2, ...) it uses; the
-// ring gets one arc per colour type, the segments shared out in order (12 segments).
+// ring gets one arc per colour type (at most four), the 12 segments shared out in order.
 struct LevelSpec {
     int colours = 2;
     std::string goal = "REACH_SCORE";
@@ -56,7 +57,7 @@ inline std::string LevelJson(const LevelSpec& spec) {
     std::string colours, arcs, emitters;
     for (int i = 0; i < spec.colours; ++i) colours += (i ? "," : "") + std::to_string(i);
     if (spec.arcs.empty()) {
-        const int n = std::max(1, spec.colours);
+        const int n = std::clamp(spec.colours, 1, 4);  // arcs exist for TYPE_1..TYPE_4 only
         for (int c = 0; c < n; ++c) {
             std::string segments;
             for (int k = c * 12 / n; k < (c + 1) * 12 / n; ++k)

@@ -16,21 +16,21 @@ namespace {
 
 using testing_ring::AtAngle;
 
-struct ArcSpec {
+struct ArcEntry {
     std::string type;
     std::vector<int> segments;
 };
 
-std::string LevelText(const std::vector<ArcSpec>& arcs, const std::string& goal = "REACH_SCORE",
+std::string LevelText(const std::vector<ArcEntry>& arcs, const std::string& goal = "REACH_SCORE",
                       const std::vector<int>& colors = {0, 1, 2, 3}) {
     nlohmann::json d = {{"GOAL_TYPE", goal}, {"GOAL_SCORE", 500}, {"COLOR_SET", colors}};
     d["ARCS"] = nlohmann::json::array();
-    for (const ArcSpec& a : arcs) d["ARCS"].push_back({{"COLOR_TYPE", a.type}, {"SUB_ARCS", a.segments}});
+    for (const ArcEntry& a : arcs) d["ARCS"].push_back({{"COLOR_TYPE", a.type}, {"SUB_ARCS", a.segments}});
     return d.dump();
 }
 
 // Three coloured arcs of four segments each.
-const std::vector<ArcSpec> THREE_ARCS{{"TYPE_1", {0, 1, 2, 3}}, {"TYPE_2", {4, 5, 6, 7}}, {"TYPE_3", {8, 9, 10, 11}}};
+const std::vector<ArcEntry> THREE_ARCS{{"TYPE_1", {0, 1, 2, 3}}, {"TYPE_2", {4, 5, 6, 7}}, {"TYPE_3", {8, 9, 10, 11}}};
 
 // The middle of segment k's band, as the ring is turned now.
 Vec3 OnSegment(const Gyro& g, int k) { return AtAngle(g.rotator->Rotation() + 30.0f * static_cast<float>(k), 1.25f); }
@@ -68,7 +68,7 @@ TEST_F(GyroTest, HitsAndHealsStayWithinZeroAndFullHealth) {
     };
     struct Case {
         const char* name;
-        std::vector<ArcSpec> arcs;
+        std::vector<ArcEntry> arcs;
         std::vector<Step> steps;
         std::vector<int> health;
         bool alive;
@@ -120,12 +120,12 @@ TEST_F(GyroTest, DisplayShowsTheArcsHealth) {
 TEST_F(GyroTest, HealthIsTheIntegerMeanOverColouredArcs) {
     struct Case {
         const char* name;
-        std::vector<ArcSpec> arcs;
+        std::vector<ArcEntry> arcs;
         std::vector<int> damage;  // per arc, in arc order
         int health;
         bool atMax;
     };
-    const std::vector<ArcSpec> withDeadZone{{"TYPE_1", {0, 1}}, {"TYPE_2", {2, 3}}, {"DEAD_ZONE", {4, 5}}};
+    const std::vector<ArcEntry> withDeadZone{{"TYPE_1", {0, 1}}, {"TYPE_2", {2, 3}}, {"DEAD_ZONE", {4, 5}}};
     const Case cases[] = {
         {"100, 95, 90", THREE_ARCS, {0, 5, 10}, 95, false},
         {"100, 100, 99 rounds down", THREE_ARCS, {0, 0, 1}, 99, false},
@@ -150,7 +150,7 @@ TEST_F(GyroTest, RingWithoutColouredArcsCountsAsWhole) {
     // The mean over no arcs has no value; the ring takes 100 so it agrees with IsAlive (nothing can be
     // hurt) and a heal-the-ring level of dead zones only can still be completed.
     Create();
-    for (const auto& arcs : {std::vector<ArcSpec>{{"DEAD_ZONE", {0, 1, 2}}}, std::vector<ArcSpec>{}}) {
+    for (const auto& arcs : {std::vector<ArcEntry>{{"DEAD_ZONE", {0, 1, 2}}}, std::vector<ArcEntry>{}}) {
         UseLevel(LevelText(arcs, "FILL_HEALTH"));
         gyro->RecreateGyro();
         gyro->NewGame();
@@ -339,6 +339,26 @@ TEST_F(GyroTest, DeadZoneWithoutSegmentsGetsNoSkull) {
     EXPECT_TRUE(gyro->IsAlive());
     gyro->Hit(ColorType::DEAD_ZONE, 5);
     EXPECT_EQ(Health(), (std::vector<int>{95, 100, 100, 100}));
+}
+
+TEST(GyroWithoutArtTest, DeadZoneWithoutSkullTemplateIsLeftUnmarked) {
+    Scene scene;
+    GameManager manager;
+    GameManager::gm = &manager;
+    GameObject& ringObject = scene.CreateObject("ring");
+    Gyro& g = ringObject.AddComponent<Gyro>();
+    g.rotator = &scene.CreateObject("rotator", &ringObject);
+    g.subArcs.push_back(&scene.CreateObject("segment", g.rotator).AddComponent<SubArc>());
+    scene.AwakePending();
+    manager.level = std::make_unique<Level>(1, nlohmann::json::parse(LevelText({{"DEAD_ZONE", {0}}, {"TYPE_1", {}}})),
+                                            RunningGameEnvironment());
+    log::Capture capture;
+    scene.Frame(1.0f / 60, InputState{});
+    EXPECT_TRUE(g.skulls.empty());
+    EXPECT_EQ(capture.Count("no Skull template"), 1);
+    EXPECT_EQ(g.radius, 0) << "no ring sprite to measure";
+    EXPECT_EQ(g.GetColorTypeAtPosition({0, 1.25f, 0}), ColorType::UNKNOWN) << "a segment without a picture";
+    GameManager::gm = nullptr;
 }
 
 TEST(ArcTest, AngleNearZero) {

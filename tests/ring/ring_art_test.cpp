@@ -169,8 +169,7 @@ TEST_F(RingArtTest, LifeDisplayCoversItsSegmentFromTheOuterEdgeInwards) {
         const float start = shade.GetMaterial().GetFloat("_StartAngle", 0);
         const float end = shade.GetMaterial().GetFloat("_EndAngle", 360);
         EXPECT_FLOAT_EQ(start, -end);
-        EXPECT_GT(end, 10);
-        EXPECT_LT(end, 15) << "stays off the gaps";
+        EXPECT_FLOAT_EQ(end - start, 30) << "covers the whole segment, up to the middle of each gap";
     }
 }
 

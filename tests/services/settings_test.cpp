@@ -33,7 +33,7 @@ TEST(ServiceSettingsTest, TheShippedFileHoldsAWholeTestAccount) {
     EXPECT_EQ(s.bannerAdUnitId, "");
     EXPECT_NE(s.publisherId, "");
     ASSERT_EQ(s.testDeviceIds.size(), 3u);
-    for (std::string id : AccountIds(s)) {
+    for (std::string id : testing::AccountIds(s)) {
         if (id.empty()) continue;
         for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(id.find("test"), std::string::npos) << id << " is not plainly a test id";
@@ -62,6 +62,8 @@ TEST(ServiceSettingsTest, ABrokenFileGivesTheDefaultsAndOneLineWithoutItsContent
     } cases[] = {
         {"not JSON", R"({"application_id": "SECRET-APP-1", "publisher_id": SECRET-PUB-2})"},
         {"cut short", R"({"application_id": "SECRET-APP-1", "test_device_ids": ["SECRET-DEV-3")"},
+        {"id left open", R"({"publisher_id": "SECRET-PUB-2)"},
+        {"bad escape in an id", R"({"publisher_id": "SECRET-PUB-2\q"})"},
         {"not an object", R"(["SECRET-APP-1"])"},
         {"id of the wrong kind", R"({"application_id": "SECRET-APP-1", "publisher_id": 42})"},
         {"device list of the wrong kind", R"({"application_id": "SECRET-APP-1", "test_device_ids": "SECRET-DEV-3"})"},

@@ -244,6 +244,7 @@ TEST(TextsFormatTest, OnlyThePlaceholderIsReplaced) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(Texts::Format(c.pattern, c.number), c.expected);
     }
+    EXPECT_EQ(Texts::Format("Reach {0} points! {1}", std::string_view("∞")), "Reach ∞ points! {1}");
 }
 
 // ---------------------------------------------------------------- captions

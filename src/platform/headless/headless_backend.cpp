@@ -11,9 +11,9 @@ bool HeadlessBackend::Init(const BackendSettings& settings, std::string&) {
 bool HeadlessBackend::Frame(InputState& input, float& deltaTime) {
     state_.NextFrame();
     if (script_) script_(frame_, state_);
+    deltaTime = frameTimes_ ? frameTimes_(frame_) : kFrameTime;
     ++frame_;
     input = state_;
-    deltaTime = kFrameTime;
     return !state_.quit;
 }
 

@@ -30,6 +30,8 @@ public:
     void Shutdown() override {}
 
     void SetScript(Script script) { script_ = std::move(script); }
+    // Replays of window runs give every frame its recorded length; by default frames are 1/60 s.
+    void SetFrameTimes(std::function<float(std::uint64_t frame)> times) { frameTimes_ = std::move(times); }
     std::uint64_t FramesRun() const { return frame_; }
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
     std::size_t LastItemCount() const { return lastItemCount_; }
@@ -39,6 +41,7 @@ public:
 private:
     int width_ = 1080, height_ = 1920;
     Script script_;
+    std::function<float(std::uint64_t)> frameTimes_;
     InputState state_;
     std::uint64_t frame_ = 0;
     std::uint64_t framesDrawn_ = 0;

@@ -77,13 +77,11 @@ bool DrawListPainter::Sprite(const DrawItem& item) {
     SDL_Texture* tex = textures_->Get(*s->texture);
     if (!tex) return false;
     const Rect uv = UvOf(*s);
-    const SDL_Color c = ToSdl(item.color);
     batch_.Use(tex);
-    const int bl = batch_.Vertex(xf.Apply({local.x, local.y}), c, {uv.x, uv.y});
-    const int br = batch_.Vertex(xf.Apply({local.x + local.w, local.y}), c, {uv.x + uv.w, uv.y});
-    const int tr = batch_.Vertex(xf.Apply({local.x + local.w, local.y + local.h}), c, {uv.x + uv.w, uv.y + uv.h});
-    const int tl = batch_.Vertex(xf.Apply({local.x, local.y + local.h}), c, {uv.x, uv.y + uv.h});
-    batch_.Quad(bl, br, tr, tl);
+    const Vec2 corners[4] = {xf.Apply({local.x, local.y}), xf.Apply({local.x + local.w, local.y}),
+                             xf.Apply({local.x + local.w, local.y + local.h}), xf.Apply({local.x, local.y + local.h})};
+    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    batch_.TexturedQuad(corners, uvs, ToSdl(item.color));
     return true;
 }
 
@@ -117,12 +115,15 @@ bool DrawListPainter::Text(const DrawItem& item) {
     const float upp = 1.0f / view_.pixelsPerUnit;
     const int pixels = static_cast<int>(std::lround(item.fontSize * view_.pixelsPerUnit));
     if (pixels < 1) return false;
-    // Before rasterising anything, a generous guess of the size (no glyph is wider than two line heights).
-    const float scale = std::max(std::fabs(item.scale.x), std::fabs(item.scale.y));
-    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
-    const float guess = (2.0f * static_cast<float>(CodePoints(*item.text)) + lines * 1.5f) * pixels * scale;
     const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
-    if (!VisibleAround(xf.origin, guess)) return false;
+    // Before rasterising anything, a generous guess of the text's box: no glyph is wider than 1.5 line
+    // heights, and a line is under 1.5 font sizes high.
+    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
+    const float guessW = 1.5f * static_cast<float>(CodePoints(*item.text)) * item.fontSize;
+    const float guessH = 1.5f * lines * item.fontSize;
+    const float guessLeft = item.align == TextAlign::Left ? 0.0f : item.align == TextAlign::Right ? -guessW : -guessW * 0.5f;
+    const Bounds guess = BoundsOf(xf, {guessLeft, -guessH * 0.5f, guessW, guessH});
+    if (!Visible(guess.min, guess.max)) return false;
     const TextTexture* t = texts_->Get(*item.text, pixels, item.bold, item.align);
     if (!t) return false;
     const float w = static_cast<float>(t->width) * upp, h = static_cast<float>(t->height) * upp;
@@ -135,13 +136,9 @@ bool DrawListPainter::Text(const DrawItem& item) {
         const Vec2 shift{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
         for (Vec2& p : corners) p = p + shift;
     }
-    const SDL_Color c = ToSdl(item.color);
+    static constexpr Vec2 kUvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     batch_.Use(t->texture);
-    const int tl = batch_.Vertex(corners[0], c, {0, 0});
-    const int tr = batch_.Vertex(corners[1], c, {1, 0});
-    const int br = batch_.Vertex(corners[2], c, {1, 1});
-    const int bl = batch_.Vertex(corners[3], c, {0, 1});
-    batch_.Quad(tl, tr, br, bl);
+    batch_.TexturedQuad(corners, kUvs, ToSdl(item.color));
     return true;
 }
 
@@ -191,15 +188,11 @@ void DrawListPainter::TexturedFan(const ItemTransform& xf, Vec2 centre, const st
         const Vec2 t{uv.x + (p.x - local.x) / local.w * uv.w, uv.y + (p.y - local.y) / local.h * uv.h};
         return batch_.Vertex(xf.Apply(p), color, t);
     };
-    const int middle = vertex(centre);
-    const int first = vertex(points[0]);
-    int prev = first;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const int cur = vertex(points[i]);
-        batch_.Triangle(middle, prev, cur);
-        prev = cur;
-    }
-    if (!open) batch_.Triangle(middle, prev, first);
+    // Each triangle has vertices of its own: neighbours sharing two could pass for a rectangle copy in
+    // SDL's software renderer (see GeometryBatch::TexturedQuad).
+    auto triangle = [&](Vec2 a, Vec2 b) { batch_.Triangle(vertex(centre), vertex(a), vertex(b)); };
+    for (std::size_t i = 1; i < points.size(); ++i) triangle(points[i - 1], points[i]);
+    if (!open) triangle(points.back(), points.front());
 }
 
 }  // namespace cr::sdl

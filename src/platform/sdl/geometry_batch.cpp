@@ -21,6 +21,21 @@ void GeometryBatch::Triangle(int a, int b, int c) {
     indices_.push_back(c);
 }
 
+void GeometryBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], SDL_Color color) {
+    int v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex(corners[i], color, uv[i]);
+    // SDL's software renderer takes two triangles sharing a diagonal over an axis-aligned rectangle for
+    // a plain copy, which can mirror but not turn: a quarter-turned picture would come out transposed.
+    // Such a quad gets a second copy of the diagonal, so SDL sees two separate triangles.
+    const bool upright = corners[0].y == corners[1].y && corners[0].x == corners[3].x;
+    if (upright) {
+        Quad(v[0], v[1], v[2], v[3]);
+        return;
+    }
+    Triangle(v[0], v[1], v[2]);
+    Triangle(Vertex(corners[0], color, uv[0]), Vertex(corners[2], color, uv[2]), v[3]);
+}
+
 void GeometryBatch::Flush() {
     if (!indices_.empty()) {
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),

@@ -24,6 +24,9 @@ public:
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
+    // A textured quad, corners in order along the texture's u then v edges (uv[0] -> uv[1] is the u edge,
+    // uv[0] -> uv[3] the v edge).
+    void TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], SDL_Color color);
     void Flush();
 
     // SDL_RenderGeometry calls since the last reset (a cost measure for tests and benchmarks).

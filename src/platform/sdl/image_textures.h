@@ -14,7 +14,7 @@ namespace cr::sdl {
 
 class ImageTextures {
 public:
-    explicit ImageTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit ImageTextures(SDL_Renderer* renderer);
 
     // The texture showing `image` as it is now; nullptr when SDL refuses it (logged once per image).
     SDL_Texture* Get(const Image& image);
@@ -37,6 +37,10 @@ private:
     bool Upload(const Image& image, Entry& entry);
 
     SDL_Renderer* renderer_;
+    // SDL's software renderer maps texture coordinates onto one texel fewer than a texture has when it
+    // draws triangles, squeezing every textured triangle by a texel (a 2 x 2 picture shows one colour).
+    // There, small images are uploaded with each pixel repeated, so a texel is a small part of them.
+    int minSide_ = 1;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint64_t frame_ = 0;
     std::uint64_t uploads_ = 0;

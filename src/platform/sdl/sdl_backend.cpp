@@ -1,9 +1,25 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 
 namespace cr::sdl {
+namespace {
+
+bool IsOffScreenDriver(std::string_view name) { return name == "offscreen" || name == "dummy"; }
+
+// True unless SDL fell back to an off-screen driver that nobody named in SDL_VIDEODRIVER.
+bool OffScreenAskedFor() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!current || !IsOffScreenDriver(current)) return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked) asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && std::string_view(asked).find(current) != std::string_view::npos;
+}
+
+}  // namespace
 
 SdlBackend::SdlBackend(std::unique_ptr<TickSource> ticks)
     : ticks_(ticks ? std::move(ticks) : std::make_unique<PerformanceTicks>()), clock_(*ticks_) {}
@@ -24,6 +40,14 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
         return false;
     }
     sdlUp_ = true;
+    // Without a display SDL quietly falls back to drawing off screen; a player would see nothing, so
+    // that is only right when asked for.
+    if (!OffScreenAskedFor()) {
+        error = "no display: there is no X11 or Wayland display to open a window on; "
+                "run with --headless, or set SDL_VIDEODRIVER=dummy to draw off screen";
+        Shutdown();
+        return false;
+    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         Shutdown();

@@ -87,16 +87,20 @@ void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, f
     // further round and fully faded, so the cut edges are soft too.
     const int arcColumns = whole ? segments : segments + 1;
     const int columns = whole ? arcColumns : arcColumns + 2;
-    std::vector<int> index(static_cast<std::size_t>(columns * ringCount));
+    // A ring of radius 0 is one vertex: copies of the centre would make degenerate triangles, which SDL's
+    // software renderer can take for rectangles.
+    const bool pointed = rings[0].radius <= 0;
+    const int centre = pointed ? batch.Vertex(xf.origin, Faded(color, rings[0].alpha)) : -1;
+    std::vector<int> index(static_cast<std::size_t>(columns * ringCount), centre);
     for (int c = 0; c < columns; ++c) {
-        for (int k = 0; k < ringCount; ++k) {
+        for (int k = pointed ? 1 : 0; k < ringCount; ++k) {
             const RingRadius rr = rings[static_cast<std::size_t>(k)];
             float angle;
             float alpha = rr.alpha;
             if (whole) {
                 angle = start + spanRad * static_cast<float>(c) / static_cast<float>(segments);
             } else if (c == 0 || c == columns - 1) {
-                const float beyond = rr.radius > 1e-6f ? std::min(px / rr.radius, kPi * 0.25f) : 0.0f;
+                const float beyond = std::min(px / rr.radius, kPi * 0.25f);
                 angle = c == 0 ? start - beyond : start + spanRad + beyond;
                 alpha = 0;
             } else {
@@ -106,12 +110,13 @@ void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, f
                 batch.Vertex(xf.Apply(OnCircle(rr.radius, angle)), Faded(color, alpha));
         }
     }
+    auto at = [&](int col, int ring) { return index[static_cast<std::size_t>(col * ringCount + ring)]; };
     const int quadsAround = whole ? columns : columns - 1;
     for (int c = 0; c < quadsAround; ++c) {
         const int c2 = (c + 1) % columns;
         for (int k = 0; k + 1 < ringCount; ++k) {
-            auto at = [&](int col, int ring) { return index[static_cast<std::size_t>(col * ringCount + ring)]; };
-            batch.Quad(at(c, k), at(c, k + 1), at(c2, k + 1), at(c2, k));
+            if (pointed && k == 0) batch.Triangle(centre, at(c, 1), at(c2, 1));
+            else batch.Quad(at(c, k), at(c, k + 1), at(c2, k + 1), at(c2, k));
         }
     }
 }

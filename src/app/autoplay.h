@@ -1,0 +1,64 @@
+#pragma once
+// The built-in player. It uses only what a person has: it presses the on-screen buttons with the
+// pointer and turns the ring by dragging, deciding from what is on screen (the balls in flight, the
+// ring's arcs and angle). It plays level after level, leaves every result view by its buttons and
+// closes ads by their close button.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace cr {
+
+class Scene;
+class Ball;
+class Button;
+
+struct AutoPlaySettings {
+    // Frames a ball must have been on screen before the player reacts to it (0: at once).
+    int reactionFrames = 0;
+    // Largest turn of the ring per frame the player drags for, degrees (the ring itself caps at 30).
+    float maxTurnPerFrame = 30;
+    // Frames to wait on a still screen before pressing one of its buttons.
+    int buttonDelayFrames = 20;
+
+    // A good human player: a quarter-second reaction and a calmer hand.
+    static AutoPlaySettings Human() { return {.reactionFrames = 15, .maxTurnPerFrame = 14, .buttonDelayFrames = 45}; }
+};
+
+class AutoPlayer {
+public:
+    AutoPlayer(Scene& scene, AutoPlaySettings settings);
+
+    // Writes this frame's pointer into `input` (keys the caller set stay as they are).
+    void BeforeFrame(InputState& input);
+
+    int ButtonsPressed() const { return buttonsPressed_; }
+
+private:
+    void Steer(InputState& in);
+    void ReleaseDrag(InputState& in);
+    bool PressVisibleButton(InputState& in);
+    const Ball* MostUrgentBall();
+    // Where on the ring (world degrees) the nearest arc of this colour is centred, relative to `angle`.
+    bool ArcOffset(int colorType, float ballAngle, float& offset) const;
+
+    Scene& scene_;
+    AutoPlaySettings settings_;
+    std::uint64_t frame_ = 0;
+    // Drag state: the finger is down at `dragPos` while steering.
+    bool dragging_ = false;
+    bool releasing_ = false;
+    Vec2 dragPos_;
+    // Button press in progress: down on one frame, up on the next.
+    bool pressing_ = false;
+    Vec2 pressPos_;
+    int stillFrames_ = 0;
+    Vec3 lastCamera_;
+    int buttonsPressed_ = 0;
+    std::unordered_map<std::uint64_t, std::uint64_t> firstSeen_;  // ball object id -> frame first seen
+};
+
+}  // namespace cr

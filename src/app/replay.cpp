@@ -1,0 +1,131 @@
+#include "app/replay.h"
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/types.h"
+
+namespace cr::app {
+namespace {
+
+constexpr const char* kKeyNames[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G"};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+}  // namespace
+
+std::optional<Replay> ParseReplayLines(const std::string& text, std::string& error);
+
+bool ReplayRecorder::Open(const std::string& file, const ReplayHeader& header, std::string& error) {
+    out_.open(file, std::ios::trunc);
+    if (!out_) {
+        error = "cannot write the recording to " + file;
+        return false;
+    }
+    nlohmann::json h = {{"chromaring_replay", 1}, {"seed", header.seed}, {"width", header.width}, {"height", header.height}};
+    out_ << h.dump() << '\n';
+    return true;
+}
+
+void ReplayRecorder::Frame(std::uint64_t frame, const InputState& in, float deltaTime) {
+    if (!out_) return;
+    const bool quiet = !in.pointerDown && !in.pointerHeld && !in.pointerUp && in.keysDown.none();
+    if (quiet && deltaTime == kFixedFrame) return;
+    nlohmann::json j = {{"f", frame}};
+    if (deltaTime != kFixedFrame) j["t"] = deltaTime;
+    if (!quiet) j["p"] = {in.pointer.x, in.pointer.y};
+    if (in.pointerDown) j["d"] = 1;
+    if (in.pointerHeld) j["h"] = 1;
+    if (in.pointerUp) j["u"] = 1;
+    if (in.keysDown.any()) {
+        nlohmann::json keys = nlohmann::json::array();
+        for (std::size_t k = 0; k < std::size(kKeyNames); ++k)
+            if (in.keysDown.test(k)) keys.push_back(kKeyNames[k]);
+        j["k"] = keys;
+    }
+    out_ << j.dump() << '\n';
+    out_.flush();  // a run that is killed keeps what it recorded
+}
+
+std::optional<Replay> ParseReplay(const std::string& text, std::string& error) {
+    try {
+        return ParseReplayLines(text, error);
+    } catch (const std::exception& e) {  // a value of the wrong kind somewhere in a line
+        error = std::string("not a valid recording: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<Replay> ParseReplayLines(const std::string& text, std::string& error) {
+    Replay r;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool haveHeader = false;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+        if (!haveHeader) {
+            if (!j.contains("chromaring_replay")) return fail("not a Chroma Ring recording");
+            const auto seed = j.value("seed", nlohmann::json());
+            if (!seed.is_number_unsigned() || seed.get<std::uint64_t>() > 0xFFFFFFFFu) return fail("no valid seed");
+            r.header.seed = seed.get<std::uint32_t>();
+            const auto w = j.value("width", nlohmann::json(1080)), h = j.value("height", nlohmann::json(1920));
+            if (!w.is_number_integer() || !h.is_number_integer() || w.get<std::int64_t>() < 1 ||
+                h.get<std::int64_t>() < 1 || w.get<std::int64_t>() > 16384 || h.get<std::int64_t>() > 16384)
+                return fail("no valid screen size");
+            r.header.width = w.get<int>();
+            r.header.height = h.get<int>();
+            haveHeader = true;
+            continue;
+        }
+        const auto f = j.value("f", nlohmann::json());
+        if (!f.is_number_unsigned()) return fail("no frame number");
+        const std::uint64_t frame = f.get<std::uint64_t>();
+        if (!r.frames.empty() && frame <= r.lastFrame) return fail("frames out of order");
+        ReplayFrame rf;
+        if (j.contains("t")) {
+            if (!j["t"].is_number() || !(j["t"].get<double>() >= 0) || j["t"].get<double>() > 10)
+                return fail("bad frame time");
+            rf.deltaTime = j["t"].get<float>();
+        }
+        if (j.contains("p")) {
+            const auto& p = j["p"];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return fail("bad pointer position");
+            rf.input.pointer = {p[0].get<float>(), p[1].get<float>()};
+        }
+        rf.input.pointerDown = j.value("d", 0) == 1;
+        rf.input.pointerHeld = j.value("h", 0) == 1;
+        rf.input.pointerUp = j.value("u", 0) == 1;
+        if (j.contains("k")) {
+            if (!j["k"].is_array()) return fail("bad keys");
+            for (const auto& k : j["k"]) {
+                if (!k.is_string()) return fail("bad keys");
+                bool known = false;
+                for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
+                    if (k.get<std::string>() == kKeyNames[i]) {
+                        rf.input.keysDown.set(i);
+                        known = true;
+                    }
+                if (!known) return fail("unknown key " + k.get<std::string>());
+            }
+        }
+        r.frames[frame] = rf;
+        r.lastFrame = frame;
+    }
+    if (!haveHeader) {
+        error = "empty recording";
+        return std::nullopt;
+    }
+    return r;
+}
+
+}  // namespace cr::app

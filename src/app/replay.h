@@ -1,0 +1,48 @@
+#pragma once
+// Recorded runs: the seed, the screen size and every frame's input as JSON lines. Played back on the
+// headless backend with the same seed, a run ends in the same state, bit for bit.
+//
+// File: a first line {"chromaring_replay":1,"seed":S,"width":W,"height":H}, then one line per frame
+// that had any input or a length other than 1/60 s: {"f":N,"t":dt,"p":[x,y],"d":1,"h":1,"u":1,"k":["R"]}
+// (keys present only when set). Frames not listed had no input and the fixed length.
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/input.h"
+
+namespace cr::app {
+
+struct ReplayHeader {
+    std::uint32_t seed = 1;
+    int width = 1080, height = 1920;
+};
+
+class ReplayRecorder {
+public:
+    // Opens the file; false (with a reason) when it cannot be written.
+    bool Open(const std::string& file, const ReplayHeader& header, std::string& error);
+    void Frame(std::uint64_t frame, const InputState& input, float deltaTime);
+
+private:
+    std::ofstream out_;
+};
+
+struct ReplayFrame {
+    InputState input;
+    std::optional<float> deltaTime;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::map<std::uint64_t, ReplayFrame> frames;
+    std::uint64_t lastFrame = 0;
+};
+
+// Reads a replay from its text; nothing (with the line and the reason) when it is not one.
+std::optional<Replay> ParseReplay(const std::string& text, std::string& error);
+
+}  // namespace cr::app

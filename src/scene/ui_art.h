@@ -1,0 +1,39 @@
+#pragma once
+// The interface's generated art and colours: the calm background behind every view, the icons of the
+// round buttons, and the few colours every screen shares. Pictures are made once and shared.
+
+#include <memory>
+
+#include "platform/image.h"
+#include "platform/math.h"
+
+namespace cr::scene {
+
+// ---- colours of the interface
+inline constexpr Color UI_TEXT{0.93f, 0.95f, 1.0f, 1};         // captions and labels on dark
+inline constexpr Color UI_TEXT_MUTED{0.62f, 0.67f, 0.80f, 1};  // secondary lines
+inline constexpr Color UI_PANEL{0.16f, 0.18f, 0.28f, 1};       // face of secondary buttons and rows
+inline constexpr Color UI_PRIMARY{0.95f, 0.96f, 1.0f, 1};      // face of the button that plays
+inline constexpr Color UI_ON_PRIMARY{0.08f, 0.09f, 0.16f, 1};  // label and icon on the primary face
+inline constexpr Color UI_SHADOW{0.01f, 0.01f, 0.03f, 0.75f};  // the ledge under every button
+inline constexpr Color UI_SWITCH_ON{0.30f, 0.78f, 0.52f, 1};   // track of a switch that is on
+
+// ---- draw order: the background behind everything, the interface above the play field
+inline constexpr int BACKGROUND_ORDER = -1000;
+inline constexpr int UI_SHADOW_ORDER = 110;
+inline constexpr int UI_FACE_ORDER = 111;
+inline constexpr int UI_CONTENT_ORDER = 112;  // labels and icons on a face, captions
+
+enum class Icon { Play, Retry, Home, Gear, Info, Back };
+
+// A vertical gradient, lighter at the top, with a soft vignette, BACKGROUND_HEIGHT units high and
+// BACKGROUND_WIDTH wide at scale 1 (the view of a 9:16 screen at orthographic size 5), meant to be
+// stretched to the view by BackgroundResizer.
+inline constexpr float BACKGROUND_WIDTH = 5.625f;
+inline constexpr float BACKGROUND_HEIGHT = 10.0f;
+std::shared_ptr<const Sprite> BackgroundSprite();
+
+// A white pictogram on clear, one unit square at scale 1; tinted by whatever shows it.
+std::shared_ptr<const Sprite> IconSprite(Icon icon);
+
+}  // namespace cr::scene

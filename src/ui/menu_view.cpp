@@ -1,0 +1,43 @@
+#include "ui/menu_view.h"
+
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace cr {
+
+void MenuView::Update() {
+    if (GetScene().GetInput().KeyDown(Key::Back)) OnBackButton();
+}
+
+void MenuView::PositionViewOnTheLeftSide() {
+    const Camera* camera = GetScene().MainCamera();
+    if (!camera) {
+        log::Line("no camera to place the view by: " + Object().Name());
+        return;
+    }
+    const Vec3 p = Object().Position();
+    Object().SetPosition({LeftSideX(*camera), p.y, p.z});
+}
+
+void MenuView::PositionViewOnTheRightSide() {
+    const Camera* camera = GetScene().MainCamera();
+    if (!camera) {
+        log::Line("no camera to place the view by: " + Object().Name());
+        return;
+    }
+    const Vec3 p = Object().Position();
+    Object().SetPosition({ViewWidth(*camera), p.y, p.z});
+}
+
+float MenuView::ViewWidth(const Camera& camera) {
+    const float s = camera.orthographicSize;
+    return ((s + s) * static_cast<float>(camera.PixelWidth())) / static_cast<float>(camera.PixelHeight());
+}
+
+float MenuView::LeftSideX(const Camera& camera) {
+    const float s = camera.orthographicSize;
+    return ((s * -2.0f) * static_cast<float>(camera.PixelWidth())) / static_cast<float>(camera.PixelHeight());
+}
+
+}  // namespace cr

@@ -1,0 +1,40 @@
+#include "ui/settings.h"
+
+#include "fx/audio_controller.h"
+#include "game/game_data.h"
+#include "platform/ui.h"
+#include "services/app_utils.h"
+#include "services/consent_sdk.h"
+#include "ui/camera_view_mover.h"
+
+namespace cr {
+
+void Settings::Awake() { PositionViewOnTheLeftSide(); }
+
+void Settings::Start() {
+    areTogglesEnabled = false;
+    if (soundToggle && GameData::gd) soundToggle->SetIsOn(GameData::gd->isSoundOn);
+    areTogglesEnabled = true;
+}
+
+// Sound goes on before the click, so switching on is heard and switching off is not.
+void Settings::SoundSettingsChanged() {
+    if (!areTogglesEnabled || !soundToggle) return;
+    const bool on = soundToggle->IsOn();
+    if (AudioController::ac) AudioController::ac->TurnSoundOn(on);
+    if (GameData::gd) GameData::gd->SetSoundState(on);
+    if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+}
+
+void Settings::BackToMainMenuButton() {
+    if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenu();
+}
+
+void Settings::ShowAdsPrivacySettinngs() { ConsentSDK::ShowConsentForm(AppUtils::PrivacyPolicyUrl()); }
+
+void Settings::OnBackButton() {
+    if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+    BackToMainMenuButton();
+}
+
+}  // namespace cr

@@ -1,0 +1,229 @@
+// Input through the real window backend: events pushed into SDL's queue come out of Frame as the
+// game's InputState, with positions in logical pixels from the bottom-left corner.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "sdl/sdl_fixture.h"
+
+namespace cr::sdl::test {
+namespace {
+
+class InputTest : public OffScreenTest {
+protected:
+    InputState Step() {
+        InputState in;
+        float dt = 0;
+        EXPECT_TRUE(backend->Frame(in, dt));
+        return in;
+    }
+    SDL_Event Mouse(Uint32 type, int x, int y) const {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = backend->WindowId();
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = backend->WindowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) const {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = backend->WindowId();
+        return e;
+    }
+};
+
+struct WindowCase {
+    const char* name;
+    int width, height;  // the window; the game's logical screen stays 540 x 960
+};
+
+class DragTest : public InputTest, public ::testing::WithParamInterface<WindowCase> {};
+
+// Down, move, up: each on its own frame, each at the logical pixel the window pixel shows.
+TEST_P(DragTest, ReachesTheGameThroughTheLetterbox) {
+    const WindowCase wc = GetParam();
+    Open();
+    SDL_SetWindowSize(backend->Window(), wc.width, wc.height);
+    Step();  // lets the resize settle
+
+    // Where SDL puts the 540 x 960 screen inside the window: as large as fits, centred.
+    const float scale = std::min(wc.width / 540.0f, wc.height / 960.0f);
+    const float offX = (wc.width - 540 * scale) / 2, offY = (wc.height - 960 * scale) / 2;
+    auto window = [&](int lx, int ly) { return SDL_Point{static_cast<int>(offX + lx * scale), static_cast<int>(offY + ly * scale)}; };
+    // The game's point for logical pixel (lx, ly), counted from the top: its centre, from the bottom.
+    auto game = [](int lx, int ly) { return Vec2{lx + 0.5f, 960 - ly - 0.5f}; };
+
+    const SDL_Point a = window(100, 200), b = window(300, 500), c = window(420, 900);
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, a.x, a.y));
+    InputState in = Step();
+    EXPECT_TRUE(in.pointerDown);
+    EXPECT_TRUE(in.pointerHeld);
+    EXPECT_FALSE(in.pointerUp);
+    EXPECT_NEAR(in.pointer.x, game(100, 200).x, 1.0f);
+    EXPECT_NEAR(in.pointer.y, game(100, 200).y, 1.0f);
+
+    Push(Mouse(SDL_MOUSEMOTION, b.x, b.y));
+    in = Step();
+    EXPECT_FALSE(in.pointerDown);
+    EXPECT_TRUE(in.pointerHeld);
+    EXPECT_NEAR(in.pointer.x, game(300, 500).x, 1.0f);
+    EXPECT_NEAR(in.pointer.y, game(300, 500).y, 1.0f);
+
+    Push(Mouse(SDL_MOUSEBUTTONUP, c.x, c.y));
+    in = Step();
+    EXPECT_TRUE(in.pointerUp);
+    EXPECT_FALSE(in.pointerHeld);
+    EXPECT_NEAR(in.pointer.x, game(420, 900).x, 1.0f);
+    EXPECT_NEAR(in.pointer.y, game(420, 900).y, 1.0f);
+
+    in = Step();
+    EXPECT_FALSE(in.pointerDown || in.pointerUp || in.pointerHeld);
+    EXPECT_NEAR(in.pointer.y, game(420, 900).y, 1.0f) << "the pointer keeps its last place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DragTest,
+                         ::testing::Values(WindowCase{"same_size", 540, 960}, WindowCase{"twice_with_side_bars", 1200, 1920},
+                                           WindowCase{"half_with_side_bars", 540, 480},
+                                           WindowCase{"bars_above_and_below", 540, 1200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, TapWithinOneFrameIsBothDownAndUp) {
+    Open();
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 10, 10));
+    const InputState in = Step();
+    EXPECT_TRUE(in.pointerDown);
+    EXPECT_TRUE(in.pointerUp);
+    EXPECT_FALSE(in.pointerHeld);
+}
+
+TEST_F(InputTest, OtherMouseButtonsAreNotThePointer) {
+    Open();
+    SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    right.button.button = SDL_BUTTON_RIGHT;
+    Push(right);
+    const InputState in = Step();
+    EXPECT_FALSE(in.pointerDown || in.pointerHeld);
+}
+
+// The first finger is the pointer; a second one changes nothing, and the mouse events SDL makes up
+// for touches do not count the tap twice.
+TEST_F(InputTest, FirstFingerIsThePointerAndOthersAreIgnored) {
+    Open();
+    Push(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+    SDL_Event echo = Mouse(SDL_MOUSEBUTTONDOWN, 135, 480);
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    Push(echo);
+    InputState in = Step();
+    EXPECT_TRUE(in.pointerDown);
+    EXPECT_NEAR(in.pointer.x, 135.0f, 1.0f);
+    EXPECT_NEAR(in.pointer.y, 480.0f, 1.0f);
+
+    Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    Push(Finger(SDL_FINGERMOTION, 8, 0.8f, 0.1f));
+    in = Step();
+    EXPECT_FALSE(in.pointerDown);
+    EXPECT_TRUE(in.pointerHeld);
+    EXPECT_NEAR(in.pointer.x, 135.0f, 1.0f) << "the second finger moved the pointer";
+
+    Push(Finger(SDL_FINGERUP, 8, 0.8f, 0.1f));
+    Push(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f));
+    in = Step();
+    EXPECT_FALSE(in.pointerUp) << "lifting the second finger released the pointer";
+    EXPECT_TRUE(in.pointerHeld);
+    EXPECT_NEAR(in.pointer.x, 270.0f, 1.0f);
+    EXPECT_NEAR(in.pointer.y, 720.0f, 1.0f);
+
+    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.75f));
+    in = Step();
+    EXPECT_TRUE(in.pointerUp);
+    EXPECT_FALSE(in.pointerHeld);
+    EXPECT_NEAR(in.pointer.y, 240.0f, 1.0f);
+}
+
+TEST_F(InputTest, FingerPositionsFollowTheLetterbox) {
+    Open();
+    SDL_SetWindowSize(backend->Window(), 1200, 1920);  // the screen is 1080 x 1920 at x = 60
+    Step();
+    Push(Finger(SDL_FINGERDOWN, 1, (60 + 2 * 135) / 1200.0f, 0.25f));
+    const InputState in = Step();
+    EXPECT_NEAR(in.pointer.x, 135.0f, 1.0f);
+    EXPECT_NEAR(in.pointer.y, 720.0f, 1.0f);
+}
+
+struct KeyCase {
+    SDL_Keycode sdl;
+    Key key;
+};
+
+TEST_F(InputTest, KeysReachTheGameForOneFrame) {
+    Open();
+    const std::vector<KeyCase> cases = {
+        {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back},     {SDLK_r, Key::R},
+        {SDLK_PLUS, Key::Plus},   {SDLK_EQUALS, Key::Plus},      {SDLK_KP_PLUS, Key::KeypadPlus},
+        {SDLK_MINUS, Key::Minus}, {SDLK_KP_MINUS, Key::KeypadMinus}, {SDLK_b, Key::B},
+        {SDLK_g, Key::G},
+    };
+    for (const KeyCase& kc : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(kc.sdl));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = backend->WindowId();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = kc.sdl;
+        Push(e);
+        InputState in = Step();
+        EXPECT_TRUE(in.KeyDown(kc.key));
+        EXPECT_EQ(in.keysDown.count(), 1u);
+        in = Step();
+        EXPECT_EQ(in.keysDown.count(), 0u) << "a key press lasts one frame";
+    }
+}
+
+TEST_F(InputTest, HeldKeyRepeatsAndOtherKeysAreNotPresses) {
+    Open();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_r;
+    e.key.repeat = 1;
+    Push(e);
+    e.key.repeat = 0;
+    e.key.keysym.sym = SDLK_x;
+    Push(e);
+    EXPECT_EQ(Step().keysDown.count(), 0u);
+}
+
+TEST_F(InputTest, ClosingEndsTheRun) {
+    for (const bool byWindow : {true, false}) {
+        SCOPED_TRACE(byWindow ? "window closed" : "quit asked");
+        Open();
+        SDL_Event e{};
+        if (byWindow) e = WindowEvent(SDL_WINDOWEVENT_CLOSE);
+        else e.type = SDL_QUIT;
+        Push(e);
+        InputState in;
+        float dt = 0;
+        EXPECT_FALSE(backend->Frame(in, dt));
+        EXPECT_TRUE(in.quit);
+        backend.reset();
+    }
+}
+
+}  // namespace
+}  // namespace cr::sdl::test
