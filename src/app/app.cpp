@@ -140,6 +140,8 @@ int RunApp(const std::vector<std::string>& args) {
 
     scene::SceneContext ctx;
     ctx.debug = opt.debug;
+    ctx.headless = opt.headless;
+    ctx.dataDir = dataDir;
     ctx.autoplay = opt.autoplay;
     ctx.humanAutoplay = opt.autoplayMode == "human";
     ctx.view = opt.view;

@@ -74,6 +74,7 @@ void AutoPlayer::BeforeFrame(InputState& in) {
                 return;
             }
             if (pressing_) {
+                in.pointer = pressPos_;
                 in.pointerHeld = false;
                 in.pointerUp = true;
                 pressing_ = false;
@@ -172,20 +173,16 @@ const Ball* AutoPlayer::MostUrgentBall() {
 bool AutoPlayer::ArcOffset(int colorType, float ballAngle, float& offset) const {
     const Gyro* g = Gyro::g;
     if (!g) return false;
+    // Aim at the middle of the nearest segment of that colour: an arc's middle may be the gap between
+    // two of its segments, where the ring has no colour at all.
     bool found = false;
     for (const auto& arc : g->arcs) {
-        if (static_cast<int>(arc->CType) != colorType || arc->arcs.empty()) continue;
-        // Circular mean of the segments' world angles: the arc's middle on screen.
-        float sx = 0, sy = 0;
+        if (static_cast<int>(arc->CType) != colorType) continue;
         for (const SubArc* s : arc->arcs) {
-            const float a = s->Object().Rotation() * kDegToRad;
-            sx += std::cos(a);
-            sy += std::sin(a);
+            const float d = WrapDegrees(ballAngle - s->Object().Rotation());
+            if (!found || std::fabs(d) < std::fabs(offset)) offset = d;
+            found = true;
         }
-        const float centre = std::atan2(sy, sx) * kRadToDeg;
-        const float d = WrapDegrees(ballAngle - centre);
-        if (!found || std::fabs(d) < std::fabs(offset)) offset = d;
-        found = true;
     }
     return found;
 }

@@ -18,7 +18,7 @@ namespace cr {
 
 namespace {
 
-// Contact happens a little before the ball's edge reaches the ring, so it visibly sinks in.
+// A ball touches once it overlaps the ring's rim by a fifth of its radius, so it visibly meets it.
 constexpr float CONTACT_RADIUS_SHARE = 0.8f;
 // The colour is read this many radii ahead, inside the ring's band rather than at its edge.
 constexpr float PROBE_RADII = 2.0f;
@@ -135,6 +135,7 @@ void Ball::SetRandomSize() {
 }
 
 void Ball::Update() {
+    if (!GameManager::gm) return;  // no game to fly in (a template shown on its own)
     UpdateIfPlaying();
     // Also ends an absorb or dissolve animation, and takes the ball whose own contact just ended the game.
     if (GameManager::gm->isGameOver) DestroyBall();
@@ -149,6 +150,7 @@ void Ball::UpdateIfPlaying() {
 }
 
 void Ball::CheckCollision() {
+    if (!Gyro::g) return;  // no ring to touch
     const Vec3 position = Object().Position();
     if (!(position.Length() < CONTACT_RADIUS_SHARE * radius + Gyro::g->radius)) return;
     isFinalDestinationNotReached = false;

@@ -1,21 +1,140 @@
 #include "scene/game_scene.h"
 
+#include "balls/emitter.h"
+#include "fx/audio_controller.h"
+#include "fx/camera_shaker.h"
+#include "game/game_data.h"
+#include "game/game_manager.h"
+#include "game/level_manager.h"
+#include "platform/audio_source.h"
 #include "platform/camera.h"
-#include "platform/ui.h"
+#include "ring/gyro.h"
+#include "scene/ball_art.h"
+#include "scene/effect_art.h"
+#include "scene/hud_layout.h"
+#include "scene/ring_art.h"
+#include "scene/run_stats.h"
+#include "scene/sounds.h"
+#include "scene/view_layout.h"
+#include "services/brisko_analytics.h"
+#include "services/service_host.h"
+#include "services/service_settings.h"
+#include "ui/texts.h"
 
 namespace cr::scene {
+namespace {
 
-// Until the game's parts are in, the scene holds only the camera and a title.
-std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext&, std::string&) {
-    GameObject& cam = scene.CreateObject("Main Camera");
-    cam.localPosition = {0, 0, -10};
-    cam.AddComponent<Camera>();
-    GameObject& title = scene.CreateObject("Title");
-    Text& t = title.AddComponent<Text>();
-    t.text = "Chroma Ring";
-    t.fontSize = 0.6f;
+constexpr float kCameraSize = 5;  // half the view height in world units: the ring (radius 1.5) fills a third
+
+class GameSceneRun final : public SceneRun {
+public:
+    GameSceneRun(Scene& scene, RunStats& stats, std::string view) : scene_(scene), stats_(stats), view_(std::move(view)) {}
+
+    void BeforeFrame(InputState&) override {
+        // The first frame has run every Start; then a screen asked for on the command line can open.
+        if (++frames_ == 2 && !view_.empty()) OpenView(scene_, view_);
+    }
+
+    void FillSummary(nlohmann::json& s) const override {
+        const GameManager* gm = GameManager::gm;
+        s["levels_completed"] = stats_.levelsCompleted;
+        s["games"] = stats_.games;
+        s["games_lost"] = stats_.gamesLost;
+        s["balls_created"] = stats_.ballsCreated + (gm ? gm->newBallsCount : 0);
+        s["level_index"] = gm && gm->levelManager ? gm->levelManager->level : 0;
+        s["run"] = GameData::gd ? GameData::gd->gameRun : 0;
+        s["score"] = gm ? gm->Score : 0;
+        s["state_hash"] = stats_.StateHash();
+    }
+
+private:
+    Scene& scene_;
+    RunStats& stats_;
+    std::string view_;
+    int frames_ = 0;
+};
+
+// The ring's default palette, for checking the level file before anything of the game exists.
+struct PaletteProbe {
+    std::vector<Color> palette;
+    Color deadZone;
+    PaletteProbe() {
+        const Gyro probe;
+        palette = probe.availableColors;
+        deadZone = probe.deadZone;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& context, std::string& error) {
+    Resources& resources = *scene.GetServices().resources;
+
+    // Every level is read once before the game starts, so a broken later level is reported now and
+    // not when a player reaches it; nothing has been saved yet.
+    const auto levels = resources.LoadText("levels");
+    if (!levels) {
+        error = "cannot read the level file " + resources.PathOf("levels").string();
+        return nullptr;
+    }
+    const PaletteProbe probe;
+    if (std::string problems = ValidateLevelFile(*levels, probe.palette, probe.deadZone); !problems.empty()) {
+        error = "the level file " + resources.PathOf("levels").string() + " cannot be used:\n" + problems;
+        return nullptr;
+    }
+    Texts::Load(resources);
+
+    // ---- the camera, framing the main menu; screen-wide things hang under it
+    GameObject& camObj = scene.CreateObject("Main Camera");
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.orthographicSize = kCameraSize;
+    cam.background = {0.035f, 0.04f, 0.085f, 1};
+    camObj.AddComponent<CameraShaker>();
+    const float viewH = 2 * kCameraSize;
+    const float viewW = viewH * static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight());
+
+    // ---- creation order matters: saved data and the ring before the controller builds the first level
+    scene.CreateObject("GameData").AddComponent<GameData>();
+    GameObject& playView = scene.CreateObject("PlayView");
+    BuildRing(scene, &playView);
+
+    GameObject& gmObj = scene.CreateObject("GameManager");
+    GameManager& gm = gmObj.AddComponent<GameManager>();
+    gm.debugKeys = context.debug;
+    scene.CreateObject("Emitter").AddComponent<Emitter>();
+
+    GameObject& audioObj = scene.CreateObject("Audio");
+    AudioSource& source = audioObj.AddComponent<AudioSource>();
+    AudioController& audio = audioObj.AddComponent<AudioController>();
+    const GameSounds sounds = SynthesizeGameSounds();
+    audio.orgAS = &source;
+    audio.buttonClick = sounds.buttonClick;
+    audio.newGame = sounds.newGame;
+    audio.absorbBall = sounds.absorbBall;
+    audio.hit = sounds.hit;
+    audio.multiplierUp = sounds.multiplierUp;
+    audio.gameOver = sounds.gameOver;
+    audio.levelComplete = sounds.levelComplete;
+
+    const ServiceSettings services = LoadServiceSettings(resources);
+    InstallServices(scene, services,
+                    {.clock = context.headless ? LocalClockKind::Frame : LocalClockKind::System,
+                     .dataDir = context.dataDir});
+    BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
+
+    const HudObjects hud = BuildHud(scene, playView, context.debug);
+    gm.hint = hud.hint;
+    BuildViews(scene, camObj, playView, {.debug = context.debug, .privacyPolicyUrl = services.privacyPolicyUrl});
+
+    RegisterBallTemplates(scene);
+    RegisterEffectTemplates(scene, context.debug);
+    AddBorderFlash(scene, camObj, viewW, viewH, context.debug);
+
+    RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
     scene.AwakePending();
-    return std::make_unique<SceneRun>();
+    // The services exist only once created; the analytics component sends through them.
+    if (ServiceHost::host) analytics.service = &ServiceHost::host->Analytics();
+    return std::make_unique<GameSceneRun>(scene, stats, context.view);
 }
 
 }  // namespace cr::scene

@@ -1,6 +1,7 @@
 #pragma once
 // The scenes the app can run, by name: "game" (the game itself) and "showcase" (the drawing test scene).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace cr::scene {
 
 struct SceneContext {
     bool debug = false;
+    bool headless = false;                 // every clock the game reads then follows the frames
+    std::filesystem::path dataDir;         // where the analytics log goes
     bool autoplay = false;
     bool humanAutoplay = false;
     std::string view;  // open this view first

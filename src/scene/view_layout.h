@@ -10,10 +10,11 @@
 // 4.5 units at 19.5:9).
 //
 // Components are added, not yet created: the caller runs scene.AwakePending() once the rest of the
-// scene is in. The camera is made first, because the side screens place themselves by it when they
-// are created.
+// scene is in. The camera must be created before the screens, because the side screens place
+// themselves by it when they are created.
 
 #include <array>
+#include <string>
 
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -37,7 +38,7 @@ class UIRect;
 namespace cr::scene {
 
 // Type sizes of the interface (line heights, world units), the same on every screen.
-inline constexpr float TYPE_TITLE = 0.95f;    // the game's name
+inline constexpr float TYPE_TITLE = 0.82f;    // the game's name
 inline constexpr float TYPE_CAPTION = 0.62f;  // a screen's caption
 inline constexpr float TYPE_LINE = 0.44f;     // the one line a screen reports (score, level)
 inline constexpr float TYPE_BODY = 0.32f;     // button labels, the next-level line
@@ -121,26 +122,22 @@ DebugPanelParts BuildDebugPanel(Scene& scene, GameObject& parent, Vec3 at);
 BackgroundResizer& BuildBackground(Scene& scene, GameObject& camera);
 
 struct ViewLayoutSettings {
-    float orthographicSize = 5;
     Vec3 cameraStart{0, 12, -10};  // frames the main menu
-    Vec3 playView{0, 0, 0};        // the ring stands at the origin
     Vec3 mainMenu{0, 12, 0};
     Vec3 gameOver{0, -12, 0};
     // The side screens take their x from the view width; only y and z of these are kept.
     Vec3 levelComplete{0, 0, 0};
     Vec3 settings{0, 12, 0};
     Vec3 info{0, 12, 0};
-    bool debug = false;  // builds the debug panel
+    bool debug = false;             // builds the debug panel
+    std::string privacyPolicyUrl;   // for the consent form; empty: the installed services' address
     TitleColors titleColors = DEFAULT_TITLE_COLORS;
 };
 
 struct ViewObjects {
-    GameObject* camera = nullptr;
-    Camera* cam = nullptr;
     CameraViewMover* mover = nullptr;
     BackgroundResizer* background = nullptr;
-    GameObject* playView = nullptr;
-    GameObject* playCanvas = nullptr;  // the play view's canvas, for the HUD
+    GameObject* playCanvas = nullptr;  // the play view's canvas
     MainMenuParts mainMenu;
     GameOverParts gameOver;
     LevelCompleteParts levelComplete;
@@ -149,8 +146,14 @@ struct ViewObjects {
     DebugPanelParts debugPanel;  // empty without debug
 };
 
-// The camera (Camera, CameraViewMover, background) and every view, with the navigation's references
-// wired. The ring, the HUD and the rest of the play field go under `playView` (or its canvas).
-ViewObjects BuildViews(Scene& scene, const ViewLayoutSettings& settings = {});
+// Puts the view navigation and the background on `camera` (an object with a Camera, created before
+// the screens) and moves it to its start; builds every menu view and wires the navigation to them and
+// to `playView`, which holds the play field (the ring, the HUD) and stays where it is. Controllers
+// (GameManager and the like) must not go under a view: the views are switched off when not shown.
+ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings = {});
+
+// Opens a view as its button would, for screenshots of every screen: "menu", "play" (starts a game
+// as the play button does), "gameover", "complete", "settings", "info". An unknown name is logged.
+void OpenView(Scene& scene, const std::string& name);
 
 }  // namespace cr::scene

@@ -30,7 +30,9 @@ void Settings::BackToMainMenuButton() {
     if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenu();
 }
 
-void Settings::ShowAdsPrivacySettinngs() { ConsentSDK::ShowConsentForm(AppUtils::PrivacyPolicyUrl()); }
+void Settings::ShowAdsPrivacySettinngs() {
+    ConsentSDK::ShowConsentForm(privacyPolicyUrl.empty() ? AppUtils::PrivacyPolicyUrl() : privacyPolicyUrl);
+}
 
 void Settings::OnBackButton() {
     if (AudioController::ac) AudioController::ac->PlayButtonPressed();

@@ -5,6 +5,8 @@
 // so opening the screen never saves anything and never clicks. From then on every change by the
 // player turns sound on or off at once, saves it, and then clicks (heard only when sound is now on).
 
+#include <string>
+
 #include "ui/menu_view.h"
 
 namespace cr {
@@ -13,8 +15,9 @@ class Toggle;
 
 class Settings : public MenuView {
 public:
-    // Scene configuration; its value-changed handler is bound to SoundSettingsChanged.
-    Toggle* soundToggle = nullptr;
+    // ---- scene configuration
+    Toggle* soundToggle = nullptr;  // its value-changed handler is bound to SoundSettingsChanged
+    std::string privacyPolicyUrl;   // for the consent form; empty: the installed services' address
     // False only during the first-frame synchronisation.
     bool areTogglesEnabled = true;
 

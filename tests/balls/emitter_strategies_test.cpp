@@ -231,6 +231,30 @@ TEST(PatternWaves, EveryPatternDrawsInItsOrder) {
     }
 }
 
+TEST(PatternWaves, ABallIsColouredBeforeItIsOfferedAPowerUpAndSizedLast) {
+    PatternWorld pw("RANDOM_BALL", 3);
+    PowerUpsManager& pu = *pw.w.emitter->powerUpsManager;
+    for (std::uint32_t seed = 1; seed <= 25; ++seed) {
+        SCOPED_TRACE(seed);
+        pu.lastPowerUpBallBefore = 0;
+        pu.nextPowerBallIn = 1;  // this ball carries one, and the next interval is drawn
+        const auto balls = pw.Wave(seed).first;
+        Random r(seed);
+        const float a = Zone(r, 0);
+        const ColorType c = Colour(r, 3);
+        const int interval = r.Range(20, 40);
+        const int size = r.Value() > 0.5f ? 20 : 30;
+        ASSERT_EQ(balls.size(), 1u);
+        EXPECT_FLOAT_EQ(balls[0]->trailRenderer->Object().localRotation, a);
+        EXPECT_EQ(balls[0]->CType, c);
+        EXPECT_EQ(balls[0]->powerUp, &PowerUp::health);
+        EXPECT_EQ(balls[0]->spr->sprite, balls[0]->healthBall);
+        EXPECT_EQ(pu.nextPowerBallIn, interval);
+        EXPECT_EQ(balls[0]->Size, size);
+        EXPECT_EQ(pw.w.scene.GetRandom().Draws(), r.Draws());
+    }
+}
+
 TEST(PatternWaves, EveryWaveStartsInsideTheEmissionZones) {
     for (const char* type : {"RANDOM_BALL", "RANDOM_GROUP", "ROUND_TRIP", "TWO_DIFFERENT_PARALLEL",
                              "TWO_SAME_PARALLEL", "THREE_DIFFERENT_PARALLEL", "FOUR_DIFFERENT_PARALLEL",

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,10 +340,11 @@ TEST_F(DrawTest, ScreenshotIsTheFrameJustDrawn) {
     list.background = {1, 0, 0, 1};
     backend->Draw(list);
     list.background = {0, 0, 1, 1};
-    const std::string path = ::testing::TempDir() + "screenshot_test.png";
+    const std::string path = TempFile("screenshot_test.png");
     backend->Draw(list);
     std::string error;
     ASSERT_TRUE(backend->SaveScreenshot(path, error)) << error;
+    EXPECT_EQ(std::remove(path.c_str()), 0) << "no file at " << path;
     FramePixels read;
     ASSERT_TRUE(backend->ReadLastFrame(read, error)) << error;
     EXPECT_EQ(read.width, 540);
@@ -357,7 +360,7 @@ TEST_F(DrawTest, ScreenshotIsTheFrameJustDrawn) {
 
 TEST_F(DrawTest, ScreenshotWithoutAFrameFails) {
     std::string error;
-    EXPECT_FALSE(backend->SaveScreenshot(::testing::TempDir() + "never.png", error));
+    EXPECT_FALSE(backend->SaveScreenshot(TempFile("never.png"), error));
     EXPECT_NE(error.find("nothing"), std::string::npos) << error;
 }
 

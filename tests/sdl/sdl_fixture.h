@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include "platform/draw_list.h"
@@ -81,6 +83,11 @@ protected:
 
     std::unique_ptr<SdlBackend> backend;
 };
+
+// A file in the test's temporary folder, named apart from other runs of the same tests.
+inline std::string TempFile(const std::string& name) {
+    return ::testing::TempDir() + "chromaring_" + std::to_string(getpid()) + "_" + name;
+}
 
 // The pixel of a frame where a world point lands (camera at the origin, orthographic size 5).
 struct WorldProbe {

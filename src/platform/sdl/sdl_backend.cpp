@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-
 namespace cr::sdl {
 namespace {
 
@@ -27,10 +26,17 @@ SdlBackend::SdlBackend(std::unique_ptr<TickSource> ticks)
 SdlBackend::~SdlBackend() { Shutdown(); }
 
 bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
+    Shutdown();
     width_ = settings.width;
     height_ = settings.height;
-    // A touch also arrives as a mouse click: the first focusing click should count as a tap too.
+    focused_ = true;
+    minimised_ = closed_ = false;
+    state_ = {};
+    translator_ = {};
+    clock_ = FrameClock(*ticks_);
+    // The click that brings the window to the front is already the player's first tap.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Android's back button arrives as a key (Key::Back) instead of ending the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
