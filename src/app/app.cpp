@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "app/check_levels.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "platform/draw_list.h"
@@ -63,6 +64,8 @@ int RunApp(const std::vector<std::string>& args) {
         std::cout << "chromaring " << CHROMARING_VERSION << '\n';
         return 0;
     }
+
+    if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand(opt.checkLevelsFile, std::cout);
 
     std::optional<Replay> replay;
     if (!opt.replayFile.empty()) {

@@ -112,7 +112,7 @@ void CameraViewMover::ShowMainMenuOnTheLeft(GameObject* view) {
         }
         // A later slide has the camera now. Another side slide will finish the job itself; any other
         // leaves the menu where it would be and tidies up without touching the camera.
-        if (sideSlideIsLatest_) return;
+        //x
         if (mainMenuView) mainMenuView->SetPosition(mainMenuPos);
         DisableAllViews();
     });

@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,8 @@ struct PlacementCase {
     Vec3 scale;
     Rgb topLeft, topRight, bottomLeft, bottomRight;  // what shows in each quarter around the position
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class SpritePlacementTest : public DrawTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -170,6 +174,8 @@ struct SectorCase {
     std::vector<float> inside, outside;  // directions (degrees, 0 = up, counter-clockwise) at mid radius
 };
 
+void PrintTo(const SectorCase& c, std::ostream* os) { *os << c.name; }
+
 class SectorTest : public DrawTest, public ::testing::WithParamInterface<SectorCase> {};
 
 TEST_P(SectorTest, CoversItsAnglesBetweenItsRadii) {
@@ -246,6 +252,8 @@ struct FillCase {
     float amount;
     std::vector<Vec2> filled, empty;  // points of a 2 x 2 image centred on the origin
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillTest : public DrawTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -356,6 +364,24 @@ TEST_F(DrawTest, ScreenshotIsTheFrameJustDrawn) {
     backend->Frame(in, dt);  // shows the frame; its pixels are gone
     EXPECT_FALSE(backend->ReadLastFrame(read, error));
     EXPECT_FALSE(error.empty());
+}
+
+// In a window of another shape the picture is the game's area only, at the window's resolution.
+TEST_F(DrawTest, ScreenshotOfALetterboxedWindowIsTheGameArea) {
+    SDL_SetWindowSize(backend->Window(), 1200, 1920);  // the game fills 1080 x 1920 from x = 60
+    InputState in;
+    float dt = 0;
+    backend->Frame(in, dt);
+    DrawList list = EmptyList();
+    // The sprite's left edge on the view's left edge (x = -2.8125).
+    Add(list, DrawKind::Sprite, {-1.8125f, 0, 0}).sprite = sprite.get();
+    const FramePixels frame = DrawAndRead(list);
+    ASSERT_EQ(frame.width, 1080);
+    ASSERT_EQ(frame.height, 1920);
+    EXPECT_TRUE(Near(RgbOf(frame.At(4, 900)), kRed)) << "the bar to the left is in the picture";
+    EXPECT_TRUE(Near(RgbOf(frame.At(4, 1020)), kBlue));
+    EXPECT_TRUE(Near(RgbOf(frame.At(380, 900)), kGreen));
+    EXPECT_TRUE(Near(RgbOf(frame.At(390, 900)), kBlack));
 }
 
 TEST_F(DrawTest, ScreenshotWithoutAFrameFails) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct AwayCase {
     const char* name;
     Uint8 leave, back;
 };
+
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
 
 class AwayTest : public OffScreenTest, public ::testing::WithParamInterface<AwayCase> {
 protected:

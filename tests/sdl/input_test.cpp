@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "sdl/sdl_fixture.h"
@@ -53,6 +54,8 @@ struct WindowCase {
     int width, height;  // the window; the game's logical screen stays 540 x 960
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 class DragTest : public InputTest, public ::testing::WithParamInterface<WindowCase> {};
 
 // Down, move, up: each on its own frame, each at the logical pixel the window pixel shows.
@@ -65,7 +68,9 @@ TEST_P(DragTest, ReachesTheGameThroughTheLetterbox) {
     // Where SDL puts the 540 x 960 screen inside the window: as large as fits, centred.
     const float scale = std::min(wc.width / 540.0f, wc.height / 960.0f);
     const float offX = (wc.width - 540 * scale) / 2, offY = (wc.height - 960 * scale) / 2;
-    auto window = [&](int lx, int ly) { return SDL_Point{static_cast<int>(offX + lx * scale), static_cast<int>(offY + ly * scale)}; };
+    auto window = [&](int lx, int ly) {
+        return SDL_Point{static_cast<int>(offX + lx * scale), static_cast<int>(offY + ly * scale)};
+    };
     // The game's point for logical pixel (lx, ly), counted from the top: its centre, from the bottom.
     auto game = [](int lx, int ly) { return Vec2{lx + 0.5f, 960 - ly - 0.5f}; };
 
@@ -98,7 +103,8 @@ TEST_P(DragTest, ReachesTheGameThroughTheLetterbox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DragTest,
-                         ::testing::Values(WindowCase{"same_size", 540, 960}, WindowCase{"twice_with_side_bars", 1200, 1920},
+                         ::testing::Values(WindowCase{"same_size", 540, 960},
+                                           WindowCase{"twice_with_side_bars", 1200, 1920},
                                            WindowCase{"half_with_side_bars", 540, 480},
                                            WindowCase{"bars_above_and_below", 540, 1200}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -339,12 +339,28 @@ TEST(ViewNavigationTest, BackOnTheMainMenuDoesNothing) {
 TEST(ViewNavigationTest, BackTwiceOnSettingsWithinASlideEndsOnTheMainMenu) {
     ViewWorld w;
     w.ReachSettings();
+    const int clicks = w.Clicks();
     w.PressBack();
     w.Frames(9);
     w.PressBack();
     EXPECT_EQ(w.scene.Tweens().ActiveCount(), 2u) << "each press slides";
-    EXPECT_EQ(w.Clicks(), 2);
+    EXPECT_EQ(w.Clicks(), clicks + 2);
     w.Frames(kSlideFrames);
+    ExpectAt(w.CameraAt(), {0, 12, -10});
+    EXPECT_EQ(w.ActiveViews(), kMenuOnly);
+}
+
+TEST(ViewNavigationTest, BackTwiceOnGameOverKeepsTheMenuInSightUntilTheLastSlideEnds) {
+    ViewWorld w;
+    w.ReachGameOver();
+    w.PressBack();
+    w.Frames(9);
+    w.PressBack();
+    w.Frames(25);  // the first slide has ended, the second has not
+    ExpectAt(w.views.mainMenu.view->Position(), {-5.625f, -12, 0});
+    EXPECT_TRUE(w.views.gameOver.view->ActiveSelf());
+    w.Frames(kSlideFrames);
+    ExpectAt(w.views.mainMenu.view->Position(), {0, 12, 0});
     ExpectAt(w.CameraAt(), {0, 12, -10});
     EXPECT_EQ(w.ActiveViews(), kMenuOnly);
 }
@@ -420,6 +436,20 @@ TEST(ViewNavigationTest, AScreenOpenedWhileTheMenuArrivesStaysOpen) {
     w.Frames(kSlideFrames);
     ExpectAt(w.CameraAt(), {0, 12, -10});
     EXPECT_EQ(w.ActiveViews(), kMenuOnly);
+
+    // Also when all three come within one slide: the way back leads to the menu at its home, not to
+    // where it stood for a moment.
+    ViewWorld quick;
+    quick.ReachGameOver();
+    quick.PressBack();
+    quick.Frames(5);
+    quick.views.mainMenu.settingsButton->Click();
+    quick.Frames(5);
+    quick.PressBack();
+    quick.Frames(kSlideFrames);
+    ExpectAt(quick.CameraAt(), {0, 12, -10});
+    ExpectAt(quick.views.mainMenu.view->Position(), {0, 12, 0});
+    EXPECT_EQ(quick.ActiveViews(), kMenuOnly);
 }
 
 // ---- the ad hook

@@ -34,6 +34,16 @@ Rect UvOf(const Sprite& s) {
     return {s.rect.x / w, 1.0f - s.rect.y / h, s.rect.w / w, -s.rect.h / h};
 }
 
+// Where a line of text starts, relative to its object, for its alignment.
+float LeftEdge(TextAlign align, float width) {
+    switch (align) {
+        case TextAlign::Left: return 0;
+        case TextAlign::Right: return -width;
+        case TextAlign::Center: break;
+    }
+    return -width * 0.5f;
+}
+
 std::size_t CodePoints(const std::string& s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
@@ -121,14 +131,12 @@ bool DrawListPainter::Text(const DrawItem& item) {
     const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
     const float guessW = 1.5f * static_cast<float>(CodePoints(*item.text)) * item.fontSize;
     const float guessH = 1.5f * lines * item.fontSize;
-    const float guessLeft = item.align == TextAlign::Left ? 0.0f : item.align == TextAlign::Right ? -guessW : -guessW * 0.5f;
-    const Bounds guess = BoundsOf(xf, {guessLeft, -guessH * 0.5f, guessW, guessH});
+    const Bounds guess = BoundsOf(xf, {LeftEdge(item.align, guessW), -guessH * 0.5f, guessW, guessH});
     if (!Visible(guess.min, guess.max)) return false;
     const TextTexture* t = texts_->Get(*item.text, pixels, item.bold, item.align);
     if (!t) return false;
     const float w = static_cast<float>(t->width) * upp, h = static_cast<float>(t->height) * upp;
-    const float left = item.align == TextAlign::Left ? 0.0f : item.align == TextAlign::Right ? -w : -w * 0.5f;
-    const Rect local{left, -h * 0.5f, w, h};
+    const Rect local{LeftEdge(item.align, w), -h * 0.5f, w, h};
     Vec2 corners[4] = {xf.Apply({local.x, local.y + local.h}), xf.Apply({local.x + local.w, local.y + local.h}),
                        xf.Apply({local.x + local.w, local.y}), xf.Apply({local.x, local.y})};
     // Upright, unscaled text lands on whole pixels so its glyphs stay as sharp as SDL_ttf drew them.

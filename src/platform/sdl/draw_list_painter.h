@@ -40,7 +40,9 @@ private:
     void TexturedFan(const ItemTransform& xf, Vec2 centre, const std::vector<Vec2>& points, bool open,
                      const Rect& local, const Rect& uv, SDL_Color color);
     bool Visible(Vec2 min, Vec2 max) const;
-    bool VisibleAround(Vec2 centre, float radius) const { return Visible(centre - Vec2{radius, radius}, centre + Vec2{radius, radius}); }
+    bool VisibleAround(Vec2 centre, float radius) const {
+        return Visible(centre - Vec2{radius, radius}, centre + Vec2{radius, radius});
+    }
 
     GeometryBatch batch_;
     ImageTextures* textures_;

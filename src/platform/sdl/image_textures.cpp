@@ -53,7 +53,8 @@ bool ImageTextures::Upload(const Image& image, Entry& e) {
             std::memcpy(dst, image.Pixel(0, y), row);
             continue;
         }
-        for (int x = 0; x < tw; ++x) std::memcpy(dst + static_cast<std::size_t>(x) * 4, image.Pixel(x / repeat, y / repeat), 4);
+        for (int x = 0; x < tw; ++x)
+            std::memcpy(dst + static_cast<std::size_t>(x) * 4, image.Pixel(x / repeat, y / repeat), 4);
     }
     SDL_UpdateTexture(e.texture.get(), nullptr, flipped.data(), static_cast<int>(row));
     ++uploads_;

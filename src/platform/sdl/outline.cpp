@@ -29,9 +29,10 @@ void RoundedRectOutline(float width, float height, float radius, float pixelsPer
     out.clear();
     const float hw = width * 0.5f, hh = height * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
-    const int steps = r * pixelsPerUnit < 0.5f
-                          ? 0
-                          : std::clamp(static_cast<int>(std::ceil(r * pixelsPerUnit * kPi * 0.5f / kArcStepPixels)), 2, 32);
+    // A corner under half a pixel is drawn sharp.
+    const float arcPixels = r * pixelsPerUnit * kPi * 0.5f;
+    const int steps =
+        r * pixelsPerUnit < 0.5f ? 0 : std::clamp(static_cast<int>(std::ceil(arcPixels / kArcStepPixels)), 2, 32);
     // Corner centres clockwise from top right, with the angle (counter-clockwise from +x) each arc starts at.
     const Vec2 centres[4] = {{hw - r, hh - r}, {hw - r, -hh + r}, {-hw + r, -hh + r}, {-hw + r, hh - r}};
     const float starts[4] = {kPi * 0.5f, 0.0f, -kPi * 0.5f, -kPi};
