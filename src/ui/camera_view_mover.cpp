@@ -112,7 +112,7 @@ void CameraViewMover::ShowMainMenuOnTheLeft(GameObject* view) {
         }
         // A later slide has the camera now. Another side slide will finish the job itself; any other
         // leaves the menu where it would be and tidies up without touching the camera.
-        //x
+        if (sideSlideIsLatest_) return;
         if (mainMenuView) mainMenuView->SetPosition(mainMenuPos);
         DisableAllViews();
     });

@@ -32,15 +32,15 @@ TEST(WavEncoderTest, SdlReadsTheSamplesBack) {
     for (const AudioClip& clip : {Tone("short", 22050, 1), Tone("tone", 44100, 1000), Tone("odd", 11025, 333)}) {
         SCOPED_TRACE(clip.name);
         const std::vector<std::uint8_t> wav = EncodeWav(clip);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec got;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &data, &bytes),
+        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &got, &data, &bytes),
                   nullptr)
             << SDL_GetError();
-        EXPECT_EQ(spec.freq, clip.sampleRate);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_EQ(got.freq, clip.sampleRate);
+        EXPECT_EQ(got.channels, 1);
+        EXPECT_EQ(got.format, AUDIO_S16LSB);
         ASSERT_EQ(bytes, clip.samples.size() * 2);
         std::vector<std::int16_t> back(clip.samples.size());
         std::memcpy(back.data(), data, bytes);

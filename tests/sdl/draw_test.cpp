@@ -333,7 +333,7 @@ TEST_F(DrawTest, ItemsOutsideTheViewAreSkipped) {
     DrawList shifted = list;
     DrawAndRead(list);
     EXPECT_EQ(backend->LastPaint().drawn, 2u);
-    EXPECT_EQ(backend->LastPaint().culled, 4u);
+    EXPECT_EQ(backend->LastPaint().skipped, 4u);
     EXPECT_EQ(backend->Texts().Renders(), 0u) << "off-screen text was rasterised";
 
     // The same items seen from a camera moved right: now the far sprite is in view and the near one is not.

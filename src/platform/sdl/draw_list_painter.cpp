@@ -65,7 +65,7 @@ void DrawListPainter::Paint(const DrawList& list) {
             case DrawKind::Text: drawn = Text(item); break;
             case DrawKind::Image: drawn = Image(item); break;
         }
-        ++(drawn ? stats_.drawn : stats_.culled);
+        ++(drawn ? stats_.drawn : stats_.skipped);
     }
     batch_.Flush();
     stats_.drawCalls = batch_.Calls();

@@ -18,7 +18,7 @@ namespace cr::sdl {
 // What the last Paint did (reset by each Paint).
 struct PaintStats {
     std::size_t drawn = 0;
-    std::size_t culled = 0;     // wholly outside the view
+    std::size_t skipped = 0;    // wholly outside the view, or with nothing to show
     std::size_t drawCalls = 0;  // SDL_RenderGeometry calls
 };
 
