@@ -210,6 +210,7 @@ public:
     ServiceSettings adSettings = [] {
         ServiceSettings s;
         s.privacyPolicyUrl = "https://installed.example/privacy";
+        s.consentManagerClass = "com.example.Consent";
         return s;
     }();
     ManualClock clock;
