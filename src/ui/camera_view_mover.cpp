@@ -89,34 +89,30 @@ void CameraViewMover::UpdateMainMenuLevelText() {
 // under way may have it standing elsewhere for a moment.
 void CameraViewMover::ShowView(GameObject* view) {
     if (!view || !cam) return;
-    const Vec3 from = view == mainMenuView ? mainMenuPos : view->localPosition;
-    const Vec3 target{from.x, from.y, cam->Object().localPosition.z};
-    std::function<void()> done;
-    if (view == mainMenuView) done = [this] { DisableAllViews(); };
-    else if (view == playView) done = [this] { DisableAllViewsExceptPlayView(); };
-    Slide(target, view, std::move(done));
+    const Vec3 at = view == mainMenuView ? mainMenuPos : view->localPosition;
+    std::function<void(bool)> done;
+    if (view == mainMenuView) done = [this](bool) { DisableAllViews(); };
+    else if (view == playView) done = [this](bool) { DisableAllViewsExceptPlayView(); };
+    Slide({at.x, at.y, cam->Object().localPosition.z}, view, false, std::move(done));
 }
 
 void CameraViewMover::ShowMainMenuOnTheLeft(GameObject* view) {
     const Camera* main = GetScene().MainCamera();
     if (!view || !mainMenuView || !cam || !main) return;
-    const float w = MenuView::ViewWidth(*main);
-    const Vec3 at = view->Position();
-    mainMenuView->SetPosition({at.x - w, at.y, mainMenuPos.z});
-    const Vec3 spot = mainMenuView->localPosition;
-    const std::uint64_t serial = slideSerial_ + 1;
-    Slide({spot.x, spot.y, cam->Object().localPosition.z}, mainMenuView, [this, serial] {
-        if (serial == slideSerial_) {
+    const Vec3 beside = view->Position();
+    mainMenuView->SetPosition({beside.x - MenuView::ViewWidth(*main), beside.y, mainMenuPos.z});
+    const Vec3 at = mainMenuView->localPosition;
+    Slide({at.x, at.y, cam->Object().localPosition.z}, mainMenuView, true, [this](bool latest) {
+        if (latest) {
             ResetMainMenuPos();
             return;
         }
-        // A later slide has the camera now. Another side slide will finish the job itself; any other
-        // leaves the menu where it would be and tidies up without touching the camera.
+        // A later slide has the camera now. A later side slide finishes the job itself; after any
+        // other the menu goes home and the views are tidied without touching the camera.
         if (sideSlideIsLatest_) return;
         if (mainMenuView) mainMenuView->SetPosition(mainMenuPos);
         DisableAllViews();
     });
-    sideSlideIsLatest_ = true;
 }
 
 void CameraViewMover::ResetMainMenuPos() {
@@ -149,19 +145,22 @@ void CameraViewMover::TryToShowInterstitialAd() {
 }
 
 // One move of the camera's local position inside a sequence: the sequence runs in-out sine over the
-// slide's time and the move keeps its own out-quad curve.
-void CameraViewMover::Slide(Vec3 target, GameObject* heading, std::function<void()> onComplete) {
+// slide's time and the move keeps its own out-quad curve. The completion hears whether no other slide
+// has started since this one.
+void CameraViewMover::Slide(Vec3 target, GameObject* heading, bool besideView,
+                            std::function<void(bool latest)> onComplete) {
     GameObject& c = cam->Object();
-    ++slideSerial_;
+    const std::uint64_t serial = ++slideSerial_;
     slideTarget_ = heading;
-    sideSlideIsLatest_ = false;
+    sideSlideIsLatest_ = besideView;
     SequenceHandle slide = GetScene().Tweens().NewSequence(OwnerId());
     slide.Append(TweenFloat3(
         [&c] { return std::array<float, 3>{c.localPosition.x, c.localPosition.y, c.localPosition.z}; },
         [&c](const std::array<float, 3>& v) { c.localPosition = {v[0], v[1], v[2]}; },
         {target.x, target.y, target.z}, SLIDE_DURATION));
     slide.SetEase(Ease::InOutSine);
-    if (onComplete) slide.OnComplete(std::move(onComplete));
+    if (onComplete)
+        slide.OnComplete([this, serial, done = std::move(onComplete)] { done(serial == slideSerial_); });
     slide.Play();
 }
 

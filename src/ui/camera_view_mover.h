@@ -78,7 +78,7 @@ public:
     void TryToShowInterstitialAd();
 
 private:
-    void Slide(Vec3 target, GameObject* heading, std::function<void()> onComplete);
+    void Slide(Vec3 target, GameObject* heading, bool besideView, std::function<void(bool latest)> onComplete);
     void Deactivate(GameObject* view) const;
 
     // The latest slide, for completions of earlier ones; per run.
