@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "app/balance.h"
 #include "app/check_levels.h"
 #include "app/options.h"
 #include "app/replay.h"
@@ -155,6 +156,7 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
 
+    BalanceProbe probe(scene, opt.startLevel, opt.stopAfterGames);
     std::unique_ptr<AutoPlayer> autoplayer;
     if (opt.autoplay)
         autoplayer = std::make_unique<AutoPlayer>(
@@ -185,6 +187,7 @@ int RunApp(const std::vector<std::string>& args) {
         if (!opt.recordFile.empty()) recorder.Frame(frames, input, dt);
         scene.Frame(dt, input);
         ++frames;
+        if (probe.AfterFrame()) break;
         BuildDrawList(scene, drawList);
         backend->Draw(drawList);
         if (!opt.screenshotFile.empty() && frames == opt.screenshotFrame) {
@@ -200,6 +203,7 @@ int RunApp(const std::vector<std::string>& args) {
         nlohmann::json summary = nlohmann::json::object();
         summary["frames"] = frames;
         run->FillSummary(summary);
+        probe.FillSummary(summary);
         summary["wall_seconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (!WriteSummary(opt.summaryFile, summary)) {

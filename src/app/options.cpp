@@ -65,6 +65,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (!ParseNumber(v, n)) return r.error = "--frames needs a whole number, not '" + v + "'", r;
             o.frames = n;
+        } else if (a == "--start-level" || a == "--stop-after-games") {
+            int n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 1) return r.error = a + " needs a whole number from 1, not '" + v + "'", r;
+            (a == "--start-level" ? o.startLevel : o.stopAfterGames) = n;
         } else if (a == "--at-frame") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.screenshotFrame) || o.screenshotFrame == 0)
@@ -110,6 +115,8 @@ Usage: chromaring [options]
   --at-frame N            the frame --screenshot saves (default 1)
   --check-levels FILE     check a level file; exit 0 when usable, 1 with one line per problem
   --levels FILE           play another level file
+  --start-level N         start at level number N (a jump for testing; not saved)
+  --stop-after-games N    stop once N games have ended (the summary lists each one)
   --texts FILE            use another text file
   --debug                 debug keys and the debug panel
   --record FILE           record the run's input

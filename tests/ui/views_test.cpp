@@ -18,6 +18,7 @@
 #include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "ring/gyro.h"
@@ -515,6 +516,72 @@ TEST(ViewAdHookTest, TheAdComesWhileTheSlideIsStillUnderWay) {
     EXPECT_GT(w.CameraAt().y, -12 + kNear) << "the camera has not arrived yet";
     w.Frames(kSlideFrames);
     ExpectAt(w.CameraAt(), {0, -12, -10});
+}
+
+TEST(ViewNavigationTest, OpenViewByNameGoesWhereItsButtonWould) {
+    struct Case {
+        const char* name;
+        Vec3 cameraEnd;
+        bool playing;
+    };
+    for (const Case& c : {Case{"menu", {0, 12, -10}, false}, Case{"play", {0, 0, -10}, true},
+                          Case{"gameover", {0, -12, -10}, false}, Case{"complete", {-5.625f, 0, -10}, false},
+                          Case{"settings", {-5.625f, 12, -10}, false}, Case{"info", {5.625f, 12, -10}, false},
+                          Case{"elsewhere", {0, 12, -10}, false}}) {
+        SCOPED_TRACE(c.name);
+        ViewWorld w;
+        w.Frame();
+        log::Capture capture;
+        scene::OpenView(w.scene, c.name);
+        w.Frames(kSlideFrames);
+        ExpectAt(w.CameraAt(), c.cameraEnd);
+        EXPECT_EQ(w.gm->isPlaying, c.playing);
+        EXPECT_EQ(capture.Contains("no view called"), std::string(c.name) == "elsewhere");
+    }
+}
+
+// ---- buttons
+
+TEST(ViewButtonTest, AButtonSinksWhileHeldAndComesUpWhenReleasedOrLeft) {
+    ViewWorld w;
+    w.Frame();
+    Button& play = *w.views.mainMenu.playButton;
+    const GameObject& face = *play.Object().FindChild("Face");
+    const float up = face.localPosition.y;
+    InputState in;
+    in.pointer = w.cam->WorldToScreen(play.Object().Position());
+    in.pointerDown = in.pointerHeld = true;
+    w.Frame(in);
+    EXPECT_TRUE(play.pressed);
+    EXPECT_LT(face.localPosition.y, up);
+    // Sliding off the button lifts it; back on, it sinks again, as the release would still click it.
+    in.NextFrame();
+    const Vec2 on = in.pointer;
+    in.pointer = w.cam->WorldToScreen(play.Object().Position() + Vec3{3, 0, 0});
+    w.Frame(in);
+    EXPECT_FALSE(play.pressed);
+    in.pointer = on;
+    w.Frame(in);
+    EXPECT_TRUE(play.pressed);
+    in.pointerHeld = false;
+    in.pointerUp = true;
+    w.Frame(in);
+    EXPECT_FALSE(play.pressed);
+    EXPECT_EQ(face.localPosition.y, up);
+    EXPECT_EQ(play.Clicks(), 1);
+    // A press that began elsewhere does not sink a button the pointer then moves over.
+    w.Frames(kSlideFrames);
+    Button& again = *w.views.gameOver.playAgainButton;
+    w.Mover().ShowGameOverView();
+    w.Frames(kSlideFrames);
+    InputState drag;
+    drag.pointer = w.cam->WorldToScreen(again.Object().Position() + Vec3{0, 2, 0});
+    drag.pointerDown = drag.pointerHeld = true;
+    w.Frame(drag);
+    drag.NextFrame();
+    drag.pointer = w.cam->WorldToScreen(again.Object().Position());
+    w.Frame(drag);
+    EXPECT_FALSE(again.pressed);
 }
 
 // ---- the debug panel

@@ -1,0 +1,124 @@
+// The headless game as `chromaring --headless --autoplay` runs it: the built-in player, the scene's
+// frame, the draw list and the headless backend, for 54,000 frames (15 minutes of play at 60 frames a
+// second). Reported as frames per second and as a multiple of real time.
+//
+// The same run counts allocations in the frame loop (scene frame, draw list, backend draw; not the
+// built-in player, which no real game has). A frame counts as steady play when the game plays before
+// and after it and nothing happened in it: no object created, no ball released, no score or ring
+// health changed. Steady frames must not allocate; the other frames are where balls, labels and
+// effects are created, and there allocation is expected.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "alloc_counter.h"
+#include "app/autoplay.h"
+#include "game/game_manager.h"
+#include "game_world.h"
+#include "platform/draw_list.h"
+#include "platform/headless/headless_backend.h"
+#include "ring/gyro.h"
+
+namespace {
+
+using namespace cr;
+
+constexpr std::uint64_t kFrames = 54'000;
+
+std::uint64_t MaxId(const GameObject& o) {
+    std::uint64_t m = o.Id();
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) m = std::max(m, MaxId(o.Child(i)));
+    return m;
+}
+
+std::uint64_t MaxId(const Scene& scene) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) m = std::max(m, MaxId(scene.Root(i)));
+    return m;
+}
+
+// What a frame may change in steady play and what it may not.
+struct Snapshot {
+    bool playing = false;
+    int score = 0, health = 0, ballsReleased = 0;
+    static Snapshot Take() {
+        Snapshot s;
+        if (const GameManager* gm = GameManager::gm) {
+            s.playing = gm->isPlaying;
+            s.score = gm->Score;
+            s.ballsReleased = gm->newBallsCount;
+        }
+        if (Gyro::g) s.health = Gyro::g->GetHealth();
+        return s;
+    }
+    bool SameEvents(const Snapshot& o) const {
+        return playing && o.playing && score == o.score && health == o.health && ballsReleased == o.ballsReleased;
+    }
+};
+
+void BM_HeadlessAutoplay(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<bench::GameWorld>(1080, 1920, "autoplay");
+        if (!w->Ok()) {
+            state.SkipWithError(w->error.c_str());
+            return;
+        }
+        HeadlessBackend backend;
+        std::string error;
+        backend.Init(BackendSettings{.width = 1080, .height = 1920}, error);
+        AutoPlayer player(w->scene, {});
+        DrawList list;
+        InputState input;
+        float dt = 0;
+        std::uint64_t steadyFrames = 0, steadyAllocating = 0, steadyAllocs = 0, otherAllocs = 0;
+        std::uint64_t lastMaxId = MaxId(w->scene);
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        for (std::uint64_t f = 0; f < kFrames; ++f) {
+            backend.Frame(input, dt);
+            w->run->BeforeFrame(input);
+            player.BeforeFrame(input);
+            const Snapshot before = Snapshot::Take();
+            const std::uint64_t a0 = bench::AllocationCount();
+            w->scene.Frame(dt, input);
+            BuildDrawList(w->scene, list);
+            backend.Draw(list);
+            const std::uint64_t allocs = bench::AllocationCount() - a0;
+            const Snapshot after = Snapshot::Take();
+            // No object is ever created without allocating, so the id walk is needed only then.
+            bool created = false;
+            if (allocs > 0) {
+                const std::uint64_t m = MaxId(w->scene);
+                created = m > lastMaxId;
+                lastMaxId = m;
+            }
+            if (!created && before.SameEvents(after)) {
+                ++steadyFrames;
+                steadyAllocating += allocs > 0;
+                steadyAllocs += allocs;
+            } else {
+                otherAllocs += allocs;
+            }
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        state.PauseTiming();
+        state.counters["frames_per_second"] = static_cast<double>(kFrames) / seconds;
+        state.counters["x_real_time"] = static_cast<double>(kFrames) / 60.0 / seconds;
+        state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+        state.counters["steady_frames_allocating"] = static_cast<double>(steadyAllocating);
+        state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);
+        state.counters["event_allocs"] = static_cast<double>(otherAllocs);
+        state.counters["score"] = GameManager::gm ? GameManager::gm->Score : 0;
+        state.counters["level"] = GameManager::gm && GameManager::gm->levelManager ? GameManager::gm->levelManager->level : 0;
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HeadlessAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,111 @@
+// One frame of play as a player sees it: the real game scene on the window backend at 540 x 960 with
+// SDL's software renderer and vsync off, a game running, the ring, 20 balls with their trails on
+// screen, and the HUD. The frame is the whole loop body of the game: present the previous frame and
+// poll input, the scene's frame, the draw list, and drawing.
+//
+// The video driver is SDL's off-screen one unless SDL_VIDEODRIVER says otherwise (scripts/bench also
+// runs this under Xvfb with the x11 driver). Each benchmark reports the median and the worst of its
+// 600 frames, how many strings the text cache rasterised during them (a steady HUD rasterises none),
+// and the items drawn.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "game_world.h"
+#include "platform/draw_list.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+using namespace cr;
+
+constexpr int kBalls = 20;
+
+// Balls on screen: from above and below the ring within the game's launch cone, between the ring and
+// the edge of the view, so every body and trail is drawn.
+void PlaceOnScreen(bench::GameWorld& w) {
+    for (std::size_t i = 0; i < w.balls.size(); ++i) {
+        const float spread = static_cast<float>((i * 7) % 40) - 20.0f;
+        const float angle = (i % 2 ? 180.0f : 0.0f) + spread;
+        const float distance = 2.8f + 0.15f * static_cast<float>(i % 10);
+        w.balls[i]->SetAtAngle(angle, distance);
+    }
+}
+
+void BM_PlayViewFrame(benchmark::State& state) {
+    // A developer may point these at a real display; by default nothing needs one.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    sdl::SdlBackend backend;
+    BackendSettings settings;
+    settings.vsync = false;
+    settings.renderer = "software";
+    std::string error;
+    if (!backend.Init(settings, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        bench::GameWorld w(backend.ScreenWidth(), backend.ScreenHeight(), "draw");
+        if (!w.Ok() || !w.StartGame()) {
+            state.SkipWithError(w.Ok() ? "the game did not start" : w.error.c_str());
+            backend.Shutdown();
+            return;
+        }
+        w.AddBalls(kBalls);
+        PlaceOnScreen(w);
+        DrawList list;
+        InputState input;
+        float dt = 0;
+        // A few frames first: the textures of the ring, balls and HUD strings are made on first sight.
+        for (int i = 0; i < 10; ++i) {
+            backend.Frame(input, dt);
+            w.Frame();
+            BuildDrawList(w.scene, list);
+            backend.Draw(list);
+        }
+        const std::uint64_t rendersBefore = backend.Texts().Renders();
+        std::vector<double> frameMs;
+        frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
+        std::uint64_t allocations = 0;
+        int sinceReset = 0;
+        for (auto _ : state) {
+            const std::uint64_t a0 = bench::AllocationCount();
+            const auto start = std::chrono::steady_clock::now();
+            backend.Frame(input, dt);  // presents the previous frame
+            // Fixed game time: the balls move as at 60 frames a second however fast this runs.
+            w.scene.Frame(InputState{});
+            BuildDrawList(w.scene, list);
+            backend.Draw(list);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            allocations += bench::AllocationCount() - a0;
+            state.SetIterationTime(seconds);
+            frameMs.push_back(seconds * 1000.0);
+            // Outside the measured time: before any ball reaches the ring, all go back out.
+            if (++sinceReset == 30) {
+                PlaceOnScreen(w);
+                sinceReset = 0;
+            }
+        }
+        if (!w.AllInFlight()) state.SkipWithError("a ball reached the ring during the measurement");
+        std::sort(frameMs.begin(), frameMs.end());
+        if (!frameMs.empty()) {
+            state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+            state.counters["worst_ms"] = frameMs.back();
+        }
+        state.counters["text_renders"] = static_cast<double>(backend.Texts().Renders() - rendersBefore);
+        state.counters["items"] = static_cast<double>(list.items.size());
+        state.counters["drawn"] = static_cast<double>(backend.LastPaint().drawn);
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    }
+    backend.Shutdown();
+}
+BENCHMARK(BM_PlayViewFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

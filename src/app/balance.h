@@ -1,0 +1,71 @@
+#pragma once
+// What the balance tool (tools/balance) needs from one run of the game: start at a chosen level, stop
+// once a number of games has ended, and write down each finished game — its level, outcome, play time,
+// balls, and for a lost game what dealt the last blow. It only watches the game between frames; apart
+// from the start jump it changes nothing, so a run with the probe plays exactly as one without.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/types.h"
+
+namespace cr {
+
+class Scene;
+
+class BalanceProbe {
+public:
+    // `startLevel`: the level number (from 1) to start at instead of the saved one; a jump made before the
+    // first frame, as if that level had been saved, and never saved itself. `stopAfterGames`: how many
+    // ended games make AfterFrame ask the app to stop.
+    BalanceProbe(Scene& scene, std::optional<int> startLevel, std::optional<int> stopAfterGames);
+
+    // Call after every frame; true when the asked number of games has ended.
+    bool AfterFrame();
+
+    int GamesEnded() const { return static_cast<int>(games_.size()); }
+    // Adds "games_played": one object per ended game, in order.
+    void FillSummary(nlohmann::json& summary) const;
+
+private:
+    // A ball in flight as last seen: enough to name it if it turns out to be the one that broke the ring.
+    struct SeenBall {
+        ColorType color = ColorType::UNKNOWN;
+        std::optional<EmitterType> pattern;  // the pattern active when the ball first appeared
+        float gap = 0;                       // distance left to the ring's edge
+    };
+    struct ArcHealth {
+        ColorType color = ColorType::UNKNOWN;
+        int health = 0;
+    };
+
+    void StartGame();
+    void EndGame();
+    nlohmann::json DescribeLoss() const;
+    std::vector<ArcHealth> ColouredArcHealth() const;
+    std::unordered_map<std::uint64_t, SeenBall> BallsInFlight();
+
+    Scene& scene_;
+    std::optional<int> stopAfterGames_;
+    std::vector<nlohmann::json> games_;
+
+    // ---- per frame: the state seen after the previous frame
+    bool wasPlaying_ = false;
+    bool wasOver_ = false;
+    std::vector<ArcHealth> arcsBefore_;
+    std::unordered_map<std::uint64_t, SeenBall> ballsBefore_;
+
+    // ---- per game: reset when a game starts
+    int level_ = 0;
+    double playSeconds_ = 0;
+    int hits_ = 0;
+    int deadZoneHits_ = 0;
+    std::unordered_map<std::uint64_t, std::optional<EmitterType>> patternOf_;  // ball id -> its pattern
+};
+
+}  // namespace cr
