@@ -61,56 +61,52 @@ AutoPlayer::AutoPlayer(Scene& scene, AutoPlaySettings settings) : scene_(scene),
 void AutoPlayer::BeforeFrame(InputState& in) {
     ++frame_;
     in.pointerDown = in.pointerUp = false;
-
-    // An ad covers everything: close it first.
     const Camera* cam = scene_.MainCamera();
-    if (cam) {
-        const GameObject& camObj = cam->Object();
-        for (std::size_t i = 0; i < camObj.ChildCount(); ++i) {
-            const AdOverlay* ad = camObj.Child(i).GetComponent<AdOverlay>();
-            if (!ad || !ad->Object().ActiveInHierarchy() || ad->Object().IsMarkedForRemoval()) continue;
-            if (dragging_) {
-                ReleaseDrag(in);
-                return;
-            }
-            if (pressing_) {
-                in.pointer = pressPos_;
-                in.pointerHeld = false;
-                in.pointerUp = true;
-                pressing_ = false;
-                ++buttonsPressed_;
-                return;
-            }
-            if (++stillFrames_ < settings_.buttonDelayFrames) return;
-            stillFrames_ = 0;
-            pressPos_ = cam->WorldToScreen(ad->CloseButton().Object().Position());
-            in.pointer = pressPos_;
-            in.pointerDown = in.pointerHeld = true;
-            pressing_ = true;
-            return;
-        }
-    }
+    const AdOverlay* ad = cam ? VisibleAd(*cam) : nullptr;
+    const GameManager* gm = GameManager::gm;
 
-    GameManager* gm = GameManager::gm;
-    if (gm && gm->isPlaying && !pressing_) {
+    // A finger that is down comes up first, whatever happens next.
+    if (dragging_ && (ad || !gm || !gm->isPlaying)) return ReleaseDrag(in);
+    if (pressing_) return ReleasePress(in);
+
+    if (ad) {
+        // An ad covers everything: close it once it can be read.
+        if (++stillFrames_ < settings_.buttonDelayFrames) return;
+        Press(in, cam->WorldToScreen(ad->CloseButton().Object().Position()));
+        return;
+    }
+    if (gm && gm->isPlaying) {
         stillFrames_ = 0;
         Steer(in);
         return;
     }
-    if (dragging_) {
-        ReleaseDrag(in);
-        return;
-    }
-    if (pressing_) {
-        in.pointer = pressPos_;
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        pressing_ = false;
-        ++buttonsPressed_;
-        stillFrames_ = 0;
-        return;
-    }
     PressVisibleButton(in);
+}
+
+const AdOverlay* AutoPlayer::VisibleAd(const Camera& cam) const {
+    const GameObject& camObj = cam.Object();
+    for (std::size_t i = 0; i < camObj.ChildCount(); ++i) {
+        const AdOverlay* ad = camObj.Child(i).GetComponent<AdOverlay>();
+        if (ad && ad->Object().ActiveInHierarchy() && !ad->Object().IsMarkedForRemoval()) return ad;
+    }
+    return nullptr;
+}
+
+void AutoPlayer::Press(InputState& in, Vec2 at) {
+    pressPos_ = at;
+    in.pointer = at;
+    in.pointerDown = in.pointerHeld = true;
+    pressing_ = true;
+    stillFrames_ = 0;
+}
+
+void AutoPlayer::ReleasePress(InputState& in) {
+    in.pointer = pressPos_;
+    in.pointerHeld = false;
+    in.pointerUp = true;
+    pressing_ = false;
+    ++buttonsPressed_;
+    stillFrames_ = 0;
 }
 
 bool AutoPlayer::PressVisibleButton(InputState& in) {
@@ -139,11 +135,7 @@ bool AutoPlayer::PressVisibleButton(InputState& in) {
         }
     });
     if (!best) return false;
-    pressPos_ = cam->WorldToScreen(best->Object().Position());
-    in.pointer = pressPos_;
-    in.pointerDown = in.pointerHeld = true;
-    pressing_ = true;
-    stillFrames_ = 0;
+    Press(in, cam->WorldToScreen(best->Object().Position()));
     return true;
 }
 

@@ -15,6 +15,8 @@ namespace cr {
 class Scene;
 class Ball;
 class Button;
+class Camera;
+class AdOverlay;
 
 struct AutoPlaySettings {
     // Frames a ball must have been on screen before the player reacts to it (0: at once).
@@ -40,6 +42,9 @@ public:
 private:
     void Steer(InputState& in);
     void ReleaseDrag(InputState& in);
+    void Press(InputState& in, Vec2 at);
+    void ReleasePress(InputState& in);
+    const AdOverlay* VisibleAd(const Camera& cam) const;
     bool PressVisibleButton(InputState& in);
     const Ball* MostUrgentBall();
     // Where on the ring (world degrees) the nearest arc of this colour is centred, relative to `angle`.

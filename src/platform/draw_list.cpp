@@ -86,8 +86,10 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     out.background = cam->background;
     std::uint32_t seq = 0;
     for (std::size_t i = 0; i < scene.RootCount(); ++i) Visit(scene.Root(i), out, seq);
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.sortingOrder < b.sortingOrder;
+    // Ties keep hierarchy order. std::sort on (order, sequence) gives exactly what a stable sort on the
+    // order would, without the temporary buffer std::stable_sort allocates on every call.
+    std::sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
     });
 }
 

@@ -32,6 +32,7 @@ struct LocalAdNetwork::Shared {
     double failureDebt = 0;  // builds up by the failure rate at each load; a load fails when it reaches 1
     AdRequest lastRequest;
     std::vector<LocalAd*> ads;  // live ads, in creation order
+    std::vector<LocalAd*> pumpScratch;  // Pump's copy of `ads`, kept so a frame's Pump does not allocate
     AdOverlay* overlay = nullptr;
     int visibleBanners = 0;
 
@@ -230,9 +231,15 @@ std::unique_ptr<BannerAd> LocalAdNetwork::CreateBanner(const std::string&, AdSiz
 void LocalAdNetwork::Pump() {
     const double now = shared_->clock->NowSeconds();
     // A delivery may create or destroy ads; only those alive now and still alive at their turn hear.
-    const std::vector<LocalAd*> ads = shared_->ads;
+    // The copy lives in a buffer taken from Shared and handed back after, so it is allocated once and
+    // not every frame (a Pump inside a delivery would find the buffer taken and use a fresh one).
+    std::vector<LocalAd*> ads;
+    ads.swap(shared_->pumpScratch);
+    ads.assign(shared_->ads.begin(), shared_->ads.end());
     for (LocalAd* ad : ads)
         if (std::find(shared_->ads.begin(), shared_->ads.end(), ad) != shared_->ads.end()) ad->DeliverDue(now);
+    ads.clear();
+    shared_->pumpScratch.swap(ads);
 }
 
 bool LocalAdNetwork::IsInitialized() const { return shared_->initialized; }

@@ -10,25 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_game.h"
+
 namespace {
 
-struct GameRun {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the game binary with arguments; standard output and error together.
-GameRun RunGame(const std::string& args) {
-    const std::string cmd = std::string(CHROMARING_BINARY) + " " + args + " 2>&1";
-    GameRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using GameRun = cr::testing::ProcessResult;
+GameRun RunGame(const std::string& args) { return cr::testing::RunGameBinary(args); }
 
 std::filesystem::path TempDir(const std::string& name) {
     auto d = std::filesystem::temp_directory_path() / ("chromaring-app-" + name + "-" + std::to_string(::getpid()));

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "support/run_game.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/camera.h"
@@ -136,13 +137,9 @@ struct GameRun {
 
 GameRun RunGame(const std::string& args, const fs::path& summaryFile) {
     GameRun r;
-    const std::string cmd = std::string(CHROMARING_BINARY) + " " + args + " --summary " + summaryFile.string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto process = testing::RunGameBinary(args + " --summary " + summaryFile.string());
+    r.exitCode = process.exitCode;
+    r.output = process.output;
     std::ifstream in(summaryFile);
     if (in) r.summary = nlohmann::json::parse(in, nullptr, false);
     return r;
