@@ -1,5 +1,8 @@
 #include "scene/game_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "balls/emitter.h"
 #include "fx/audio_controller.h"
 #include "fx/camera_shaker.h"
@@ -8,6 +11,8 @@
 #include "game/level_manager.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/renderers.h"
+#include "scene/art.h"
 #include "ring/gyro.h"
 #include "scene/ball_art.h"
 #include "scene/effect_art.h"
@@ -65,6 +70,21 @@ struct PaletteProbe {
     }
 };
 
+// A soft light around the band, behind the segments, so the ring reads as glowing on the dark field.
+void AddRingHalo(Scene& scene, GameObject& playView) {
+    constexpr float ppu = 60, inner = 1.0f, outer = 1.5f;
+    auto img = art::Paint(260, 260, ppu, [&](Vec2 p) {
+        const float r = std::sqrt(p.x * p.x + p.y * p.y);
+        const float outside = std::max(0.0f, r - outer), inside = std::max(0.0f, inner - r);
+        const float a = 0.16f * std::exp(-outside * outside / 0.08f) * std::exp(-inside * inside / 0.03f);
+        return Color{0.75f, 0.82f, 1.0f, a};
+    });
+    GameObject& halo = scene.CreateObject("RingHalo", &playView);
+    SpriteRenderer& r = halo.AddComponent<SpriteRenderer>();
+    r.sprite = Sprite::Whole(std::move(img), ppu, "ring halo");
+    r.sortingOrder = -1;
+}
+
 }  // namespace
 
 std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& context, std::string& error) {
@@ -96,6 +116,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     // ---- creation order matters: saved data and the ring before the controller builds the first level
     scene.CreateObject("GameData").AddComponent<GameData>();
     GameObject& playView = scene.CreateObject("PlayView");
+    AddRingHalo(scene, playView);
     BuildRing(scene, &playView);
 
     GameObject& gmObj = scene.CreateObject("GameManager");
