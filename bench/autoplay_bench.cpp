@@ -5,8 +5,10 @@
 // The same run counts allocations in the frame loop (scene frame, draw list, backend draw; not the
 // built-in player, which no real game has). A frame counts as steady play when the game plays before
 // and after it and nothing happened in it: no object created, no ball released, no score or ring
-// health changed. Steady frames must not allocate; the other frames are where balls, labels and
-// effects are created, and there allocation is expected.
+// health changed, in it or in the frame before (the HUD shows a new score, and starts its progress
+// animation, in the frame after the ball scored: its Update runs before the balls'). Steady frames must
+// not allocate; the other frames are where balls, labels and effects are created, and there
+// allocation is expected.
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         float dt = 0;
         std::uint64_t steadyFrames = 0, steadyAllocating = 0, steadyAllocs = 0, otherAllocs = 0;
         std::uint64_t lastMaxId = MaxId(w->scene);
+        bool previousEvent = true;  // the first frame follows the set-up
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
@@ -96,7 +99,10 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
                 created = m > lastMaxId;
                 lastMaxId = m;
             }
-            if (!created && before.SameEvents(after)) {
+            const bool event = created || !before.SameEvents(after);
+            const bool steady = !event && !previousEvent;
+            previousEvent = event;
+            if (steady) {
                 ++steadyFrames;
                 steadyAllocating += allocs > 0;
                 steadyAllocs += allocs;

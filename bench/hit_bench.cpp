@@ -3,8 +3,9 @@
 // the real generated ring, turned to an odd angle so the rotation is not a no-op.
 //
 // Query points are drawn once, before timing, from where balls really probe: the band between the
-// ring's inner and outer radius, at any angle. The "gap" variants ask only points on the transparent
-// gaps between segments, where no segment answers and the query must try all twelve: its worst case.
+// ring's inner and outer radius, at any angle. The "gap" variant asks only points on the transparent
+// gaps between segments, where no segment answers and the query must rule out all twelve: its worst
+// case. Before timing, every query is checked against testing each segment the plain way.
 
 #include <benchmark/benchmark.h>
 
@@ -12,14 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "alloc_counter.h"
-#include "game/game_manager.h"
-#include "game/level.h"
-#include "game/level_environment.h"
+#include "game_world.h"
 #include "platform/scene.h"
 #include "ring/color_per_pixel_detection_with_rotation.h"
+#include "ring/arc.h"
 #include "ring/gyro.h"
 #include "ring/sub_arc.h"
 #include "scene/ring_art.h"
@@ -28,12 +26,6 @@ namespace {
 
 using namespace cr;
 
-// Four arcs of three segments: every segment belongs to an arc, so the query can reach all twelve.
-constexpr const char* kLevel = R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100,"COLOR_SET":[0,1,2,3],
-  "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[3,4,5]},
-          {"COLOR_TYPE":"TYPE_3","SUB_ARCS":[6,7,8]},{"COLOR_TYPE":"TYPE_4","SUB_ARCS":[9,10,11]}],
-  "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}],"BALL":{"MIN_BALL_SPEED":1}})";
-
 constexpr std::size_t kPoints = 4096;  // a power of two: the index wraps with a mask
 
 Vec3 AtAngle(float degrees, float distance) {
@@ -41,25 +33,28 @@ Vec3 AtAngle(float degrees, float distance) {
     return {-distance * std::sin(r), distance * std::cos(r), 0};
 }
 
-// The ring alone with a level, as the game builds it; the controller is a stand-in that only holds
-// the level, since the ring reads nothing else of it.
+// The ring where the game has it (under the play view), on the first level of the level file, whose
+// arcs cover all twelve segments.
 struct RingWorld {
-    Scene scene{SceneSettings{.screenWidth = 1080, .screenHeight = 1920}};
-    GameManager manager;
+    bench::GameWorld world{1080, 1920, "hit"};
     Gyro* gyro = nullptr;
 
     RingWorld() {
-        GameManager::gm = &manager;
-        scene::BuildRing(scene);
-        scene.AwakePending();
+        if (!world.Ok()) return;
+        world.Frame();  // the ring builds its arcs on its first frame
         gyro = Gyro::g;
-        manager.level = std::make_unique<Level>(1, nlohmann::json::parse(kLevel), RunningGameEnvironment());
-        scene.Frame(1.0f / 60.0f, InputState{});
         // An angle no segment edge lines up with.
-        gyro->rotator->localRotation = 17.3f;
+        if (gyro) gyro->rotator->localRotation = 17.3f;
     }
-    ~RingWorld() {
-        if (GameManager::gm == &manager) GameManager::gm = nullptr;
+    bool Ok(benchmark::State& state) const {
+        std::size_t segments = 0;
+        if (gyro)
+            for (const auto& arc : gyro->arcs) segments += arc->arcs.size();
+        if (segments != static_cast<std::size_t>(scene::RING_SEGMENTS)) {
+            state.SkipWithError(world.Ok() ? "the first level does not cover the whole ring" : world.error.c_str());
+            return false;
+        }
+        return true;
     }
 };
 
@@ -87,6 +82,18 @@ std::vector<Vec3> GapPoints(float ringTurn) {
     return points;
 }
 
+// Points around segment 0 (centred on the ring's turn) and a little beyond its band, so about half the
+// queries pass the rectangle test and read a pixel: the expensive path.
+std::vector<Vec3> NearSegmentPoints(float ringTurn) {
+    std::vector<Vec3> points;
+    points.reserve(kPoints);
+    Random random(3);
+    for (std::size_t i = 0; i < kPoints; ++i)
+        points.push_back(AtAngle(ringTurn + random.Range(-20.0f, 20.0f),
+                                 random.Range(scene::RING_INNER_RADIUS - 0.1f, scene::RING_OUTER_RADIUS + 0.1f)));
+    return points;
+}
+
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs_per_query"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
@@ -95,13 +102,9 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 // One segment's test as the ring calls it: the object's world transform read afresh, then the pixel.
 void BM_PixelHitTest(benchmark::State& state) {
     RingWorld w;
+    if (!w.Ok(state)) return;
     const ColorPerPixelDetectionWithRotation& detect = *w.gyro->subArcs[0]->colorPerPixelDetectionWithRotation;
-    // Points around segment 0, so about half the queries reach the pixel read.
-    std::vector<Vec3> points;
-    Random random(3);
-    for (std::size_t i = 0; i < kPoints; ++i)
-        points.push_back(AtAngle(17.3f + random.Range(-20.0f, 20.0f),
-                                 random.Range(scene::RING_INNER_RADIUS - 0.1f, scene::RING_OUTER_RADIUS + 0.1f)));
+    const std::vector<Vec3> points = NearSegmentPoints(w.gyro->rotator->localRotation);
     std::size_t i = 0, hits = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -117,11 +120,12 @@ BENCHMARK(BM_PixelHitTest);
 // The test alone, on a transform given by value (what IsCrashed does after reading the transform).
 void BM_PixelHitTestWithSprite(benchmark::State& state) {
     RingWorld w;
+    if (!w.Ok(state)) return;
     const ColorPerPixelDetectionWithRotation& detect = *w.gyro->subArcs[0]->colorPerPixelDetectionWithRotation;
     const GameObject& o = detect.Object();
     const Vec3 pos = o.Position(), scale = o.LossyScale();
     const float inv = -o.Rotation();
-    const std::vector<Vec3> points = BandPoints();
+    const std::vector<Vec3> points = NearSegmentPoints(w.gyro->rotator->localRotation);
     std::size_t i = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -133,7 +137,27 @@ void BM_PixelHitTestWithSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_PixelHitTestWithSprite);
 
+// The colour query as it was first written: every segment of every arc in turn, each placed by the
+// object's own Position, Rotation and LossyScale. The fast query must agree with it everywhere.
+ColorType PlainColorQuery(const Gyro& gyro, Vec3 p) {
+    for (const auto& arc : gyro.arcs)
+        for (const SubArc* s : arc->arcs) {
+            const ColorPerPixelDetectionWithRotation* d = s->colorPerPixelDetectionWithRotation;
+            if (!d || !d->sprite || !d->texture) continue;
+            const GameObject& o = d->Object();
+            if (ColorPerPixelDetectionWithRotation::IsCrashedWithSprite(o.Position(), -o.Rotation(), o.LossyScale(), p,
+                                                                        *d->sprite, *d->texture, d->pivot))
+                return arc->CType;
+        }
+    return ColorType::UNKNOWN;
+}
+
 void RunColorQuery(benchmark::State& state, const std::vector<Vec3>& points, const Gyro& gyro) {
+    for (const Vec3& p : points)
+        if (gyro.GetColorTypeAtPosition(p) != PlainColorQuery(gyro, p)) {
+            state.SkipWithError("the colour query disagrees with testing every segment");
+            return;
+        }
     std::size_t i = 0, unknown = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -148,6 +172,7 @@ void RunColorQuery(benchmark::State& state, const std::vector<Vec3>& points, con
 // Where balls probe: any angle in the band.
 void BM_RingColorQuery(benchmark::State& state) {
     RingWorld w;
+    if (!w.Ok(state)) return;
     RunColorQuery(state, BandPoints(), *w.gyro);
 }
 BENCHMARK(BM_RingColorQuery);
@@ -155,6 +180,7 @@ BENCHMARK(BM_RingColorQuery);
 // Only gaps: no segment answers, all twelve are tried.
 void BM_RingColorQueryGap(benchmark::State& state) {
     RingWorld w;
+    if (!w.Ok(state)) return;
     const std::vector<Vec3> points = GapPoints(w.gyro->rotator->localRotation);
     RunColorQuery(state, points, *w.gyro);
     if (state.counters["miss_share"] < 0.99) state.SkipWithError("gap points hit a segment: the ring art changed");

@@ -1,8 +1,9 @@
 #include "app/balance.h"
 
 #include <algorithm>
-#include <cmath>
+#include <exception>
 #include <limits>
+#include <string>
 
 #include "balls/ball.h"
 #include "balls/emitter.h"

@@ -29,7 +29,11 @@ public:
     bool AfterFrame();
 
     int GamesEnded() const { return static_cast<int>(games_.size()); }
-    // Adds "games_played": one object per ended game, in order.
+    // Adds "games_played": one object per ended game, in order, with "level", "result" ("completed" or
+    // "lost"), "seconds" of play, "balls" created, "score", "hits" (frames in which the ring lost health;
+    // two balls landing on one frame count once) and "dead_zone_hits"; a lost game also has "loss": its
+    // "cause" ("dead zone" or "wrong colour"), the broken "arc", and the colour ("ball") and "pattern" of
+    // the ball closest to the ring on the frame before.
     void FillSummary(nlohmann::json& summary) const;
 
 private:

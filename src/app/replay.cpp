@@ -13,6 +13,15 @@ constexpr const char* kKeyNames[] = {"Back", "R", "Plus", "KeypadPlus", "Minus",
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 constexpr float kFixedFrame = 1.0f / 60.0f;
 
+// A pointer flag holds 1. Read as value<int> would (a boolean or a number, truncated; other kinds throw), but a
+// fraction is compared as it stands: turning a huge one such as 1e300 into an int is undefined behaviour.
+bool Flag(const nlohmann::json& line, const char* key) {
+    const auto it = line.find(key);
+    if (it == line.end()) return false;
+    if (it->is_number_float()) return it->get<double>() >= 1 && it->get<double>() < 2;
+    return it->get<int>() == 1;
+}
+
 }  // namespace
 
 std::optional<Replay> ParseReplayLines(const std::string& text, std::string& error);
@@ -102,9 +111,9 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
                 return fail("bad pointer position");
             rf.input.pointer = {p[0].get<float>(), p[1].get<float>()};
         }
-        rf.input.pointerDown = j.value("d", 0) == 1;
-        rf.input.pointerHeld = j.value("h", 0) == 1;
-        rf.input.pointerUp = j.value("u", 0) == 1;
+        rf.input.pointerDown = Flag(j, "d");
+        rf.input.pointerHeld = Flag(j, "h");
+        rf.input.pointerUp = Flag(j, "u");
         if (j.contains("k")) {
             if (!j["k"].is_array()) return fail("bad keys");
             for (const auto& k : j["k"]) {

@@ -5,6 +5,7 @@
 #include "balls/ball_score_fade_out.h"
 #include "balls/level_color.h"
 #include "fx/audio_controller.h"
+#include "fx/color_symbol_mark.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "game/power_up.h"
@@ -90,7 +91,9 @@ void Ball::SetStartAngle(float angle, float distance) {
 
 void Ball::SetColorType(ColorType type) {
     CType = type;
-    SetColor(LevelColorOrGrey(type));
+    const Color c = LevelColorOrGrey(type);
+    SetColor(c);
+    if (symbol) symbol->Show(type, c);
 }
 
 void Ball::SetColor(Color c) {

@@ -14,6 +14,7 @@
 
 namespace cr {
 
+class ColorSymbolMark;
 class SpriteRenderer;
 struct PowerUp;
 
@@ -33,6 +34,7 @@ public:
     float scaleOfTen = 1.0f;
     SpriteRenderer* trailRenderer = nullptr;  // child object; drawn for a ball coming from straight above
     SpriteRenderer* spr = nullptr;            // the body, a child object; stays upright
+    ColorSymbolMark* symbol = nullptr;        // the colour-blind aid's shape, on the body; may be absent
 
     // ---- the ball's state; readable from outside, written only by the ball
     float radius = 1.0f;  // collision radius, world units; recomputed whenever the size is set

@@ -38,6 +38,7 @@ void GameData::LoadGameData() {
 void GameData::LoadGeneralData() {
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     isSoundOn = prefs.GetInt(std::string(SOUND_STATE), 1) != 0;
+    isShapesOn = prefs.GetInt(std::string(SHAPES_STATE), 0) != 0;
     gameRun = prefs.GetInt(std::string(GAME_RUN), 1);
 }
 
@@ -69,6 +70,13 @@ void GameData::SetSoundState(bool isOn) {
     isSoundOn = isOn;
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     prefs.SetInt(std::string(SOUND_STATE), isOn ? 1 : 0);
+    prefs.Save();
+}
+
+void GameData::SetShapesState(bool isOn) {
+    isShapesOn = isOn;
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(SHAPES_STATE), isOn ? 1 : 0);
     prefs.Save();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What survives between runs: the sound setting and a count of runs in the plain preference store,
-// and the current level index through SecurePrefs. Loaded once at creation (before the game controller
-// is created, which reads the level index); written when they change.
+// What survives between runs: the sound and shapes settings and a count of runs in the plain preference
+// store, and the current level index through SecurePrefs. Loaded once at creation (before the game
+// controller is created, which reads the level index); written when they change.
 
 #include <string>
 #include <string_view>
@@ -16,12 +16,15 @@ public:
 
     static constexpr std::string_view SOUND_STATE = "SOUND";
     static constexpr std::string_view GAME_RUN = "RUN";
+    static constexpr std::string_view SHAPES_STATE = "SHAPES";
     static constexpr std::string_view SECURE_DATA = "SD";
     static constexpr std::string_view CURRENT_LEVEL = "LEVEL";
 
     // Number of this run: 1 on the first start on a device, then 2, 3, ...
     int gameRun = 1;
     bool isSoundOn = true;
+    // The colour-blind aid: a shape for each colour on balls and arcs. Off unless the player turned it on.
+    bool isShapesOn = false;
     // The saved level index (level number - 1); brought into 0..LevelManager::MAX_LEVEL_INDEX on load.
     int currentLevel = 0;
 
@@ -31,6 +34,7 @@ public:
     // The three loading steps of creation: general data, counting this run, the secure record.
     void LoadGameData();
     void SetSoundState(bool isOn);
+    void SetShapesState(bool isOn);
     // Stores the index when it differs from the saved one.
     void SetCurrentLevel(int index);
     // Forgets the saved index for this run; nothing is stored.

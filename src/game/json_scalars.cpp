@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace cr::json_scalars {
@@ -82,9 +83,18 @@ float ParseFloat(std::string_view text) {
     if (!IsDecimalNumber(s)) return 0.0f;
     // Straight to float, so the text gives its nearest float (1.3 reads as 1.3f, not a rounded double).
     float v = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     // Beyond the float range there is no number to give; it reads like bad text.
     if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return 0.0f;
+#else
+    // Standard libraries without floating-point from_chars (the browser build's): strtof also rounds the text
+    // straight to the nearest float, and the text is already known to be a plain decimal number.
+    const std::string copy(s);  // strtof needs the terminating NUL
+    char* end = nullptr;
+    v = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return 0.0f;
+#endif
     return negative ? -v : v;
 }
 

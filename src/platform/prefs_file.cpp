@@ -123,7 +123,8 @@ std::string ToText(const PrefMap& values) {
             log::Line("prefs: \"" + key + "\" is not a finite number; left out of prefs.json");
             continue;
         }
-        std::visit([&](const auto& v) { document[key] = v; }, value);
+        // The key goes in by an init-capture: clang before 16 cannot capture a structured binding.
+        std::visit([&document, &name = key](const auto& v) { document[name] = v; }, value);
     }
     try {
         return document.dump(2);

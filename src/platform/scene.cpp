@@ -173,7 +173,10 @@ void Scene::DestroyMarked() {
     // OnDestroy may mark more objects; keep going until nothing is left.
     while (!marked_.empty()) {
         doomed_.clear();
-        std::vector<GameObject*> batch;
+        // Swapping with a kept buffer leaves marked_ with capacity, so the next Destroy (often a ball's
+        // at the end of its animation) does not allocate.
+        std::vector<GameObject*>& batch = batch_;
+        batch.clear();
         batch.swap(marked_);
         for (GameObject* o : batch) {
             // A child whose ancestor is also going is handled with that ancestor.

@@ -126,6 +126,7 @@ private:
     std::vector<Component*> notStarted_;
     std::vector<GameObject*> marked_;
     std::vector<GameObject*> doomed_;     // reused by DestroyMarked
+    std::vector<GameObject*> batch_;      // reused by DestroyMarked; hands its buffer back to marked_
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::uint64_t nextId_ = 1;
     Camera* mainCamera_ = nullptr;

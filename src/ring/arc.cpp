@@ -76,4 +76,29 @@ float Arc::GetSkullAngleForArc() const {
 
 bool Arc::IsAngleApproximatelyZero(float angle) { return std::abs(angle) < 0.8f; }
 
+const SubArc* Arc::MiddleSegment() const {
+    if (arcs.empty()) return nullptr;
+    // The middle is the direction of the segments' mean unit vector: unlike the mean of the angles, it
+    // needs no care for an arc across 0 degrees, however long.
+    float x = 0, y = 0;
+    for (const SubArc* s : arcs) {
+        const float a = s->Object().LocalAngle() * kDegToRad;
+        x += std::cos(a);
+        y += std::sin(a);
+    }
+    if (x * x + y * y < 1e-6f) return arcs[arcs.size() / 2];
+    const float middle = std::atan2(y, x) * kRadToDeg;
+    const SubArc* best = nullptr;
+    float bestOff = 0;
+    for (const SubArc* s : arcs) {
+        const float off = std::abs(NormalizeAngle(s->Object().LocalAngle() - middle + 180.0f) - 180.0f);
+        // Two equally near segments differ here only by rounding; the allowance keeps the earlier one.
+        if (!best || off < bestOff - 1e-3f) {
+            best = s;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
 }  // namespace cr

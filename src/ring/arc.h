@@ -45,6 +45,9 @@ public:
     // arc without segments (0 is returned); the ring gives such an arc no skull.
     float GetSkullAngleForArc() const;
     static bool IsAngleApproximatelyZero(float angle);
+    // The segment nearest the arc's middle, the earlier (in the level's order) of two equally near; the
+    // middle one in the list for an arc round the whole ring; nullptr for an arc without segments.
+    const SubArc* MiddleSegment() const;
 };
 
 }  // namespace cr

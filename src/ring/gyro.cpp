@@ -1,11 +1,14 @@
 #include "ring/gyro.h"
 
+#include <stdexcept>
 #include <string>
 
+#include "fx/color_symbol_mark.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "ring/color_per_pixel_detection_with_rotation.h"
 #include "ring/sub_arc.h"
 
 namespace cr {
@@ -29,6 +32,7 @@ void Gyro::InitRadius() {
 
 void Gyro::GenerateGyroForLevel() {
     DestroySkulls();
+    DestroySymbols();
     const GameManager* gm = GameManager::gm;
     if (!gm || !gm->level) {
         log::Line("no level to build the ring for");
@@ -41,6 +45,7 @@ void Gyro::GenerateGyroForLevel() {
     for (const ArcInfo& info : infos) {
         next.push_back(std::make_unique<Arc>(info, subArcs));
         if (next.back()->CType == ColorType::DEAD_ZONE) AddSkullToArc(*next.back());
+        else AddSymbolToArc(*next.back());
     }
     arcs = std::move(next);
 }
@@ -67,10 +72,46 @@ void Gyro::AddSkullToArc(const Arc& arc) {
     skull.localRotation = angle;
 }
 
+void Gyro::DestroySymbols() {
+    for (GameObject* s : symbols) GetScene().Destroy(*s);
+    symbols.clear();
+}
+
+void Gyro::AddSymbolToArc(const Arc& arc) {
+    const SubArc* middle = arc.MiddleSegment();
+    if (!middle || !GetScene().HasTemplate("ColorSymbol")) return;
+    GameObject& symbol = GetScene().Instantiate("ColorSymbol", Vec3{}, 0);
+    symbols.push_back(&symbol);
+    symbol.SetParent(rotator, false);
+    symbol.localPosition = {};
+    symbol.localRotation = middle->Object().LocalAngle();
+    ColorSymbolMark* mark = symbol.GetComponentInChildren<ColorSymbolMark>();
+    if (!mark) return;
+    // The segments' own tint, and quietly: a missing colour was logged when the segments were tinted.
+    Color color = SubArc::NEUTRAL_GREY;
+    const GameManager* gm = GameManager::gm;
+    try {
+        if (gm && gm->level) color = gm->level->GetColorForType(arc.CType);
+    } catch (const std::out_of_range&) {
+    }
+    mark->Show(arc.CType, color);
+}
+
 ColorType Gyro::GetColorTypeAtPosition(Vec3 p) const {
+    // Every ball that touches the ring asks this. The segments hang under `rotator`, so the probe works
+    // out its placement and p's direction once for all of them, and a segment whose picture cannot
+    // reach that direction answers without a turn; the answers are those of SubArc::IsCrashed.
+    if (!rotator) {
+        for (const auto& arc : arcs)
+            for (const SubArc* s : arc->arcs)
+                if (s->IsCrashed(p)) return arc->CType;
+        return ColorType::UNKNOWN;
+    }
+    const auto probe = ColorPerPixelDetectionWithRotation::ProbeUnder(*rotator, p);
     for (const auto& arc : arcs)
         for (const SubArc* s : arc->arcs)
-            if (s->IsCrashed(p)) return arc->CType;
+            if (s->colorPerPixelDetectionWithRotation && s->colorPerPixelDetectionWithRotation->IsCrashedUnder(probe))
+                return arc->CType;
     return ColorType::UNKNOWN;
 }
 

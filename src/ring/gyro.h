@@ -1,10 +1,11 @@
 #pragma once
 // The ring: the player's piece at the centre of the play field. It groups its segments into the
 // current level's arcs, answers which colour type lies under a point, takes hits and heals, and marks
-// every dead-zone arc with a skull that turns with the ring.
+// every dead-zone arc with a skull that turns with the ring, and every coloured arc with the shape of
+// its colour type (shown only while the colour-blind aid is on).
 //
-// Lifetime: the segments, their displays and the ring live as long as the scene; the arcs and the
-// skulls are rebuilt for every level (GenerateGyroForLevel); arc health resets at every new game.
+// Lifetime: the segments, their displays and the ring live as long as the scene; the arcs, the skulls
+// and the shapes are rebuilt for every level (GenerateGyroForLevel); arc health resets at every new game.
 
 #include <memory>
 #include <vector>
@@ -40,6 +41,7 @@ public:
     std::vector<std::unique_ptr<Arc>> arcs;  // the current level's arcs, in the level's order
     std::vector<SubArc*> subArcs;            // every segment, in the order the level file indexes them
     std::vector<GameObject*> skulls;         // the skulls shown now; removed on every rebuild
+    std::vector<GameObject*> symbols;        // one "ColorSymbol" per coloured arc; removed on every rebuild
     GameObject* rotator = nullptr;           // the turning object that carries the segments and skulls
 
     void Awake() override;
@@ -68,6 +70,10 @@ public:
     void GenerateGyroForLevel();
     void DestroySkulls();
     void AddSkullToArc(const Arc& arc);
+    void DestroySymbols();
+    // Puts the shape of the arc's colour type on its middle segment. Without the "ColorSymbol" template
+    // (a ring built by hand) there is none: the shapes are an aid, not part of the game.
+    void AddSymbolToArc(const Arc& arc);
     // The first arc of that type; logs "no arc for type: <name>" and gives nullptr when there is none.
     Arc* GetArc(ColorType ct);
     void HitAllArcs(int points);

@@ -11,6 +11,7 @@
 #include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene/symbol_art.h"
 
 namespace cr::scene {
 
@@ -26,6 +27,11 @@ constexpr float EDGE_SOFTNESS = 2.5f;  // pixels over which the disc's edge fade
 
 constexpr int TRAIL_SORTING_ORDER = 19;
 constexpr int BODY_SORTING_ORDER = 20;
+constexpr int SYMBOL_SORTING_ORDER = 21;  // the rim; the fill one above
+// The aid's shape fills most of the body's disc (one unit across at scale 1), clear of its soft edge.
+constexpr float SYMBOL_SIZE = 0.62f;
+// About the shape's size on screen for a middle-sized ball on a 1080 x 1920 screen.
+constexpr int SYMBOL_PIXELS = 40;
 constexpr float LABEL_FONT_SIZE = 0.3f;
 
 float Smooth01(float t) {
@@ -131,6 +137,9 @@ void RegisterBallTemplates(Scene& scene) {
         ball.scaleOfTen = BALL_SCALE_OF_TEN;
         ball.trailRenderer = &trailRenderer;
         ball.spr = &spr;
+        // On the body, so it shrinks into the ring and fades with the body.
+        ball.symbol = &AddColorSymbol(s, body, SYMBOL_SIZE, SYMBOL_SORTING_ORDER, SYMBOL_PIXELS);
+        ball.symbol->fadeWith = &spr;
         return root;
     });
 

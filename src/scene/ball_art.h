@@ -1,7 +1,7 @@
 #pragma once
 // The "Ball" and "BallScore" templates with their generated pictures: a white disc with a soft edge
-// (tinted by the ball's colour), the health ball (the disc with a white cross), the faint trail, and
-// the bold score label.
+// (tinted by the ball's colour), the health ball (the disc with a white cross), the faint trail, the
+// colour-blind aid's shape on the body (shown only while the aid is on), and the bold score label.
 
 namespace cr {
 class Scene;

@@ -11,6 +11,7 @@
 #include "ring/life.h"
 #include "ring/sub_arc.h"
 #include "ring/touch_control.h"
+#include "scene/symbol_art.h"
 
 namespace cr::scene {
 namespace {
@@ -20,6 +21,13 @@ constexpr int TRACK_ORDER = 0;
 constexpr int SEGMENT_ORDER = 1;
 constexpr int LIFE_ORDER = 2;
 constexpr int SKULL_ORDER = 3;
+constexpr int SYMBOL_ORDER = 4;  // the rim; the fill one above
+
+constexpr float BAND_MIDDLE = (RING_INNER_RADIUS + RING_OUTER_RADIUS) * 0.5f;
+// The aid's shape on an arc: most of the band's 0.5 units, and narrower than a segment there.
+constexpr float SYMBOL_SIZE = 0.40f;
+// About the shape's size on a 1080 x 1920 screen (0.4 units at 192 pixels per unit).
+constexpr int SYMBOL_PIXELS = 72;
 
 // Edges fade over two pixels, so every curved edge leaves a fringe of pixels at or below the hit
 // test's alpha threshold: those draw softly but never count as a hit.
@@ -71,7 +79,7 @@ std::shared_ptr<const Sprite> MakeSegmentSprite() {
             if (alpha <= 0) continue;
             // Light, so the arc's tint shows true; brighter along the edges, as if lit from inside.
             const float glow = std::exp(-std::max(d, 0.0f) / GLOW_PX);
-            const float b = 0.80f + 0.20f * glow;
+            const float b = RING_SEGMENT_GREY + 0.20f * glow;
             image->SetPixel(i, j, Color{b, b, b, alpha});
         }
     }
@@ -116,7 +124,6 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
     // Drawn on a 72 x 80 design grid, enlarged to fill most of the band's width (0.45 of its 0.5 units).
     constexpr float GROW = 1.125f;
     constexpr int W = 81, H = 90;
-    constexpr float BAND_MIDDLE = (RING_INNER_RADIUS + RING_OUTER_RADIUS) * 0.5f;
     constexpr Color BONE{0.97f, 0.95f, 0.90f, 1};
     constexpr Color SHADOW{0.10f, 0.03f, 0.05f, 1};
     auto image = std::make_shared<Image>(W, H);
@@ -170,9 +177,20 @@ void RegisterSkullTemplate(Scene& scene) {
     });
 }
 
+void RegisterColorSymbolTemplate(Scene& scene) {
+    scene.RegisterTemplate("ColorSymbol", [](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("ColorSymbol");
+        ColorSymbolMark& mark = AddColorSymbol(s, root, SYMBOL_SIZE, SYMBOL_ORDER, SYMBOL_PIXELS);
+        mark.Object().localPosition = {0, BAND_MIDDLE, 0};
+        mark.keepUpright = true;
+        return root;
+    });
+}
+
 GameObject& BuildRing(Scene& scene, GameObject* parent) {
     static const std::shared_ptr<const Sprite> track = MakeTrackSprite();
     if (!scene.HasTemplate("Skull")) RegisterSkullTemplate(scene);
+    if (!scene.HasTemplate("ColorSymbol")) RegisterColorSymbolTemplate(scene);
 
     GameObject& ring = scene.CreateObject("Gyro", parent);
     SpriteRenderer& trackRenderer = ring.AddComponent<SpriteRenderer>();
@@ -205,7 +223,7 @@ GameObject& BuildRing(Scene& scene, GameObject* parent) {
         ShapeRenderer& shade = display.AddComponent<ShapeRenderer>();
         shade.kind = ShapeKind::Annulus;
         shade.size = 2 * RING_OUTER_RADIUS;
-        shade.color = Color{0.02f, 0.02f, 0.05f, 0.62f};
+        shade.color = Color{0.02f, 0.02f, 0.05f, RING_LIFE_SHADE_ALPHA};
         shade.sortingOrder = LIFE_ORDER;
         shade.GetMaterial().SetFloat("_StartAngle", -lifeHalfAngle);
         shade.GetMaterial().SetFloat("_EndAngle", lifeHalfAngle);

@@ -24,17 +24,26 @@ inline constexpr float RING_INNER_RADIUS = 1.0f;
 inline constexpr float RING_SEGMENT_GAP = 0.04f;
 // 200 pixels per unit: one pixel is 0.005 units, so the hit test is exact to far less than a ball.
 inline constexpr float RING_PIXELS_PER_UNIT = 200;
+// How dark the ring shows an arc's colour: the segment picture is at least this grey under its tint
+// (brighter towards its edges), and lost health lays a shade of this alpha over the band.
+inline constexpr float RING_SEGMENT_GREY = 0.80f;
+inline constexpr float RING_LIFE_SHADE_ALPHA = 0.62f;
 
 // Creates the ring under `parent`: "Gyro" (Gyro + the measuring SpriteRenderer `spr`) holding
 // "Rotator" (TouchControl) with segments "SubArc 0".."SubArc 11", segment k at local rotation k x 30°,
 // each with SpriteRenderer, ColorPerPixelDetectionWithRotation, SubArc and a "Life" child display.
-// Registers the "Skull" template when the scene has none. Components are added, not yet created: the
+// Registers the "Skull" and "ColorSymbol" templates when the scene has none. Components are added, not yet created: the
 // caller runs scene.AwakePending() once the rest of the scene is in (the ring before GameManager).
 GameObject& BuildRing(Scene& scene, GameObject* parent = nullptr);
 
 // Registers "Skull": a skull pictogram that, at rotation 0 about the ring centre, sits on the middle
 // of segment 0's band.
 void RegisterSkullTemplate(Scene& scene);
+
+// Registers "ColorSymbol": the colour-blind aid's mark for an arc. At rotation 0 about the ring centre
+// it sits on the middle of segment 0's band; its child "Symbol" (ColorSymbolMark) stays upright while
+// the ring turns. BuildRing registers it when the scene has none.
+void RegisterColorSymbolTemplate(Scene& scene);
 
 // The one segment picture, shared by all twelve (each is turned by its object): the band's 30° piece
 // centred on straight up, in a tight texture rectangle, with its pivot at the ring centre below it.

@@ -1,6 +1,5 @@
 #include "scene/run_stats.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +21,13 @@ public:
             h_ *= 0x100000001B3ull;
         }
     }
-    void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+    void Add(float f) {
+        // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+        std::uint32_t bits = 0;
+        static_assert(sizeof bits == sizeof f);
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits));
+    }
     void Add(Vec3 v) {
         Add(v.x);
         Add(v.y);

@@ -71,7 +71,7 @@ private:
     bool armed_ = false;
 };
 
-// The sound switch follows its toggle: the knob glides to the side of the state and the track takes
+// A switch follows its toggle: the knob glides to the side of the state and the track takes
 // the "on" colour. The first frame after the view comes up shows the state at once, without a glide.
 class SwitchLook : public Component {
 public:
@@ -186,6 +186,35 @@ ButtonParts AddWideButton(Scene& scene, GameObject& parent, std::string name, Ve
                                   WIDE_BUTTON_CORNER, faceColor, std::move(onClick));
     AddCaption(Child(scene, parts.face, "Label", {}), label, TYPE_BODY, labelColor, true);
     return parts;
+}
+
+struct SwitchRow {
+    Toggle* toggle;
+    Button* row;
+};
+
+// A settings row named after its caption's text property ("Sound" makes "SoundToggle" and "SoundRow"):
+// the caption on the left, the switch on the right; a press anywhere on it flips the toggle, and every
+// change of the toggle calls `changed`.
+SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& property, float y,
+                       std::function<void()> changed) {
+    GameObject& toggleObject = Child(scene, &canvas, property + "Toggle", {});
+    Toggle& toggle = toggleObject.AddComponent<Toggle>();
+    toggle.onValueChanged = [changed = std::move(changed)](bool) { changed(); };
+    ButtonParts row = AddButton(scene, canvas, property + "Row", {0, y, 0}, WIDE_BUTTON_WIDTH, WIDE_BUTTON_HEIGHT,
+                                WIDE_BUTTON_CORNER, UI_PANEL, [&toggle] { toggle.SetIsOn(!toggle.IsOn()); });
+    const float inset = 0.3f;
+    AddCaption(Child(scene, row.face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(), TYPE_BODY,
+               UI_TEXT, true, TextAlign::Left);
+    GameObject& switchObject = Child(scene, row.face, "Switch", {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
+    UIImage& track = AddPanel(switchObject, 0.9f, 0.46f, 0.23f, UI_SWITCH_ON, UI_CONTENT_ORDER);
+    GameObject& knob = Child(scene, &switchObject, "Knob", {});
+    AddPanel(knob, 0.36f, 0.36f, 0.18f, UI_TEXT, UI_CONTENT_ORDER + 1);
+    SwitchLook& look = switchObject.AddComponent<SwitchLook>();
+    look.toggle = &toggle;
+    look.knob = &knob;
+    look.track = &track;
+    return {&toggle, row.button};
 }
 
 // A ring of the four ball colours in quarters with narrow gaps, like the one the player turns.
@@ -362,28 +391,18 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
 
     AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Settings", TYPE_CAPTION, UI_TEXT, true);
 
-    // The sound row: its caption on the left, the switch on the right; a press anywhere on it flips it.
-    GameObject& toggleObject = Child(scene, &canvas, "SoundToggle", {});
-    Toggle& toggle = toggleObject.AddComponent<Toggle>();
-    toggle.onValueChanged = [&screen](bool) { screen.SoundSettingsChanged(); };
-    screen.soundToggle = &toggle;
-    parts.soundToggle = &toggle;
-    ButtonParts row = AddButton(scene, canvas, "SoundRow", {0, 1.3f, 0}, WIDE_BUTTON_WIDTH, WIDE_BUTTON_HEIGHT,
-                                WIDE_BUTTON_CORNER, UI_PANEL, [&toggle] { toggle.SetIsOn(!toggle.IsOn()); });
-    parts.soundSwitch = row.button;
-    const float inset = 0.3f;
-    AddCaption(Child(scene, row.face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), "Sound", TYPE_BODY, UI_TEXT,
-               true, TextAlign::Left);
-    GameObject& switchObject = Child(scene, row.face, "Switch", {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
-    UIImage& track = AddPanel(switchObject, 0.9f, 0.46f, 0.23f, UI_SWITCH_ON, UI_CONTENT_ORDER);
-    GameObject& knob = Child(scene, &switchObject, "Knob", {});
-    AddPanel(knob, 0.36f, 0.36f, 0.18f, UI_TEXT, UI_CONTENT_ORDER + 1);
-    SwitchLook& look = switchObject.AddComponent<SwitchLook>();
-    look.toggle = &toggle;
-    look.knob = &knob;
-    look.track = &track;
+    // The switch rows: the sound, and under it the shapes of the colour-blind aid.
+    const SwitchRow sound = AddSwitchRow(scene, canvas, "Sound", 1.3f, [&screen] { screen.SoundSettingsChanged(); });
+    screen.soundToggle = sound.toggle;
+    parts.soundToggle = sound.toggle;
+    parts.soundSwitch = sound.row;
+    const SwitchRow shapes =
+        AddSwitchRow(scene, canvas, "Shapes", 0.15f, [&screen] { screen.ShapesSettingsChanged(); });
+    screen.shapesToggle = shapes.toggle;
+    parts.shapesToggle = shapes.toggle;
+    parts.shapesSwitch = shapes.row;
 
-    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, 0.0f, 0}, "AdsPrivacySettings",
+    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, -1.1f, 0}, "AdsPrivacySettings",
                                            UI_PANEL, UI_TEXT, WithClick([&screen] { screen.ShowAdsPrivacySettinngs(); }))
                                  .button;
     parts.backButton = AddRoundButton(scene, canvas, "BackButton", {0, LOWER_BUTTON_Y, 0}, ROUND_BUTTON, UI_PANEL,

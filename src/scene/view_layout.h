@@ -83,6 +83,8 @@ struct SettingsParts {
     Settings* screen = nullptr;
     Toggle* soundToggle = nullptr;
     Button* soundSwitch = nullptr;  // the whole sound row flips the toggle
+    Toggle* shapesToggle = nullptr;  // the colour-blind aid
+    Button* shapesSwitch = nullptr;  // the whole shapes row flips the toggle
     Button* adsPrivacyButton = nullptr;
     Button* backButton = nullptr;
 };

@@ -14,6 +14,7 @@ void Settings::Awake() { PositionViewOnTheLeftSide(); }
 void Settings::Start() {
     areTogglesEnabled = false;
     if (soundToggle && GameData::gd) soundToggle->SetIsOn(GameData::gd->isSoundOn);
+    if (shapesToggle && GameData::gd) shapesToggle->SetIsOn(GameData::gd->isShapesOn);
     areTogglesEnabled = true;
 }
 
@@ -23,6 +24,13 @@ void Settings::SoundSettingsChanged() {
     const bool on = soundToggle->IsOn();
     if (AudioController::ac) AudioController::ac->TurnSoundOn(on);
     if (GameData::gd) GameData::gd->SetSoundState(on);
+    if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+}
+
+// The shapes follow the saved setting on their own (ColorSymbolMark), so saving is all it takes.
+void Settings::ShapesSettingsChanged() {
+    if (!areTogglesEnabled || !shapesToggle) return;
+    if (GameData::gd) GameData::gd->SetShapesState(shapesToggle->IsOn());
     if (AudioController::ac) AudioController::ac->PlayButtonPressed();
 }
 

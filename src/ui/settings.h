@@ -1,9 +1,11 @@
 #pragma once
-// The settings screen: the sound switch, the ads privacy form and the way back to the main menu.
+// The settings screen: the sound switch, the shapes switch (the colour-blind aid), the ads privacy form
+// and the way back to the main menu.
 //
-// The switch is brought to the saved setting on the screen's first frame with its handler held off,
-// so opening the screen never saves anything and never clicks. From then on every change by the
-// player turns sound on or off at once, saves it, and then clicks (heard only when sound is now on).
+// The switches are brought to the saved settings on the screen's first frame with their handlers held
+// off, so opening the screen never saves anything and never clicks. From then on every change by the
+// player turns sound on or off at once, saves it, and then clicks (heard only when sound is now on);
+// the shapes switch likewise shows or hides the shapes at once, saves, and clicks.
 
 #include <string>
 
@@ -17,16 +19,18 @@ class Settings : public MenuView {
 public:
     // ---- scene configuration
     Toggle* soundToggle = nullptr;  // its value-changed handler is bound to SoundSettingsChanged
+    Toggle* shapesToggle = nullptr;  // its value-changed handler is bound to ShapesSettingsChanged
     std::string privacyPolicyUrl;   // for the consent form; empty: the installed services' address
     // False only during the first-frame synchronisation.
     bool areTogglesEnabled = true;
 
     // Takes the slot left of the origin.
     void Awake() override;
-    // Brings the switch to the saved setting.
+    // Brings the switches to the saved settings.
     void Start() override;
 
     void SoundSettingsChanged();
+    void ShapesSettingsChanged();
     void BackToMainMenuButton();
     void ShowAdsPrivacySettinngs();
     // The click, then BackToMainMenuButton.

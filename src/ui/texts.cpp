@@ -45,6 +45,7 @@ const std::string& Texts::LevelLifeHUD() { return ForKey("level_life_hud"); }
 const std::string& Texts::LevelScoreHUD() { return ForKey("level_score_hud"); }
 const std::string& Texts::ReachPointsGoal() { return ForKey("reach_points_goal"); }
 const std::string& Texts::HealToMax() { return ForKey("heal_to_max"); }
+const std::string& Texts::Shapes() { return ForKey("shapes"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 18> KEYS{{
+    static constexpr std::array<Entry, 19> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -56,6 +56,7 @@ public:
         {"level_score_hud", "LevelScoreHUD"},
         {"reach_points_goal", "ReachPointsGoal"},
         {"heal_to_max", "HealToMax"},
+        {"shapes", "Shapes"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -80,6 +81,8 @@ public:
     // Pattern: "{0}" = the goal score.
     static const std::string& ReachPointsGoal();
     static const std::string& HealToMax();
+    // Caption of the switch that draws a shape for each colour on balls and arcs.
+    static const std::string& Shapes();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

@@ -102,6 +102,7 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::LevelScoreHUD, "level_score_hud"},
         {&Texts::ReachPointsGoal, "reach_points_goal"},
         {&Texts::HealToMax, "heal_to_max"},
+        {&Texts::Shapes, "shapes"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {

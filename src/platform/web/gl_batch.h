@@ -1,0 +1,69 @@
+#pragma once
+// Triangles on their way to WebGL. Consecutive items that use the same texture (or none) go out in one
+// draw call; a change of texture sends what was gathered first, so list order is kept. Positions are
+// canvas pixels (top-left origin); textures hold premultiplied alpha and vertex colours are straight,
+// so the shader premultiplies them and blending is "one, one minus source alpha".
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GLES2/gl2.h>
+
+#include "platform/math.h"
+
+namespace cr::web {
+
+struct Rgba {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+Rgba ToRgba(Color c);
+Rgba Faded(Rgba c, float alpha);  // the same colour with its alpha multiplied by `alpha`
+
+class GlBatch {
+public:
+    GlBatch() = default;
+    ~GlBatch();
+    GlBatch(const GlBatch&) = delete;
+    GlBatch& operator=(const GlBatch&) = delete;
+
+    // Compiles the shader and makes the buffers (the context must be current). False and a reason on failure.
+    bool Create(std::string& error);
+    // Starts a frame on a canvas of this many pixels.
+    void Begin(int width, int height);
+
+    // Draws the following triangles with `texture` (0: plain colour).
+    void Use(GLuint texture);
+    // Adds a vertex at canvas pixels with a colour (and texture coordinates), returns its index.
+    std::uint32_t Vertex(Vec2 at, Rgba color, Vec2 uv = {});
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // A textured quad, corners in order along the texture's u then v edges.
+    void TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], Rgba color);
+    void Flush();
+
+    // Draw calls since the last Begin (a cost measure).
+    std::size_t Calls() const { return calls_; }
+
+private:
+    struct Vert {
+        float x, y;
+        Rgba color;
+        float u, v;
+    };
+    static_assert(sizeof(Vert) == 20, "the vertex layout below assumes packed 20-byte vertices");
+
+    GLuint program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    GLint screenUniform_ = -1, samplerUniform_ = -1;
+    GLint posAttr_ = -1, colorAttr_ = -1, uvAttr_ = -1;
+    GLuint texture_ = 0;
+    std::vector<Vert> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::size_t calls_ = 0;
+};
+
+}  // namespace cr::web

@@ -1,0 +1,207 @@
+#include "platform/web/gl_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/web/outline.h"
+#include "platform/web/shape_mesh.h"
+
+namespace cr::web {
+namespace {
+
+constexpr float kCullMargin = 2.0f;  // pixels: soft rims and rounding reach a little past an item's shape
+
+struct Bounds {
+    Vec2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
+    void Add(Vec2 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+};
+
+Bounds BoundsOf(const ItemTransform& xf, const Rect& local) {
+    Bounds b;
+    b.Add(xf.Apply({local.x, local.y}));
+    b.Add(xf.Apply({local.x + local.w, local.y}));
+    b.Add(xf.Apply({local.x + local.w, local.y + local.h}));
+    b.Add(xf.Apply({local.x, local.y + local.h}));
+    return b;
+}
+
+// Texture coordinates of a sprite's rectangle: images go up with their bottom row first, so GL's t runs
+// up the image as the engine's rows do.
+Rect UvOf(const Sprite& s) {
+    const float w = static_cast<float>(s.texture->Width()), h = static_cast<float>(s.texture->Height());
+    return {s.rect.x / w, s.rect.y / h, s.rect.w / w, s.rect.h / h};
+}
+
+// Where a line of text starts, relative to its object, for its alignment.
+float LeftEdge(TextAlign align, float width) {
+    switch (align) {
+        case TextAlign::Left: return 0;
+        case TextAlign::Right: return -width;
+        case TextAlign::Center: break;
+    }
+    return -width * 0.5f;
+}
+
+std::size_t CodePoints(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+void GlPainter::Paint(const DrawList& list) {
+    stats_ = {};
+    if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) return;
+    view_ = ViewMapping::Of(list);
+    width_ = static_cast<float>(list.pixelWidth);
+    height_ = static_cast<float>(list.pixelHeight);
+    for (const DrawItem& item : list.items) {
+        bool drawn = false;
+        switch (item.kind) {
+            case DrawKind::Sprite: drawn = Sprite(item); break;
+            case DrawKind::Shape: drawn = Shape(item); break;
+            case DrawKind::Text: drawn = Text(item); break;
+            case DrawKind::Image: drawn = Image(item); break;
+        }
+        ++(drawn ? stats_.drawn : stats_.skipped);
+    }
+    batch_->Flush();
+    stats_.drawCalls = batch_->Calls();
+}
+
+bool GlPainter::Visible(Vec2 min, Vec2 max) const {
+    return max.x >= -kCullMargin && max.y >= -kCullMargin && min.x <= width_ + kCullMargin &&
+           min.y <= height_ + kCullMargin;
+}
+
+bool GlPainter::Sprite(const DrawItem& item) {
+    const cr::Sprite* s = item.sprite;
+    if (!s || !s->texture || s->pixelsPerUnit <= 0) return false;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    const Vec2 pivot = s->PivotUnits();
+    const Rect local{-pivot.x, -pivot.y, s->rect.w / s->pixelsPerUnit, s->rect.h / s->pixelsPerUnit};
+    const Bounds b = BoundsOf(xf, local);
+    if (!Visible(b.min, b.max)) return false;
+    const GLuint tex = textures_->Get(*s->texture);
+    const Rect uv = UvOf(*s);
+    batch_->Use(tex);
+    const Vec2 corners[4] = {xf.Apply({local.x, local.y}), xf.Apply({local.x + local.w, local.y}),
+                             xf.Apply({local.x + local.w, local.y + local.h}), xf.Apply({local.x, local.y + local.h})};
+    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    batch_->TexturedQuad(corners, uvs, ToRgba(item.color));
+    return true;
+}
+
+bool GlPainter::Shape(const DrawItem& item) {
+    const Rgba c = ToRgba(item.color);
+    if (item.shape == ShapeKind::RoundedRect) {
+        const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+        const Bounds b = BoundsOf(xf, {-item.width * 0.5f, -item.height * 0.5f, item.width, item.height});
+        if (!Visible(b.min, b.max)) return false;
+        RoundedRectOutline(item.width, item.height, item.cornerRadius, xf.PixelsPerUnit(), outline_);
+        screen_.clear();
+        for (Vec2 p : outline_) screen_.push_back(xf.Apply(p));
+        batch_->Use(0);
+        AddSoftConvex(*batch_, screen_, c);
+        return true;
+    }
+    // Radii are lengths: a mirrored ring is the same ring.
+    const ItemTransform xf =
+        view_.Item(item.position, item.rotation, std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const float outer = item.outerRadius;
+    const float inner = item.shape == ShapeKind::Disc ? 0.0f : item.innerRadius;
+    const float reach = (outer * std::max(std::fabs(item.scale.x), std::fabs(item.scale.y))) * view_.pixelsPerUnit + 1;
+    if (!VisibleAround(xf.origin, reach)) return false;
+    batch_->Use(0);
+    AddRingSector(*batch_, xf, inner, outer, item.startAngle, item.endAngle, c);
+    return true;
+}
+
+bool GlPainter::Text(const DrawItem& item) {
+    if (!item.text || item.text->empty()) return false;
+    const float upp = 1.0f / view_.pixelsPerUnit;
+    const int pixels = static_cast<int>(std::lround(item.fontSize * view_.pixelsPerUnit));
+    if (pixels < 1) return false;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    // Before rasterising anything, a generous guess of the text's box: no glyph is wider than 1.5 line
+    // heights, and a line is under 1.5 font sizes high.
+    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
+    const float guessW = 1.5f * static_cast<float>(CodePoints(*item.text)) * item.fontSize;
+    const float guessH = 1.5f * lines * item.fontSize;
+    const Bounds guess = BoundsOf(xf, {LeftEdge(item.align, guessW), -guessH * 0.5f, guessW, guessH});
+    if (!Visible(guess.min, guess.max)) return false;
+    const TextTexture* t = texts_->Get(*item.text, pixels, item.bold, item.align);
+    if (!t) return false;
+    const float w = static_cast<float>(t->width) * upp, h = static_cast<float>(t->height) * upp;
+    const Rect local{LeftEdge(item.align, w), -h * 0.5f, w, h};
+    Vec2 corners[4] = {xf.Apply({local.x, local.y + local.h}), xf.Apply({local.x + local.w, local.y + local.h}),
+                       xf.Apply({local.x + local.w, local.y}), xf.Apply({local.x, local.y})};
+    // Upright, unscaled text lands on whole pixels so its glyphs stay as sharp as the canvas drew them.
+    if (item.rotation == 0 && item.scale.x == 1 && item.scale.y == 1) {
+        const Vec2 shift{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
+        for (Vec2& p : corners) p = p + shift;
+    }
+    // The canvas's top row went up first, so t = 0 is the top of the text.
+    static constexpr Vec2 kUvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    batch_->Use(t->texture);
+    batch_->TexturedQuad(corners, kUvs, ToRgba(item.color));
+    return true;
+}
+
+bool GlPainter::Image(const DrawItem& item) {
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    const Rect local{-item.width * 0.5f, -item.height * 0.5f, item.width, item.height};
+    const Bounds b = BoundsOf(xf, local);
+    if (!Visible(b.min, b.max) || item.fillAmount <= 0) return false;
+    const Rgba c = ToRgba(item.color);
+    const bool partial = item.fillAmount < 1;
+    const bool radial = partial && item.fillMethod == FillMethod::Radial;
+    const float radius = item.sprite ? 0.0f : item.cornerRadius;
+    RoundedRectOutline(item.width, item.height, radius, xf.PixelsPerUnit(), outline_);
+    const std::vector<Vec2>* shape = &outline_;
+    if (partial && !radial) {
+        ClipRight(outline_, local.x + local.w * item.fillAmount, cut_);
+        shape = &cut_;
+    } else if (radial) {
+        RadialChain(outline_, item.fillAmount, cut_);
+        shape = &cut_;
+    }
+    if (item.sprite && item.sprite->texture) {
+        batch_->Use(textures_->Get(*item.sprite->texture));
+        // A radial fill turns about the middle; a cut rectangle is convex, so its own centre serves.
+        Vec2 centre;
+        if (!radial) {
+            for (Vec2 p : *shape) centre = centre + p;
+            centre = centre * (1.0f / static_cast<float>(std::max<std::size_t>(shape->size(), 1)));
+        }
+        TexturedFan(xf, centre, *shape, radial, local, UvOf(*item.sprite), c);
+        return true;
+    }
+    screen_.clear();
+    for (Vec2 p : *shape) screen_.push_back(xf.Apply(p));
+    batch_->Use(0);
+    if (radial) AddSoftFan(*batch_, xf.origin, screen_, c);
+    else AddSoftConvex(*batch_, screen_, c);
+    return true;
+}
+
+void GlPainter::TexturedFan(const ItemTransform& xf, Vec2 centre, const std::vector<Vec2>& points, bool open,
+                            const Rect& local, const Rect& uv, Rgba color) {
+    if (points.size() < 2) return;
+    auto vertex = [&](Vec2 p) {
+        const Vec2 t{uv.x + (p.x - local.x) / local.w * uv.w, uv.y + (p.y - local.y) / local.h * uv.h};
+        return batch_->Vertex(xf.Apply(p), color, t);
+    };
+    const std::uint32_t middle = vertex(centre);
+    std::uint32_t first = vertex(points.front()), previous = first;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::uint32_t next = vertex(points[i]);
+        batch_->Triangle(middle, previous, next);
+        previous = next;
+    }
+    if (!open) batch_->Triangle(middle, previous, first);
+}
+
+}  // namespace cr::web

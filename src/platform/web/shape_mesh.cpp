@@ -1,0 +1,172 @@
+#include "platform/web/shape_mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cmath>
+#include <vector>
+
+namespace cr::web {
+namespace {
+
+constexpr float kArcStepPixels = 3.0f;
+constexpr int kMaxSegments = 720;
+
+float Length(Vec2 v) { return std::hypot(v.x, v.y); }
+Vec2 Normalized(Vec2 v) {
+    const float l = Length(v);
+    return l > 1e-9f ? v * (1.0f / l) : Vec2{};
+}
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+struct RingRadius {
+    float radius;
+    float alpha;
+};
+
+// Radii of the mesh's rings, inside out: each real edge becomes a fade from full to zero alpha that is
+// one pixel wide (`px` item units) and centred on the edge. A band thinner than that fades in and out
+// again at the alpha its coverage earns.
+int RingRadii(float inner, float outer, float px, std::array<RingRadius, 4>& out) {
+    const float h = px * 0.5f;
+    if (outer - inner < px) {
+        const float mid = (inner + outer) * 0.5f, cover = (outer - inner) / px;
+        if (inner <= 0) {
+            out[0] = {0, cover};
+            out[1] = {mid + h, 0};
+            return 2;
+        }
+        out[0] = {std::max(mid - h, 0.0f), 0};
+        out[1] = {mid, cover};
+        out[2] = {mid + h, 0};
+        return 3;
+    }
+    if (inner <= 0) {
+        out[0] = {0, 1};
+        out[1] = {outer - h, 1};
+        out[2] = {outer + h, 0};
+        return 3;
+    }
+    out[0] = {std::max(inner - h, 0.0f), 0};
+    out[1] = {inner + h, 1};
+    out[2] = {outer - h, 1};
+    out[3] = {outer + h, 0};
+    return 4;
+}
+
+Vec2 OnCircle(float radius, float radians) { return {-std::sin(radians) * radius, std::cos(radians) * radius}; }
+
+}  // namespace
+
+void AddRingSector(GlBatch& batch, const ItemTransform& xf, float inner, float outer, float startDeg,
+                   float endDeg, Rgba color) {
+    const float ppu = xf.PixelsPerUnit();
+    if (ppu <= 0 || outer <= 0 || outer <= inner) return;
+    float span = endDeg - startDeg;
+    const bool whole = std::fabs(span) >= 360.0f;
+    if (!whole) {
+        span = std::fmod(span, 360.0f);
+        if (span < 0) span += 360.0f;
+        if (span <= 0) return;
+    } else {
+        span = 360.0f;
+    }
+    std::array<RingRadius, 4> rings{};
+    const float px = 1.0f / ppu;
+    const int ringCount = RingRadii(std::max(inner, 0.0f), outer, px, rings);
+
+    const float start = startDeg * kDegToRad, spanRad = span * kDegToRad;
+    const float outerPixels = (outer + px) * ppu;
+    const int segments = std::clamp(static_cast<int>(std::ceil(spanRad * outerPixels / kArcStepPixels)),
+                                    whole ? 12 : 1, kMaxSegments);
+    // Columns of vertices along the arc; a sector adds one column beyond each straight end, a pixel
+    // further round and fully faded, so the cut edges are soft too.
+    const int arcColumns = whole ? segments : segments + 1;
+    const int columns = whole ? arcColumns : arcColumns + 2;
+    // A ring of radius 0 is one vertex at the centre.
+    const bool pointed = rings[0].radius <= 0;
+    const std::uint32_t centre = pointed ? batch.Vertex(xf.origin, Faded(color, rings[0].alpha)) : 0;
+    std::vector<std::uint32_t> index(static_cast<std::size_t>(columns * ringCount), centre);
+    for (int c = 0; c < columns; ++c) {
+        for (int k = pointed ? 1 : 0; k < ringCount; ++k) {
+            const RingRadius rr = rings[static_cast<std::size_t>(k)];
+            float angle;
+            float alpha = rr.alpha;
+            if (whole) {
+                angle = start + spanRad * static_cast<float>(c) / static_cast<float>(segments);
+            } else if (c == 0 || c == columns - 1) {
+                const float beyond = std::min(px / rr.radius, kPi * 0.25f);
+                angle = c == 0 ? start - beyond : start + spanRad + beyond;
+                alpha = 0;
+            } else {
+                angle = start + spanRad * static_cast<float>(c - 1) / static_cast<float>(segments);
+            }
+            index[static_cast<std::size_t>(c * ringCount + k)] =
+                batch.Vertex(xf.Apply(OnCircle(rr.radius, angle)), Faded(color, alpha));
+        }
+    }
+    auto at = [&](int col, int ring) { return index[static_cast<std::size_t>(col * ringCount + ring)]; };
+    const int quadsAround = whole ? columns : columns - 1;
+    for (int c = 0; c < quadsAround; ++c) {
+        const int c2 = (c + 1) % columns;
+        for (int k = 0; k + 1 < ringCount; ++k) {
+            if (pointed && k == 0) batch.Triangle(centre, at(c, 1), at(c2, 1));
+            else batch.Quad(at(c, k), at(c, k + 1), at(c2, k + 1), at(c2, k));
+        }
+    }
+}
+
+void AddSoftConvex(GlBatch& batch, std::span<const Vec2> screen, Rgba color) {
+    const std::size_t n = screen.size();
+    if (n < 3) return;
+    Vec2 centre;
+    for (Vec2 p : screen) centre = centre + p;
+    centre = centre * (1.0f / static_cast<float>(n));
+    auto outward = [&](Vec2 a, Vec2 b) {
+        Vec2 nrm = Normalized({b.y - a.y, a.x - b.x});
+        if (Dot(nrm, (a + b) * 0.5f - centre) < 0) nrm = nrm * -1.0f;
+        return nrm;
+    };
+    const std::uint32_t middle = batch.Vertex(centre, color);
+    std::vector<std::uint32_t> inner(n), outer(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = screen[(i + n - 1) % n], p = screen[i], next = screen[(i + 1) % n];
+        const Vec2 n1 = outward(prev, p), n2 = outward(p, next);
+        const Vec2 miter = Normalized(n1 + n2);
+        // Half a pixel in and out along the corner's bisector, lengthened so both edges move by half a pixel.
+        const float reach = 0.5f / std::max(Dot(miter, n2), 0.35f);
+        inner[i] = batch.Vertex(p - miter * reach, color);
+        outer[i] = batch.Vertex(p + miter * reach, Faded(color, 0));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        batch.Triangle(middle, inner[i], inner[j]);
+        batch.Quad(inner[i], outer[i], outer[j], inner[j]);
+    }
+}
+
+void AddSoftFan(GlBatch& batch, Vec2 centre, std::span<const Vec2> chain, Rgba color) {
+    const std::size_t n = chain.size();
+    if (n < 2) return;
+    auto outward = [&](Vec2 a, Vec2 b) {
+        Vec2 nrm = Normalized({b.y - a.y, a.x - b.x});
+        if (Dot(nrm, (a + b) * 0.5f - centre) < 0) nrm = nrm * -1.0f;
+        return nrm;
+    };
+    const std::uint32_t middle = batch.Vertex(centre, color);
+    std::vector<std::uint32_t> inner(n), outer(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 n1 = i > 0 ? outward(chain[i - 1], chain[i]) : outward(chain[i], chain[i + 1]);
+        const Vec2 n2 = i + 1 < n ? outward(chain[i], chain[i + 1]) : n1;
+        const Vec2 miter = Normalized(n1 + n2);
+        const float reach = 0.5f / std::max(Dot(miter, n2), 0.35f);
+        inner[i] = batch.Vertex(chain[i] - miter * reach, color);
+        outer[i] = batch.Vertex(chain[i] + miter * reach, Faded(color, 0));
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        batch.Triangle(middle, inner[i], inner[i + 1]);
+        batch.Quad(inner[i], outer[i], outer[i + 1], inner[i + 1]);
+    }
+}
+
+}  // namespace cr::web

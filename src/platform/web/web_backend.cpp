@@ -1,0 +1,208 @@
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+#include <emscripten/html5_webgl.h>
+
+#include "platform/log.h"
+#include "platform/web/frame_capture.h"
+
+namespace cr::web {
+namespace {
+
+// clang-format off
+EM_JS(void, cr_web_viewport, (double* out), {
+    HEAPF64[out >> 3] = window.innerWidth;
+    HEAPF64[(out >> 3) + 1] = window.innerHeight;
+    HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+});
+
+EM_JS(int, cr_web_element_rect, (const char* selector, double* out), {
+    var e = document.querySelector(UTF8ToString(selector));
+    if (!e) return 0;
+    var r = e.getBoundingClientRect();
+    HEAPF64[out >> 3] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+    return 1;
+});
+// clang-format on
+
+}  // namespace
+
+Box FitBox(double width, double height, double minAspect, double maxAspect) {
+    if (width <= 0 || height <= 0) return {};
+    const double aspect = width / height;
+    if (aspect > maxAspect) return {height * maxAspect, height};
+    if (aspect < minAspect) return {width, width / minAspect};
+    return {width, height};
+}
+
+WebBackend::WebBackend(std::string canvasSelector) : selector_(std::move(canvasSelector)) {}
+
+WebBackend::~WebBackend() { Shutdown(); }
+
+bool WebBackend::Init(const BackendSettings&, std::string& error) {
+    Shutdown();
+    double view[3] = {0, 0, 1};
+    cr_web_viewport(view);
+    const Box box = FitBox(view[0], view[1], kMinAspect, kMaxAspect);
+    const double ratio = std::clamp(view[2], 1.0, kMaxPixelRatio);
+    width_ = std::max(1, static_cast<int>(std::lround(box.width * ratio)));
+    height_ = std::max(1, static_cast<int>(std::lround(box.height * ratio)));
+    if (emscripten_set_canvas_element_size(selector_.c_str(), width_, height_) != EMSCRIPTEN_RESULT_SUCCESS) {
+        error = "the page has no canvas " + selector_;
+        return false;
+    }
+    emscripten_set_element_css_size(selector_.c_str(), box.width, box.height);
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    // Opaque, and no multisampling: every shape brings its own one-pixel soft rim.
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.majorVersion = 2;
+    context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
+    if (context_ <= 0) {
+        attrs.majorVersion = 1;
+        context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
+    }
+    if (context_ <= 0) {
+        error = "this browser cannot draw with WebGL";
+        context_ = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    if (attrs.majorVersion == 1 && !emscripten_webgl_enable_extension(context_, "OES_element_index_uint")) {
+        error = "this browser's WebGL 1 lacks 32-bit indices (OES_element_index_uint)";
+        Shutdown();
+        return false;
+    }
+    batch_.emplace();
+    if (!batch_->Create(error)) {
+        Shutdown();
+        return false;
+    }
+    textures_.emplace();
+    texts_.emplace();
+    painter_.emplace(*batch_, *textures_, *texts_);
+
+    input_.Attach(selector_.c_str());
+    back_.Attach();
+    audio_.Attach();
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden;
+    clock_ = {};
+    PlaceCanvas();
+    return true;
+}
+
+void WebBackend::PlaceCanvas() {
+    double view[3] = {0, 0, 1};
+    cr_web_viewport(view);
+    // The game's aspect is fixed for the run, so the box keeps it and the page letterboxes the rest.
+    const double aspect = static_cast<double>(width_) / static_cast<double>(height_);
+    const Box box = FitBox(view[0], view[1], aspect, aspect);
+    emscripten_set_element_css_size(selector_.c_str(), box.width, box.height);
+    double rect[4] = {0, 0, box.width, box.height};
+    cr_web_element_rect(selector_.c_str(), rect);
+    left_ = rect[0];
+    top_ = rect[1];
+    cssWidth_ = rect[2] > 0 ? rect[2] : 1;
+    cssHeight_ = rect[3] > 0 ? rect[3] : 1;
+    input_.SetCanvas(width_, height_, left_, top_, cssWidth_, cssHeight_);
+}
+
+EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<WebBackend*>(user)->SetHidden(e->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL WebBackend::OnResize(int, const EmscriptenUiEvent*, void* user) {
+    static_cast<WebBackend*>(user)->PlaceCanvas();
+    return EM_FALSE;
+}
+
+void WebBackend::SetHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    const double now = emscripten_get_now();
+    if (hidden) {
+        clock_.Pause(now);
+        // A press held when the tab went away is released there; the game hears it on return.
+        input_.Release();
+    } else {
+        clock_.Resume(now);
+    }
+    audio_.Suspend(hidden);
+    log::Line(hidden ? "the tab is hidden: the game stands still" : "the tab is back: the game goes on");
+}
+
+bool WebBackend::Frame(InputState& input, float& deltaTime) {
+    drewThisFrame_ = false;
+    input_.TakeFrame(input);
+    // Input that arrived while the tab was hidden is not the player's; only the release of a held
+    // pointer counts.
+    if (back_.TakePress() && !hidden_) input.PressKey(Key::Back);
+    input.quit = false;
+    deltaTime = hidden_ ? 0.0f : clock_.NextFrame(emscripten_get_now());
+    return true;
+}
+
+void WebBackend::Draw(const DrawList& list) {
+    if (!context_) return;
+    emscripten_webgl_make_context_current(context_);
+    const Color bg = list.background;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch_->Begin(width_, height_);
+    painter_->Paint(list);
+    textures_->EndFrame();
+    texts_->EndFrame();
+    drewThisFrame_ = true;
+}
+
+bool WebBackend::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!context_) {
+        error = "the canvas is not open";
+        return false;
+    }
+    if (!drewThisFrame_) {
+        error = "nothing was drawn in this animation frame; save right after Draw";
+        return false;
+    }
+    FramePixels frame;
+    return ReadFrame(width_, height_, frame, error) && WritePng(path, frame, error);
+}
+
+Vec2 WebBackend::ToClient(Vec2 screen) const {
+    const double x = left_ + static_cast<double>(screen.x) * cssWidth_ / width_;
+    const double y = top_ + (height_ - static_cast<double>(screen.y)) * cssHeight_ / height_;
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void WebBackend::Shutdown() {
+    // Everything made in the context goes before it.
+    if (context_) emscripten_webgl_make_context_current(context_);
+    painter_.reset();
+    texts_.reset();
+    textures_.reset();
+    batch_.reset();
+    if (context_) {
+        emscripten_webgl_destroy_context(context_);
+        context_ = 0;
+    }
+    input_.Detach();
+    drewThisFrame_ = false;
+}
+
+}  // namespace cr::web

@@ -1,0 +1,94 @@
+#pragma once
+// The browser backend: the game on a WebGL canvas that fills the page (a portrait box on wide screens),
+// at the screen's device pixels, so shapes and text are as sharp as the phone can show them. Input from
+// the page's touch, mouse and key events; sound through WebAudio; pages opened in a new tab. The page
+// drives the frames with requestAnimationFrame; while the tab is hidden the clock and the sound stand
+// still, and the game hears nothing until it is back.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <emscripten/html5.h>
+
+#include "platform/backend.h"
+#include "platform/web/back_gesture.h"
+#include "platform/web/canvas_text.h"
+#include "platform/web/gl_batch.h"
+#include "platform/web/gl_painter.h"
+#include "platform/web/gl_textures.h"
+#include "platform/web/html_input.h"
+#include "platform/web/pausable_clock.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_url_opener.h"
+
+namespace cr::web {
+
+// The canvas box for a viewport of `width` x `height` CSS pixels: all of it, unless it is wider than
+// `maxAspect` (width / height) or narrower than `minAspect`, where it is the largest box of that aspect.
+struct Box {
+    double width = 0, height = 0;
+};
+Box FitBox(double width, double height, double minAspect, double maxAspect);
+
+class WebBackend final : public Backend {
+public:
+    // Portrait phones fill the page; a desktop window shows a box no wider than 3:4.
+    static constexpr double kMinAspect = 0.4, kMaxAspect = 0.75;
+    // Beyond this many device pixels per CSS pixel the picture gains nothing a player sees.
+    static constexpr double kMaxPixelRatio = 3;
+
+    explicit WebBackend(std::string canvasSelector = "#canvas");
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // Sizes the canvas to the page once (the game's screen size stays that for the run: its views are
+    // laid out for it), opens WebGL and installs the page's handlers. `settings` gives no size here.
+    bool Init(const BackendSettings& settings, std::string& error) override;
+    bool Frame(InputState& input, float& deltaTime) override;
+    void Draw(const DrawList& list) override;
+    // Only right after Draw, in the same animation frame. Writes into the page's in-memory files.
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+    AudioOutput& Audio() override { return audio_; }
+    UrlOpener& Urls() override { return urls_; }
+    void Shutdown() override;
+
+    // ---- for the page's app and its tests
+    // True while the tab is hidden: the app skips its frames then.
+    bool InBackground() const { return hidden_; }
+    // Whether the browser's back gesture is the game's now (see BackGesture).
+    void TrapBack(bool on) { back_.Trap(on); }
+    // Where a point of the game's screen (pixels from the bottom-left) is in the page (CSS pixels).
+    Vec2 ToClient(Vec2 screen) const;
+    const PaintStats& LastPaint() const { return painter_->Stats(); }
+    const WebAudio& Sound() const { return audio_; }
+    const WebUrlOpener& Pages() const { return urls_; }
+
+private:
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* user);
+    static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* user);
+    void SetHidden(bool hidden);
+    // Fits the canvas box to the page keeping the game's aspect, and tells the input where it is.
+    void PlaceCanvas();
+
+    std::string selector_;
+    int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    std::optional<GlBatch> batch_;
+    std::optional<ImageTextures> textures_;
+    std::optional<TextCache> texts_;
+    std::optional<GlPainter> painter_;
+    HtmlInput input_;
+    BackGesture back_;
+    WebAudio audio_;
+    WebUrlOpener urls_;
+    PausableClock clock_;
+    bool hidden_ = false;
+    bool drewThisFrame_ = false;
+    double left_ = 0, top_ = 0, cssWidth_ = 1, cssHeight_ = 1;  // the canvas box in the viewport
+};
+
+}  // namespace cr::web

@@ -1,0 +1,341 @@
+// Bad files, as a player or a level designer meets them: each case starts the real game binary on a file that
+// is wrong in one way and checks what the person sees — the exit code, the lines on standard error and output,
+// and what is left in the data folder. Nothing here may crash the game; saved data never stops it starting.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/des_encryption.h"
+#include "platform/crypto.h"
+#include "game/game_data.h"
+#include "game/secure_prefs.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "reliability/game_process.h"
+#include "scene/game_scene.h"
+#include "ui/simple_resource_text_setter.h"
+#include "ui/texts.h"
+
+namespace cr::reliability {
+namespace {
+
+const std::string kDigestKey = SecurePrefs::GenerateMD5(GameData::SECURE_DATA);
+
+// The file a game writes after reaching level 5 (index 4) on its first run.
+std::string GoodPrefsFile() {
+    return "{\n  \"" + kDigestKey + "\": \"XHRjtlUmdaJu9tHh7eFx2P7gMpGRBSMP\",\n  \"RUN\": 2\n}";
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+std::string DescribeLines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += "\n  " + l;
+    return s.empty() ? " (none)" : s;
+}
+
+// ---------------------------------------------------------------- the preference file
+
+TEST(BadFiles, ADamagedPreferenceFileIsKeptAsideAndTheGameStartsWithDefaults) {
+    const std::string good = GoodPrefsFile();
+    std::string binary;
+    for (int i = 0; i < 512; ++i) binary.push_back(static_cast<char>((i * 167 + 13) & 0xFF));
+    const std::string huge = "{\"RUN\": 9, \"padding\": \"" + std::string(2u << 20, 'x') + "\"}";
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"damaged (not JSON)", "{\"RUN\": 9, \"SOUND\" 0}"},
+        {"empty", ""},
+        {"truncated half way", good.substr(0, good.size() / 2)},
+        {"truncated before its closing brace", good.substr(0, good.size() - 1)},
+        {"binary", binary},
+        {"binary with a JSON start", "{" + Bytes({0, 0xFF, 0xFE, 0x80})},
+        {"huge (2 MiB)", huge},
+        {"not an object", "[9, 0]"},
+        {"not UTF-8", "{\"RUN\": 9, \"name\": \"" + Bytes({0xC3, 0x28}) + "\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("bad-prefs");
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        WriteBytes(data / "prefs.json", c.content);
+
+        const Finished f = RunGame({"--headless", "--frames", "30", "--seed", "1", "--data-dir", data.string(),
+                                    "--summary", (dir / "summary.json").string()});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        // Kept aside unchanged, for whoever wants to look at it.
+        EXPECT_EQ(ReadBytes(data / "prefs.json.bad"), c.content);
+        // Defaults: the first run, the first level; and this run already counted in a fresh file.
+        const nlohmann::json summary = ReadSummary(dir / "summary.json");
+        EXPECT_EQ(summary.value("run", -1), 1);
+        EXPECT_EQ(summary.value("level_index", -1), 0);
+        const nlohmann::json fresh = nlohmann::json::parse(ReadBytes(data / "prefs.json").value_or(""), nullptr, false);
+        EXPECT_EQ(fresh.value("RUN", -1), 2) << fresh.dump();
+        // Said once, in one line.
+        const std::vector<std::string> said = LinesWith(f.ErrLines(), "prefs.json");
+        ASSERT_EQ(said.size(), 1u) << DescribeLines(said);
+        EXPECT_NE(said[0].find("kept aside as prefs.json.bad, starting with defaults"), std::string::npos) << said[0];
+    }
+}
+
+// ---------------------------------------------------------------- the secure level record
+
+TEST(BadFiles, ALevelRecordThatDoesNotDecryptStartsAtTheFirstLevelAndSaysWhyOnStandardOutput) {
+    const DESEncryption cipher;
+    const DESEncryption::IV iv{9, 8, 7, 6, 5, 4, 3, 2};
+    const std::string good = cipher.Encrypt("{\"LEVEL\":5}", SecurePrefs::PassText(), iv);
+    std::string damagedLastByte = good;  // the last Base64 digit carries the last cipher byte
+    damagedLastByte[damagedLastByte.size() - 2] = damagedLastByte[damagedLastByte.size() - 2] == 'A' ? 'B' : 'A';
+    std::string paddingInside = good;
+    paddingInside[4] = '=';
+    const struct {
+        const char* name;
+        std::string stored;
+        int level;  // the level index the game starts at
+    } cases[] = {
+        {"a record the game wrote", good, 5},
+        {"not Base64", "level five, please", 0},
+        {"too short for its vector", crypto::Base64Encode(crypto::ToBytes("short")), 0},
+        {"Base64 padding in the middle", paddingInside, 0},
+        {"a cipher text of no whole block", crypto::Base64Encode(crypto::ToBytes("0123456789abc")), 0},
+        {"damaged, so its padding does not check out", damagedLastByte, 0},
+        {"written with another password", cipher.Encrypt("{\"LEVEL\":5}", "another password!!!!", iv), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the cipher says about this text, here in the test; the game must say the same on standard output.
+        std::vector<std::string> expectedOut;
+        {
+            log::Capture capture;
+            std::string plain;
+            const bool ok = cipher.TryDecrypt(c.stored, SecurePrefs::PassText(), plain);
+            ASSERT_EQ(ok, c.level != 0) << "the case does not hold what its name says";
+            expectedOut = capture.stdoutLines;
+        }
+        ASSERT_EQ(expectedOut.size(), c.level != 0 ? 0u : 1u);
+
+        TempDir dir("bad-record");
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        nlohmann::json file = {{kDigestKey, c.stored}, {"RUN", 7}, {"SOUND", 0}};
+        WriteBytes(data / "prefs.json", file.dump(2));
+
+        const Finished f = RunGame({"--headless", "--frames", "30", "--seed", "1", "--data-dir", data.string(),
+                                    "--summary", (dir / "summary.json").string()});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        const nlohmann::json summary = ReadSummary(dir / "summary.json");
+        EXPECT_EQ(summary.value("level_index", -1), c.level);
+        EXPECT_EQ(summary.value("run", -1), 7) << "the rest of the file is read as usual";
+        EXPECT_EQ(f.OutLines(), expectedOut);
+        EXPECT_TRUE(LinesWith(f.ErrLines(), "prefs.json").empty()) << "the file itself is fine: " << f.err;
+        // The record stays as it was until a level change overwrites it; the rest carries on.
+        const nlohmann::json after = nlohmann::json::parse(ReadBytes(data / "prefs.json").value_or(""), nullptr, false);
+        EXPECT_EQ(after.value(kDigestKey, std::string()), c.stored);
+        EXPECT_EQ(after.value("RUN", -1), 8);
+        EXPECT_EQ(after.value("SOUND", -1), 0);
+    }
+}
+
+// ---------------------------------------------------------------- the text file
+
+struct BadTextFile {
+    const char* name;
+    std::optional<std::string> content;  // nothing: the file does not exist
+};
+
+const std::vector<BadTextFile>& BadTextFiles() {
+    static const std::vector<BadTextFile> files = {
+        {"missing", std::nullopt},
+        {"empty", ""},
+        {"an array", "[\"score\", \"Points\"]"},
+        {"a string", "\"score\""},
+        {"not JSON", "score = Points"},
+        {"cut short", "{\"score\": \"Poi"},
+        {"binary", Bytes({0x7B, 0x00, 0xFF, 0x22, 0x80})},
+    };
+    return files;
+}
+
+TEST(BadFiles, ABrokenTextFileIsSaidOnceAndTheGamePlaysOn) {
+    for (const BadTextFile& c : BadTextFiles()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("bad-texts");
+        const fs::path texts = dir / "texts.json";
+        if (c.content) WriteBytes(texts, *c.content);
+
+        const Finished f = RunGame({"--headless", "--autoplay", "--frames", "3000", "--seed", "1", "--texts",
+                                    texts.string(), "--data-dir", (dir / "data").string(), "--summary",
+                                    (dir / "summary.json").string()});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        const std::vector<std::string> said = LinesWith(f.ErrLines(), "texts: ");
+        ASSERT_EQ(said.size(), 1u) << DescribeLines(said);
+        EXPECT_NE(said[0].find(texts.string()), std::string::npos) << "the line names the file: " << said[0];
+        EXPECT_GE(ReadSummary(dir / "summary.json").value("levels_completed", 0), 1) << "the player got on with it";
+    }
+}
+
+// The game's scene in this process, with its text file pointed elsewhere, so the captions can be read.
+struct CaptionWorld {
+    explicit CaptionWorld(const fs::path& textFile) {
+        resources.Override("texts_en", textFile);
+        scene.GetServices().prefs = &prefs;
+        scene.GetServices().audio = &audio;
+        scene.GetServices().resources = &resources;
+        scene::SceneContext context;
+        context.headless = true;
+        context.dataDir = dataDir.Path();
+        std::string error;
+        run = scene::BuildGameScene(scene, context, error);
+        EXPECT_TRUE(run) << error;
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            std::vector<SimpleResourceTextSetter*> found;
+            scene.Root(i).GetComponentsInChildren(found);
+            for (SimpleResourceTextSetter* s : found) captions.push_back(s);
+        }
+    }
+    ~CaptionWorld() { Texts::Reset(); }
+
+    Text& CaptionText(const SimpleResourceTextSetter* s) const { return *s->Object().GetComponent<Text>(); }
+
+    TempDir dataDir{"captions"};
+    Scene scene{SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = 1}};
+    PrefsStore prefs{std::make_unique<MemoryPrefsStorage>()};
+    SilentAudio audio;
+    Resources resources;
+    std::unique_ptr<scene::SceneRun> run;
+    std::vector<SimpleResourceTextSetter*> captions;
+};
+
+TEST(BadFiles, WithABrokenTextFileEveryCaptionKeepsItsSceneText) {
+    for (const BadTextFile& c : BadTextFiles()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("caption-texts");
+        const fs::path texts = dir / "texts.json";
+        if (c.content) WriteBytes(texts, *c.content);
+        log::Capture capture;
+        CaptionWorld w(texts);
+        ASSERT_FALSE(w.captions.empty());
+        std::vector<std::string> sceneTexts;
+        for (const SimpleResourceTextSetter* s : w.captions) sceneTexts.push_back(w.CaptionText(s).text);
+        for (int i = 0; i < 5; ++i) w.scene.Frame(InputState{});
+        for (std::size_t i = 0; i < w.captions.size(); ++i)
+            EXPECT_EQ(w.CaptionText(w.captions[i]).text, sceneTexts[i]) << w.captions[i]->textToSet;
+        EXPECT_EQ(capture.Count("texts: "), 1);
+    }
+}
+
+// The same scene with the shipped file fills the captions that are on screen, so the check above can fail.
+TEST(BadFiles, WithTheShippedTextFileTheCaptionsOnScreenAreFilled) {
+    CaptionWorld w(Resources().PathOf("texts_en"));
+    for (int i = 0; i < 5; ++i) w.scene.Frame(InputState{});
+    int filled = 0;
+    for (const SimpleResourceTextSetter* s : w.captions) {
+        if (!s->Object().ActiveInHierarchy()) continue;
+        const std::string expected = Texts::ForProperty(s->textToSet).value_or("?") + (s->colonAtTheEnd ? ":" : "");
+        EXPECT_EQ(w.CaptionText(s).text, expected);
+        filled += !w.CaptionText(s).text.empty();
+    }
+    EXPECT_GT(filled, 0);
+}
+
+// ---------------------------------------------------------------- the level file
+
+TEST(BadFiles, ABrokenLevelFileIsNamedWithItsProblemAndNothingIsWritten) {
+    const std::string arcs = R"("ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},)"
+                             R"({"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}])";
+    const std::string goodLevel =
+        R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100,"COLOR_SET":[0,1],)" + arcs +
+        R"(,"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]})";
+    const struct {
+        const char* name;
+        std::optional<std::string> content;  // nothing: the file does not exist
+        const char* problem;                 // what the message must say besides the file's name
+    } cases[] = {
+        {"missing", std::nullopt, "cannot read the level file"},
+        {"empty", "", "not valid JSON"},
+        {"not JSON", "[{\"GOAL_TYPE\": REACH_SCORE}]", "not valid JSON"},
+        {"cut short", ("[" + goodLevel).substr(0, 60), "not valid JSON"},
+        {"binary", Bytes({0x5B, 0x00, 0xFF, 0x5D}), "not valid JSON"},
+        {"not an array", goodLevel, "must hold an array of levels, not object"},
+        {"no levels", "[]", "holds no levels"},
+        {"a goal that does not exist, in level 2", "[" + goodLevel + R"(,{"GOAL_TYPE":"REACH_POINTS"}])",
+         "level 2: FromString<T> can not find an enum valur for the string: REACH_POINTS"},
+        {"an arc colour that does not exist", R"([{"GOAL_TYPE":"REACH_SCORE","ARCS":[{"COLOR_TYPE":"PINK"}]}])",
+         "level 1: FromString<T> can not find an enum valur for the string: PINK"},
+        {"a pattern that does not exist", R"([{"GOAL_TYPE":"FILL_HEALTH","EMITTERS":[{"TYPE":"SPIRAL","F":1}]}])",
+         "level 1: FromString<T> can not find an enum valur for the string: SPIRAL"},
+        {"a colour outside the ring's palette", R"([{"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[0,40]}])",
+         "level 1: \"COLOR_SET\" index 40 is outside the ring's palette"},
+        {"arcs that are not a list", R"([{"GOAL_TYPE":"REACH_SCORE","ARCS":{"COLOR_TYPE":"TYPE_1"}}])",
+         "level 1: \"ARCS\" must be an array, not object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("bad-levels");
+        const fs::path levels = dir / "levels.json";
+        if (c.content) WriteBytes(levels, *c.content);
+        // A data folder from an earlier run: a refused start must leave it exactly as it was.
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        WriteBytes(data / "prefs.json", GoodPrefsFile());
+
+        const Finished f = RunGame({"--headless", "--autoplay", "--frames", "600", "--levels", levels.string(),
+                                    "--data-dir", data.string()});
+        EXPECT_EQ(f.exitCode, 1) << f.err;
+        EXPECT_NE(f.err.find(levels.string()), std::string::npos) << "the message names the file:\n" << f.err;
+        EXPECT_NE(f.err.find(c.problem), std::string::npos) << "the message names the problem:\n" << f.err;
+        EXPECT_EQ(Listing(data), std::vector<std::string>{"prefs.json"});
+        EXPECT_EQ(ReadBytes(data / "prefs.json"), GoodPrefsFile()) << "the run was not even counted";
+    }
+}
+
+// ---------------------------------------------------------------- a data folder that cannot be written
+
+TEST(BadFiles, AnUnwritableDataFolderIsSaidOnceAndTheGamePlaysOn) {
+    struct Case {
+        const char* name;
+        fs::path dataDir;
+    };
+    TempDir dir("unwritable");
+    WriteBytes(dir / "a-file", "not a folder");
+    fs::create_directories(dir / "read-only");
+    fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<Case> cases = {
+        {"inside a file", dir / "a-file" / "data"},
+        {"a file itself", dir / "a-file"},
+        {"holding a folder where prefs.json goes", dir / "folder-in-the-way"},
+    };
+    fs::create_directories(dir / "folder-in-the-way" / "prefs.json");
+    // Permissions do not stop the superuser, so this case only means something for another user.
+    if (::geteuid() != 0) cases.push_back({"a folder without write permission", dir / "read-only"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished f = RunGame({"--headless", "--autoplay", "--frames", "4000", "--seed", "2", "--data-dir",
+                                    c.dataDir.string(), "--summary", (dir / "summary.json").string()});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        // Several saves were tried (the start and every level reached), and refused: one line says so.
+        EXPECT_GE(ReadSummary(dir / "summary.json").value("levels_completed", 0), 2);
+        const std::vector<std::string> said = LinesWith(f.ErrLines(), "progress will not be kept");
+        EXPECT_EQ(said.size(), 1u) << DescribeLines(said);
+    }
+    fs::permissions(dir / "read-only", fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace cr::reliability

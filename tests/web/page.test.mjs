@@ -1,0 +1,195 @@
+// The game in a phone's browser: it loads cleanly, a tap starts a game, a finger turns the ring, the back
+// gesture is the game's back key, and the play view looks as it should at phone size.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import * as h from './harness.mjs';
+
+const skip = h.whyNot();
+if (skip) console.log(`# web tests skipped: ${skip}`);
+
+describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => {
+  let env;
+  before(async () => {
+    env = await h.start();
+  });
+  after(async () => {
+    await env?.close();
+  });
+
+  // Taps the centre of a named on-screen object, as a finger would.
+  async function tapOn(page, name) {
+    const at = await page.evaluate((n) => window.chromaring.locate(n), name);
+    assert.ok(at, `${name} is on screen`);
+    await page.touchscreen.tap(at.x, at.y);
+  }
+
+  async function startGame(query = '?seed=1') {
+    const phone = await h.openPhone(env, { query });
+    await h.frames(phone.page, 3);
+    await tapOn(phone.page, 'PlayButton');
+    await h.waitFor(phone.page, h.state, (s) => s.playing, 15000, 'the game to start');
+    return phone;
+  }
+
+  test('the page loads with no console error and draws at the phone\'s device pixels', async () => {
+    const { context, page, errors, lines } = await h.openPhone(env);
+    await h.frames(page, 30);
+    const s = await h.state(page);
+    assert.equal(s.view, 'menu');
+    assert.equal(s.playing, false);
+    // The canvas fills the screen at its device pixels (a Pixel 7 is 412 x 839 CSS pixels at 2.625).
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { width: r.width, height: r.height, status: getComputedStyle(document.getElementById('status')).display };
+    });
+    assert.ok(Math.abs(box.width - h.PHONE.viewport.width) < 1, `canvas is ${box.width} CSS pixels wide`);
+    assert.ok(Math.abs(box.height - h.PHONE.viewport.height) < 1, `canvas is ${box.height} CSS pixels high`);
+    assert.equal(s.screen.width, Math.round(h.PHONE.viewport.width * h.PHONE.deviceScaleFactor));
+    assert.equal(s.screen.height, Math.round(h.PHONE.viewport.height * h.PHONE.deviceScaleFactor));
+    assert.equal(box.status, 'none', 'the loading line is gone');
+    // The first start on a device is told to analytics, on the console.
+    assert.ok(lines.some((l) => l.startsWith('analytics {"name":"NewUser')), 'the new-user event reached the console');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a tap beside the play button does nothing; a tap on it starts a game', async () => {
+    const { context, page, errors } = await h.openPhone(env, { query: '?seed=1' });
+    await h.frames(page, 3);
+    const play = await page.evaluate(() => window.chromaring.locate('PlayButton'));
+    // Between the title and the button, where nothing can be pressed.
+    await page.touchscreen.tap(play.x, play.y - 150);
+    await h.frames(page, 20);
+    assert.equal((await h.state(page)).playing, false, 'a tap on nothing starts nothing');
+    assert.equal((await h.summary(page)).games, 0);
+
+    await tapOn(page, 'PlayButton');
+    const s = await h.waitFor(page, h.state, (x) => x.view === 'play', 15000, 'the play view');
+    assert.equal(s.playing, true);
+    assert.equal((await h.summary(page)).games, 1);
+    assert.ok(s.sounds_played >= 1, 'the tap woke the sound and the button clicked');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a drag turns the ring as a finger pulls its rim, and a second finger is ignored', async () => {
+    const { context, page, errors } = await startGame();
+    const width = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
+    const finger = await h.touch(page);
+    const angle = async () => (await h.state(page)).ring_angle;
+    const turn = (a, b) => ((b - a + 540) % 360) - 180;  // signed, through the short way
+
+    // Above the centre: moving right turns the ring clockwise (negative degrees).
+    await finger.down(200, 150);
+    await h.frames(page, 4);
+    const held = await angle();
+    await h.frames(page, 4);
+    assert.equal(await angle(), held, 'a finger held still holds the ring still');
+    assert.equal((await h.state(page)).touching, true);
+    for (let i = 1; i <= 8; ++i) {
+      await finger.move(200 + 5 * i, 150);
+      await h.frames(page, 1);
+    }
+    await h.frames(page, 2);
+    // A drag across the whole screen is 500 degrees, whatever the resolution.
+    const expected = (500 * 40) / width;
+    assert.ok(Math.abs(turn(held, await angle()) + expected) < 1.5, `turned ${turn(held, await angle())}, not ${-expected}`);
+
+    // A second finger comes down and moves: the first one alone steers.
+    const before2 = await angle();
+    await finger.second(240, 150, 300, 700);
+    await h.frames(page, 2);
+    for (let i = 1; i <= 5; ++i) {
+      await page.context().newCDPSession(page).then((cdp) =>
+        cdp.send('Input.dispatchTouchEvent', {
+          type: 'touchMove',
+          touchPoints: [{ x: 240, y: 150, id: 1 }, { x: 300 + 10 * i, y: 700, id: 2 }],
+        }));
+      await h.frames(page, 1);
+    }
+    assert.equal(await angle(), before2, 'the second finger does not turn the ring');
+    await finger.up();
+    await h.frames(page, 2);
+    assert.equal((await h.state(page)).touching, false, 'lifting the fingers ends the touch');
+
+    // Below the centre the same drag turns the other way.
+    await finger.down(200, 700);
+    await h.frames(page, 3);
+    const below = await angle();
+    for (let i = 1; i <= 8; ++i) {
+      await finger.move(200 + 5 * i, 700);
+      await h.frames(page, 1);
+    }
+    await h.frames(page, 2);
+    assert.ok(Math.abs(turn(below, await angle()) - expected) < 1.5, `turned ${turn(below, await angle())}, not ${expected}`);
+    await finger.up();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the back gesture and Escape are the back key; at the main menu the page keeps no entry', async () => {
+    const { context, page, errors } = await h.openPhone(env);
+    await h.frames(page, 3);
+    const view = (v) => h.waitFor(page, h.state, (s) => s.view === v && s.frames > 0, 15000, `the ${v} view`);
+    const entry = () => page.evaluate(() => (history.state ? history.state.chromaring : null));
+    assert.equal(await entry(), null);
+
+    await tapOn(page, 'SettingsButton');
+    await view('settings');
+    await h.frames(page, 3);
+    assert.equal(await entry(), 'back', 'a screen with a way back holds a history entry');
+    await page.evaluate(() => history.back());
+    await view('menu');
+    await h.frames(page, 30);  // the slide home ends
+
+    await tapOn(page, 'InfoButton');
+    await view('info');
+    await h.frames(page, 3);
+    await page.keyboard.press('Escape');
+    await view('menu');
+    await h.frames(page, 30);
+    assert.equal(await entry(), null, 'back at the menu, the game has given its entry up');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the play view at phone size', async () => {
+    const { context, page, errors } = await startGame('?seed=1');
+    await h.waitFor(page, h.state, (s) => s.view === 'play', 15000, 'the play view');
+    // Balls on their way in, the ring still whole.
+    await h.waitFor(page, h.summary, (s) => s.balls_created >= 2, 30000, 'two balls');
+    await h.frames(page, 10);
+    const shot = await page.screenshot();
+    const dir = path.join(h.BUILD, 'test-shots');
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(path.join(dir, 'play.png'), shot);
+
+    const png = await h.pngPixels(shot);
+    assert.equal(png.width, Math.round(h.PHONE.viewport.width * h.PHONE.deviceScaleFactor));
+    assert.equal(png.height, Math.round(h.PHONE.viewport.height * h.PHONE.deviceScaleFactor));
+    // Level 1's ring is red and blue; the score and the hint are white text; the field is a dark blue.
+    let red = 0, blue = 0, white = 0, dark = 0, total = 0, whiteTop = 0;
+    for (let y = 0; y < png.height; y += 3) {
+      for (let x = 0; x < png.width; x += 3) {
+        const [r, g, b] = png.at(x, y);
+        ++total;
+        if (r > 170 && g < 60 && b < 60) ++red;
+        if (b > 170 && r < 60 && g < 60) ++blue;
+        if (r > 225 && g > 225 && b > 225) {
+          ++white;
+          if (y < png.height * 0.15) ++whiteTop;
+        }
+        if (r < 40 && g < 40 && b < 60 && b >= r) ++dark;
+      }
+    }
+    assert.ok(red / total > 0.02, `red ring segments: ${red} of ${total}`);
+    assert.ok(blue / total > 0.02, `blue ring segments: ${blue} of ${total}`);
+    assert.ok(whiteTop > 50, `the score at the top: ${whiteTop} white samples`);
+    assert.ok(dark / total > 0.5, `the dark field: ${dark} of ${total}`);
+    assert.ok(white / total < 0.2, 'no white blank');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

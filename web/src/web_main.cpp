@@ -1,0 +1,378 @@
+// The game in the browser: what app.cpp is to the desktop, for the page. The page's address gives the
+// options the command line gives on the desktop (?autoplay=1&seed=1 is --autoplay --seed 1); the frames
+// come from requestAnimationFrame instead of a loop, and a few read-only hooks let the page (and its
+// tests) see what the game is doing: window.chromaring.summary() has the keys of --summary.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay.h"
+#include "app/balance.h"
+#include "app/options.h"
+#include "console_analytics.h"
+#include "game/des_encryption.h"
+#include "game/game_data.h"
+#include "game/game_manager.h"
+#include "game/secure_prefs.h"
+#include "platform/camera.h"
+#include "platform/crypto.h"
+#include "platform/draw_list.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/web/local_storage_prefs.h"
+#include "platform/web/web_backend.h"
+#include "ring/touch_control.h"
+#include "scene/scene_catalog.h"
+#include "services/brisko_analytics.h"
+#include "services/service_host.h"
+#include "services/service_settings.h"
+#include "ui/camera_view_mover.h"
+
+namespace cr::webapp {
+namespace {
+
+// clang-format off
+EM_JS(void, cr_web_log, (const char* line), {
+    console.log("chromaring: " + UTF8ToString(line));
+});
+
+// A start that fails is the page's to show; it is also the one thing said as a console error.
+EM_JS(void, cr_web_fail, (const char* why), {
+    var text = UTF8ToString(why);
+    console.error("chromaring: " + text);
+    if (Module.crShowFailure) Module.crShowFailure(text);
+});
+
+EM_JS(char*, cr_web_query, (), {
+    var text = window.location.search;
+    if (text.charAt(0) === "?") text = text.substring(1);
+    var size = lengthBytesUTF8(text) + 1;
+    var p = _malloc(size);
+    stringToUTF8(text, p, size);
+    return p;
+});
+// clang-format on
+
+// The options a page's address may give, and whether each is a switch. The rest need a file system, a
+// window or a fixed frame count, which a page has not.
+struct PageOption {
+    const char* name;
+    bool flag;
+};
+constexpr PageOption kPageOptions[] = {
+    {"autoplay", true}, {"debug", true}, {"seed", false}, {"view", false}, {"start-level", false}, {"scene", false},
+};
+
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') out += ' ';
+        else if (s[i] == '%' && i + 2 < s.size()) {
+            const auto hex = crypto::HexDecode(s.substr(i + 1, 2));
+            if (hex) {
+                out += static_cast<char>((*hex.value)[0]);
+                i += 2;
+            } else {
+                out += s[i];
+            }
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The page's query as command-line arguments: a switch given as "1", "true" or nothing is the bare
+// option (autoplay=human gives --autoplay=human); every other option is --name=value.
+std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        const std::string part = query.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        const std::size_t eq = part.find('=');
+        const std::string name = Unescape(part.substr(0, eq));
+        const std::string value = eq == std::string::npos ? "" : Unescape(part.substr(eq + 1));
+        const PageOption* known = nullptr;
+        for (const PageOption& o : kPageOptions)
+            if (name == o.name) known = &o;
+        if (!known) {
+            log::Line("the page ignores ?" + name + " (it takes autoplay, debug, seed, view, start-level, scene)");
+            continue;
+        }
+        if (known->flag && (value.empty() || value == "1" || value == "true")) args.push_back("--" + name);
+        else if (known->flag && (value == "0" || value == "false")) continue;
+        else args.push_back("--" + name + "=" + value);
+    }
+    return args;
+}
+
+class WebApp {
+public:
+    // Builds everything and starts the frames. On failure says why on the page and returns false.
+    bool Start(const std::vector<std::string>& args);
+
+    std::string Summary() const;
+    std::string State() const;
+    std::string Locate(const std::string& objectName) const;
+
+private:
+    static EM_BOOL OnAnimationFrame(double time, void* user);
+    bool Step();
+    std::string ShownView() const;
+
+    app::Options options_;
+    web::WebBackend backend_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<scene::SceneRun> run_;
+    std::unique_ptr<BalanceProbe> probe_;
+    std::unique_ptr<AutoPlayer> autoplayer_;
+    std::unique_ptr<ConsoleAnalytics> analytics_;
+    DrawList drawList_;
+    InputState input_;
+    std::uint64_t frames_ = 0;
+    double startMs_ = 0;
+    bool stopped_ = false;
+    std::vector<std::string> viewsSeen_;  // each view the camera settled on, in order (for the page's tests)
+};
+
+bool WebApp::Start(const std::vector<std::string>& args) {
+    startMs_ = emscripten_get_now();
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        cr_web_fail(parsed.error.c_str());
+        return false;
+    }
+    options_ = parsed.options;
+    std::string error;
+    if (!backend_.Init(BackendSettings{}, error)) {
+        cr_web_fail(error.c_str());
+        return false;
+    }
+
+    SceneSettings ss;
+    ss.screenWidth = backend_.ScreenWidth();
+    ss.screenHeight = backend_.ScreenHeight();
+    ss.seed = options_.seed ? *options_.seed : static_cast<std::uint32_t>(std::fmod(emscripten_get_now() * 1000.0, 4294967296.0));
+    scene_ = std::make_unique<Scene>(ss);
+
+    prefs_ = std::make_unique<PrefsStore>(std::make_unique<web::LocalStoragePrefs>());
+    // The assets are packed into the page's data file and mounted at /assets.
+    resources_ = std::make_unique<Resources>(CHROMARING_SOURCE_ASSETS);
+    Services& services = scene_->GetServices();
+    services.prefs = prefs_.get();
+    services.audio = &backend_.Audio();
+    services.urls = &backend_.Urls();
+    services.resources = resources_.get();
+
+    scene::SceneContext ctx;
+    ctx.debug = options_.debug;
+    ctx.dataDir = "/data";  // in memory: the browser keeps nothing there
+    ctx.autoplay = options_.autoplay;
+    ctx.humanAutoplay = options_.autoplayMode == "human";
+    ctx.view = options_.view;
+    run_ = scene::BuildNamedScene(options_.scene, *scene_, ctx, error);
+    if (!run_) {
+        cr_web_fail(error.c_str());
+        return false;
+    }
+    // Events the desktop keeps in analytics.jsonl go to the console; a "none" sink stays silent.
+    if (ServiceHost::host && BriskoAnalytics::instance &&
+        ServiceHost::host->Settings().analyticsSink == AnalyticsSinkKind::File) {
+        analytics_ = std::make_unique<ConsoleAnalytics>(ServiceHost::host->Clock());
+        BriskoAnalytics::instance->service = analytics_.get();
+    }
+    probe_ = std::make_unique<BalanceProbe>(*scene_, options_.startLevel, options_.stopAfterGames);
+    if (options_.autoplay)
+        autoplayer_ = std::make_unique<AutoPlayer>(
+            *scene_, options_.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{});
+    emscripten_request_animation_frame_loop(OnAnimationFrame, this);
+    return true;
+}
+
+EM_BOOL WebApp::OnAnimationFrame(double, void* user) {
+    auto* app = static_cast<WebApp*>(user);
+    try {
+        return app->Step() ? EM_TRUE : EM_FALSE;
+    } catch (const std::exception& e) {
+        cr_web_fail((std::string("the game stopped: ") + e.what()).c_str());
+    } catch (...) {
+        cr_web_fail("the game stopped on an unknown error");
+    }
+    app->stopped_ = true;
+    return EM_FALSE;
+}
+
+bool WebApp::Step() {
+    // Hidden tabs get no animation frames in most browsers; where one comes anyway, nothing moves.
+    if (stopped_) return false;
+    if (backend_.InBackground()) return true;
+    float dt = 0;
+    backend_.Frame(input_, dt);
+    run_->BeforeFrame(input_);
+    if (autoplayer_) autoplayer_->BeforeFrame(input_);
+    scene_->Frame(dt, input_);
+    ++frames_;
+    const bool enough = probe_->AfterFrame();
+    BuildDrawList(*scene_, drawList_);
+    backend_.Draw(drawList_);
+    const std::string view = ShownView();
+    if (!view.empty() && (viewsSeen_.empty() || viewsSeen_.back() != view)) viewsSeen_.push_back(view);
+    backend_.TrapBack(!view.empty() && view != "menu");
+    if (enough) {
+        log::Line("stopped after " + std::to_string(probe_->GamesEnded()) + " games, as the address asked");
+        stopped_ = true;
+        return false;
+    }
+    return true;
+}
+
+// The view the camera is on: the active view nearest to it (during a slide, the nearer end).
+std::string WebApp::ShownView() const {
+    const CameraViewMover* views = CameraViewMover::cvm;
+    const Camera* cam = scene_ ? scene_->MainCamera() : nullptr;
+    if (!views || !cam) return {};
+    const std::pair<const char*, const GameObject*> candidates[] = {
+        {"menu", views->mainMenuView}, {"play", views->playView},     {"gameover", views->gameOverView},
+        {"complete", views->levelCompleteView}, {"settings", views->settingsView}, {"info", views->infoView},
+    };
+    const Vec3 at = cam->Object().Position();
+    std::string best;
+    float bestDistance = 0;
+    for (const auto& [name, view] : candidates) {
+        if (!view || !view->ActiveInHierarchy()) continue;
+        const Vec3 p = view->Position();
+        const float d = std::hypot(p.x - at.x, p.y - at.y);
+        if (best.empty() || d < bestDistance) {
+            best = name;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::string WebApp::Summary() const {
+    nlohmann::json summary = nlohmann::json::object();
+    summary["frames"] = frames_;
+    if (run_) run_->FillSummary(summary);
+    if (probe_) probe_->FillSummary(summary);
+    summary["wall_seconds"] = (emscripten_get_now() - startMs_) / 1000.0;
+    return summary.dump();
+}
+
+std::string WebApp::State() const {
+    nlohmann::json s = nlohmann::json::object();
+    s["view"] = ShownView();
+    s["views_seen"] = viewsSeen_;
+    const GameManager* gm = GameManager::gm;
+    s["playing"] = gm && gm->isPlaying;
+    s["game_over"] = gm && gm->isGameOver;
+    s["level_index"] = gm && gm->levelManager ? gm->levelManager->level : 0;
+    const TouchControl* tc = TouchControl::tc;
+    s["ring_angle"] = tc ? tc->Object().Rotation() : 0.0f;
+    s["touching"] = tc && tc->isTouching;
+    s["sound_on"] = GameData::gd && GameData::gd->isSoundOn;
+    s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
+    s["hidden"] = backend_.InBackground();
+    s["frames"] = frames_;
+    s["sounds_played"] = backend_.Sound().Played();
+    s["pages_opened"] = backend_.Pages().opened;
+    s["last_page"] = backend_.Pages().lastUrl;
+    s["analytics_sent"] = analytics_ ? analytics_->Sent() : 0;
+    s["stopped"] = stopped_;
+    return s.dump();
+}
+
+std::string WebApp::Locate(const std::string& objectName) const {
+    const GameObject* o = scene_ ? scene_->Find(objectName) : nullptr;
+    const Camera* cam = scene_ ? scene_->MainCamera() : nullptr;
+    if (!o || !cam || !o->ActiveInHierarchy()) return "null";
+    const Vec2 client = backend_.ToClient(cam->WorldToScreen(o->Position()));
+    return nlohmann::json{{"x", client.x}, {"y", client.y}}.dump();
+}
+
+}  // namespace cr::webapp
+
+namespace {
+
+std::unique_ptr<cr::webapp::WebApp> g_app;  // lives as long as the page
+std::string g_answer;                       // the text the last hook returned; valid until the next call
+
+const char* Answer(std::string text) {
+    g_answer = std::move(text);
+    return g_answer.c_str();
+}
+
+}  // namespace
+
+// ---- hooks the page reads (window.chromaring wraps them)
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* chromaring_summary() { return Answer(g_app ? g_app->Summary() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* chromaring_state() { return Answer(g_app ? g_app->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* chromaring_locate(const char* name) {
+    return Answer(g_app ? g_app->Locate(name) : "null");
+}
+
+// The saved level record's cipher with this build's password, so the page can show that a record from
+// the desktop reads here and one from here reads there. `ivHex` empty: a fresh random vector.
+EMSCRIPTEN_KEEPALIVE const char* chromaring_record_encrypt(const char* plain, const char* ivHex) {
+    const cr::DESEncryption cipher;
+    try {
+        const std::string iv = ivHex;
+        if (iv.empty()) return Answer(cipher.Encrypt(plain, cr::SecurePrefs::PassText()));
+        const auto bytes = cr::crypto::HexDecode(iv);
+        if (!bytes || bytes.value->size() != cr::DESEncryption::IV_SIZE) return Answer("");
+        cr::DESEncryption::IV v{};
+        std::copy(bytes.value->begin(), bytes.value->end(), v.begin());
+        return Answer(cipher.Encrypt(plain, cr::SecurePrefs::PassText(), v));
+    } catch (const std::exception& e) {
+        cr::log::Line(std::string("record not encrypted: ") + e.what());
+        return Answer("");
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* chromaring_record_decrypt(const char* stored) {
+    std::string plain;
+    const bool ok = cr::DESEncryption{}.TryDecrypt(stored, cr::SecurePrefs::PassText(), plain);
+    return Answer(nlohmann::json{{"ok", ok}, {"plain", plain}}.dump(-1, ' ', false,
+                                                                   nlohmann::json::error_handler_t::replace));
+}
+
+// The preference key the record is stored under (the digest of its name).
+EMSCRIPTEN_KEEPALIVE const char* chromaring_record_key() {
+    return Answer(cr::SecurePrefs::GenerateMD5(cr::GameData::SECURE_DATA));
+}
+
+}  // extern "C"
+
+int main() {
+    cr::log::SetSink([](std::string_view line) { cr::webapp::cr_web_log(std::string(line).c_str()); });
+    cr::log::SetStdOutSink([](std::string_view line) { cr::webapp::cr_web_log(std::string(line).c_str()); });
+    char* query = cr::webapp::cr_web_query();
+    const std::string text = query ? query : "";
+    std::free(query);
+    g_app = std::make_unique<cr::webapp::WebApp>();
+    if (!g_app->Start(cr::webapp::ArgumentsOfQuery(text))) return 1;
+    // The page keeps running after main returns; the frames come from the browser.
+    return 0;
+}
