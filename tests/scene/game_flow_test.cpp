@@ -2,6 +2,7 @@
 // saves across restarts, recorded runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,12 +117,14 @@ TEST(GameFlow, WithSoundOffNoClipIsAskedForAndWithSoundOnThereAre) {
     for (const int sound : {0, 1}) {
         GameWorld w(PrefMap{{"SOUND", sound}});
         AutoPlayer player(w.scene, {});
+        int bestScore = 0;
         for (int i = 0; i < 60 * 40; ++i) {
             InputState in;
             player.BeforeFrame(in);
             w.Frame(in);
+            bestScore = std::max(bestScore, GameManager::gm->Score);
         }
-        ASSERT_GT(GameManager::gm->Score, 0) << "the player must have played for the check to mean anything";
+        ASSERT_GT(bestScore, 0) << "the player must have played for the check to mean anything";
         if (sound == 0) EXPECT_TRUE(w.sounds.requests.empty()) << w.sounds.requests.size() << " clips played";
         else EXPECT_GT(w.sounds.requests.size(), 5u);
     }
