@@ -5,7 +5,8 @@
 // The same run counts allocations in the frame loop (scene frame, draw list, backend draw; not the
 // built-in player, which no real game has). A frame counts as steady play when the game plays before
 // and after it and nothing happened in it: no object created, no ball released, no score or ring
-// health changed, in it or in the frame before (the HUD shows a new score, and starts its progress
+// health changed and no log line written (the log tells of events: an ad loaded in the background,
+// a missing colour), in it or in the frame before (the HUD shows a new score, and starts its progress
 // animation, in the frame after the ball scored: its Update runs before the balls'). Steady frames must
 // not allocate; the other frames are where balls, labels and effects are created, and there
 // allocation is expected.
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 #include "alloc_counter.h"
 #include "app/autoplay.h"
@@ -21,6 +24,7 @@
 #include "game_world.h"
 #include "platform/draw_list.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/log.h"
 #include "ring/gyro.h"
 
 namespace {
@@ -76,6 +80,11 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         InputState input;
         float dt = 0;
         std::uint64_t steadyFrames = 0, steadyAllocating = 0, steadyAllocs = 0, otherAllocs = 0;
+        std::uint64_t logLines = 0;
+        log::Sink previousSink = log::SetSink([&logLines](std::string_view line) {
+            ++logLines;
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
         std::uint64_t lastMaxId = MaxId(w->scene);
         bool previousEvent = true;  // the first frame follows the set-up
         state.ResumeTiming();
@@ -86,6 +95,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
             w->run->BeforeFrame(input);
             player.BeforeFrame(input);
             const Snapshot before = Snapshot::Take();
+            const std::uint64_t logged = logLines;
             const std::uint64_t a0 = bench::AllocationCount();
             w->scene.Frame(dt, input);
             BuildDrawList(w->scene, list);
@@ -99,7 +109,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
                 created = m > lastMaxId;
                 lastMaxId = m;
             }
-            const bool event = created || !before.SameEvents(after);
+            const bool event = created || logLines != logged || !before.SameEvents(after);
             const bool steady = !event && !previousEvent;
             previousEvent = event;
             if (steady) {
@@ -111,6 +121,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
             }
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        log::SetSink(std::move(previousSink));
 
         state.PauseTiming();
         state.counters["frames_per_second"] = static_cast<double>(kFrames) / seconds;

@@ -1,5 +1,7 @@
 #include "app/replay.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -107,8 +109,11 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
         }
         if (j.contains("p")) {
             const auto& p = j["p"];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-                return fail("bad pointer position");
+            // Beyond the float range a position would become infinite (and could not be recorded again).
+            const auto fits = [](const nlohmann::json& v) {
+                return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+            };
+            if (!p.is_array() || p.size() != 2 || !fits(p[0]) || !fits(p[1])) return fail("bad pointer position");
             rf.input.pointer = {p[0].get<float>(), p[1].get<float>()};
         }
         rf.input.pointerDown = Flag(j, "d");

@@ -1,6 +1,7 @@
 #pragma once
 // Sound: clips of PCM samples in memory, and the per-backend output that plays them on numbered channels.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ public:
     void Play(int, const AudioClip&, float) override {}
 };
 
-// Remembers every request (headless runs and tests).
+// Remembers every request (tests), or with a limit only the latest (headless runs, which may play for hours:
+// a record of every sound would grow without end).
 class RecordingAudio final : public AudioOutput {
 public:
     struct Request {
@@ -37,10 +39,20 @@ public:
         std::string clip;
         float volume;
     };
+    RecordingAudio() = default;
+    // Keeps between limit / 2 and limit requests, the latest.
+    explicit RecordingAudio(std::size_t limit) : limit_(limit) {}
+
     void Play(int channel, const AudioClip& clip, float volume) override {
+        // The older half goes at once, so trimming costs a constant time per request on average.
+        if (limit_ > 0 && requests.size() >= limit_)
+            requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(requests.size() / 2));
         requests.push_back({channel, clip.name, volume});
     }
     std::vector<Request> requests;
+
+private:
+    std::size_t limit_ = 0;  // 0: no limit
 };
 
 }  // namespace cr

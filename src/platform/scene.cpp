@@ -18,6 +18,10 @@ Scene::Scene(SceneSettings settings)
     services_.audio = &defaultAudio_;
     services_.urls = &defaultUrls_;
     services_.resources = &defaultResources_;
+    // Room for the removals of a busy frame up front, so steady play never grows these mid-game.
+    marked_.reserve(64);
+    batch_.reserve(64);
+    doomed_.reserve(256);
 }
 
 Scene::~Scene() {

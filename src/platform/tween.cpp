@@ -442,7 +442,8 @@ float SequenceHandle::Duration() const {
 
 // ---- TweenManager
 
-TweenManager::TweenManager() = default;
+// Room for the sequences a busy frame drops, so steady play never grows the list mid-game.
+TweenManager::TweenManager() { graveyard_.reserve(64); }
 TweenManager::~TweenManager() = default;
 
 SequenceHandle TweenManager::NewSequence(OwnerId owner) {

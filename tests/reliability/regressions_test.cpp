@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/replay.h"
+#include "platform/audio.h"
+#include "platform/headless/headless_backend.h"
 #include "reliability/game_process.h"
 
 namespace cr::reliability {
@@ -45,6 +47,56 @@ TEST(Regressions, ReplayPointerFlagsOfAnySizeAreReadWithoutOverflow) {
             EXPECT_EQ(set, c.set);
         }
     }
+}
+
+// Fuzzing the replay reader: a pointer position beyond the float range ([5.4e41, 480]) was taken as infinity,
+// which a recording of the same run can not hold (the recorder wrote null, and that file was refused). Such a
+// position is refused at once; the largest float still reads.
+TEST(Regressions, ReplayPointerPositionsBeyondTheFloatRangeAreRefused) {
+    const struct {
+        const char* position;
+        bool accepted;
+    } cases[] = {
+        {"[540.0, 480.0]", true},
+        {"[-3.4028234e38, 3.4028234e38]", true},
+        {"[540.01e39, 480.0]", false},
+        {"[0, -1e300]", false},
+        {"[0, 18446744073709551615]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const std::string text =
+            std::string("{\"chromaring_replay\":1,\"seed\":1}\n{\"f\":39,\"h\":1,\"p\":") + c.position + "}\n";
+        std::string error;
+        const auto replay = app::ParseReplay(text, error);
+        EXPECT_EQ(replay.has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_EQ(error, "line 2: bad pointer position");
+        }
+    }
+}
+
+// The soak: resident memory of a long headless run grew by about 10 kB a game, without end. The headless
+// backend kept a record of every sound the game asked for. It now keeps the latest few thousand; a recorder
+// without a limit (the tests' own) still keeps everything.
+TEST(Regressions, TheHeadlessBackendKeepsOnlyTheLatestSounds) {
+    HeadlessBackend backend;
+    AudioClip clip;
+    constexpr int kPlays = 100'000;
+    for (int i = 0; i < kPlays; ++i) {
+        clip.name = "clip " + std::to_string(i);
+        backend.Audio().Play(i % 7, clip, 0.5f);
+    }
+    const std::vector<RecordingAudio::Request>& kept = backend.Sounds().requests;
+    EXPECT_LE(kept.size(), 4096u);
+    EXPECT_GE(kept.size(), 2048u);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().clip, "clip " + std::to_string(kPlays - 1));
+    EXPECT_EQ(kept.front().clip, "clip " + std::to_string(kPlays - static_cast<int>(kept.size())));
+
+    RecordingAudio everything;
+    for (int i = 0; i < 10'000; ++i) everything.Play(0, clip, 1);
+    EXPECT_EQ(everything.requests.size(), 10'000u);
 }
 
 // The sanitizer suite: --check-levels read a value that reads as 0 by accident through a view of a text that was

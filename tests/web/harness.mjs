@@ -107,8 +107,8 @@ export async function touch(page) {
     down: (x, y, id = 1) => send('touchStart', [{ x, y, id }]),
     move: (x, y, id = 1) => send('touchMove', [{ x, y, id }]),
     up: () => send('touchEnd', []),
-    // Two fingers: the first stays where it is while a second comes down at (x2, y2).
-    second: (x1, y1, x2, y2) => send('touchStart', [{ x: x1, y: y1, id: 1 }, { x: x2, y: y2, id: 2 }]),
+    // Several fingers at once: every finger on the screen, as [x, y, id] (touchStart adds the new ones).
+    fingers: (type, points) => send(type, points.map(([x, y, id]) => ({ x, y, id }))),
   };
 }
 

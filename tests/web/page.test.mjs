@@ -99,14 +99,10 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
 
     // A second finger comes down and moves: the first one alone steers.
     const before2 = await angle();
-    await finger.second(240, 150, 300, 700);
+    await finger.fingers('touchStart', [[240, 150, 1], [300, 700, 2]]);
     await h.frames(page, 2);
     for (let i = 1; i <= 5; ++i) {
-      await page.context().newCDPSession(page).then((cdp) =>
-        cdp.send('Input.dispatchTouchEvent', {
-          type: 'touchMove',
-          touchPoints: [{ x: 240, y: 150, id: 1 }, { x: 300 + 10 * i, y: 700, id: 2 }],
-        }));
+      await finger.fingers('touchMove', [[240, 150, 1], [300 + 10 * i, 700, 2]]);
       await h.frames(page, 1);
     }
     assert.equal(await angle(), before2, 'the second finger does not turn the ring');
@@ -165,6 +161,8 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     const dir = path.join(h.BUILD, 'test-shots');
     mkdirSync(dir, { recursive: true });
     writeFileSync(path.join(dir, 'play.png'), shot);
+    // The same view at CSS pixels, as the README shows it.
+    writeFileSync(path.join(dir, 'web.png'), await page.screenshot({ scale: 'css' }));
 
     const png = await h.pngPixels(shot);
     assert.equal(png.width, Math.round(h.PHONE.viewport.width * h.PHONE.deviceScaleFactor));

@@ -19,6 +19,7 @@
 #include "app/autoplay.h"
 #include "app/balance.h"
 #include "app/options.h"
+#include "page_options.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
@@ -65,64 +66,7 @@ EM_JS(char*, cr_web_query, (), {
 });
 // clang-format on
 
-// The options a page's address may give, and whether each is a switch. The rest need a file system, a
-// window or a fixed frame count, which a page has not.
-struct PageOption {
-    const char* name;
-    bool flag;
-};
-constexpr PageOption kPageOptions[] = {
-    {"autoplay", true}, {"debug", true}, {"seed", false}, {"view", false}, {"start-level", false}, {"scene", false},
-};
-
-std::string Unescape(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') out += ' ';
-        else if (s[i] == '%' && i + 2 < s.size()) {
-            const auto hex = crypto::HexDecode(s.substr(i + 1, 2));
-            if (hex) {
-                out += static_cast<char>((*hex.value)[0]);
-                i += 2;
-            } else {
-                out += s[i];
-            }
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
-
-// The page's query as command-line arguments: a switch given as "1", "true" or nothing is the bare
-// option (autoplay=human gives --autoplay=human); every other option is --name=value.
-std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
-    std::vector<std::string> args;
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        std::size_t end = query.find('&', start);
-        if (end == std::string::npos) end = query.size();
-        const std::string part = query.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) continue;
-        const std::size_t eq = part.find('=');
-        const std::string name = Unescape(part.substr(0, eq));
-        const std::string value = eq == std::string::npos ? "" : Unescape(part.substr(eq + 1));
-        const PageOption* known = nullptr;
-        for (const PageOption& o : kPageOptions)
-            if (name == o.name) known = &o;
-        if (!known) {
-            log::Line("the page ignores ?" + name + " (it takes autoplay, debug, seed, view, start-level, scene)");
-            continue;
-        }
-        if (known->flag && (value.empty() || value == "1" || value == "true")) args.push_back("--" + name);
-        else if (known->flag && (value == "0" || value == "false")) continue;
-        else args.push_back("--" + name + "=" + value);
-    }
-    return args;
-}
 
 class WebApp {
 public:

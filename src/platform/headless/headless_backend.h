@@ -46,7 +46,7 @@ private:
     std::uint64_t frame_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::size_t lastItemCount_ = 0;
-    RecordingAudio audio_;
+    RecordingAudio audio_{4096};  // the latest sounds only: a long run must not grow without end
     LoggingUrlOpener urls_;
 };
 

@@ -29,7 +29,13 @@ void GeometryBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], 
     // Such a quad gets a second copy of the diagonal, so SDL sees two separate triangles.
     const bool upright = corners[0].y == corners[1].y && corners[0].x == corners[3].x;
     if (upright) {
-        Quad(v[0], v[1], v[2], v[3]);
+        // It recognises the rectangle only when the shared diagonal runs from the top-left to the
+        // bottom-right corner on screen; across the other diagonal the quad goes through its
+        // per-pixel triangle filler, several times slower (a full-screen picture: 9 ms instead of 2).
+        const bool topLeftIsFirstOrThird = (corners[0].x == std::min(corners[0].x, corners[2].x)) ==
+                                           (corners[0].y == std::min(corners[0].y, corners[2].y));
+        if (topLeftIsFirstOrThird) Quad(v[0], v[1], v[2], v[3]);
+        else Quad(v[1], v[2], v[3], v[0]);
         return;
     }
     Triangle(v[0], v[1], v[2]);

@@ -1,5 +1,7 @@
 #include "platform/sdl/input_translator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace cr::sdl {
@@ -42,13 +44,19 @@ bool InputTranslator::Apply(const SDL_Event& e, InputState& state) {
             state.pointer = FromPixel(e.motion.x, e.motion.y);
             return true;
         case SDL_FINGERDOWN:
-            if (fingerHeld_ || mouseHeld_) return false;
+            if (fingerHeld_ || mouseHeld_ || OnOrBeyondEdge(e.tfinger)) return false;
             fingerHeld_ = true;
             finger_ = e.tfinger.fingerId;
             Press(FromFraction(e.tfinger.x, e.tfinger.y), state);
             return true;
         case SDL_FINGERMOTION:
             if (!fingerHeld_ || e.tfinger.fingerId != finger_) return false;
+            if (OnOrBeyondEdge(e.tfinger)) {
+                // Its release may never come to this window; later news of this finger is ignored.
+                fingerHeld_ = false;
+                Lift(EdgePoint(e.tfinger, state.pointer), state);
+                return true;
+            }
             state.pointer = FromFraction(e.tfinger.x, e.tfinger.y);
             return true;
         case SDL_FINGERUP:
@@ -89,6 +97,15 @@ void InputTranslator::Lift(Vec2 at, InputState& state) {
 // A mouse names a whole pixel; its centre is where it points, so the middle of the screen maps to the middle.
 Vec2 InputTranslator::FromPixel(int x, int y) const {
     return {static_cast<float>(x) + 0.5f, static_cast<float>(height_ - y) - 0.5f};
+}
+
+bool InputTranslator::OnOrBeyondEdge(const SDL_TouchFingerEvent& f) {
+    return !(f.x > 0.0f && f.x < 1.0f && f.y > 0.0f && f.y < 1.0f);
+}
+
+Vec2 InputTranslator::EdgePoint(const SDL_TouchFingerEvent& f, Vec2 last) const {
+    if (std::isnan(f.x) || std::isnan(f.y)) return last;
+    return FromFraction(std::clamp(f.x, 0.0f, 1.0f), std::clamp(f.y, 0.0f, 1.0f));
 }
 
 Vec2 InputTranslator::FromFraction(float x, float y) const {

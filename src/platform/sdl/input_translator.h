@@ -2,6 +2,11 @@
 // Turns SDL's input events into the game's InputState. SDL's renderer has already brought mouse and
 // finger positions into the logical screen (through the letterbox), top-left origin; the game wants
 // bottom-left, so y is flipped here.
+//
+// Fingers: the first finger down on the game's screen is the pointer, and no other finger moves or
+// lifts it. A finger beyond the screen's edge (in a letterbox bar or out of the window) is no pointer:
+// SDL's renderer puts such a finger exactly on the edge, so a finger on the edge is taken as gone. One
+// that lands there is ignored, and the pointer finger sliding there lifts the pointer where it left.
 
 #include <SDL.h>
 
@@ -26,6 +31,10 @@ private:
     Vec2 FromPixel(int x, int y) const;
     // Fingers come as fractions of the logical screen.
     Vec2 FromFraction(float x, float y) const;
+    static bool OnOrBeyondEdge(const SDL_TouchFingerEvent& f);
+    // Where a finger beyond the edge left the screen: its place brought onto the edge (`last`, the
+    // pointer's place, when it has none).
+    Vec2 EdgePoint(const SDL_TouchFingerEvent& f, Vec2 last) const;
 
     int width_ = 1, height_ = 1;
     // The finger that went down while no other was held; all others are ignored until it lifts.

@@ -76,8 +76,15 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
     const bool software = settings.renderer == "software";
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!software) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-    // No GPU (or software asked for): SDL's own rasteriser draws the same, only slower.
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
+    // No GPU (or software asked for): SDL's own rasteriser draws the same, only slower. It draws into
+    // the window's surface, which SDL would otherwise emulate with an OpenGL texture where it can (on
+    // Mesa's software GL that costs 4 ms a frame under Xvfb); the window system's own framebuffer
+    // (X11 shared memory) shows it for a tenth of that. An SDL_FRAMEBUFFER_ACCELERATION set in the
+    // environment still wins.
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
+    }
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         Shutdown();

@@ -83,7 +83,8 @@ void HtmlInput::SetCanvas(int pixelWidth, int pixelHeight, double left, double t
 }
 
 void HtmlInput::TakeFrame(InputState& out) {
-    state_.NextFrame();
+    // The keys gathered since the last frame stay for this one; only the pointer's edges are new.
+    state_.pointerDown = state_.pointerUp = false;
     bool edge = false;
     while (!waiting_.empty()) {
         const Event e = waiting_.front();

@@ -1,0 +1,123 @@
+// The page's input as the game reads it: positions in game pixels, one press or release per frame, the first
+// finger alone, keys once.
+#include "platform/web/html_input.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cr::InputState;
+using cr::Key;
+using cr::web::HtmlInput;
+
+// A canvas of 1000 x 2000 pixels shown as 400 x 800 CSS pixels, 10 pixels from the viewport's left and 20 from
+// its top.
+HtmlInput Canvas() {
+    HtmlInput in;
+    in.SetCanvas(1000, 2000, 10, 20, 400, 800);
+    return in;
+}
+
+TEST(HtmlInput, PositionsAreGamePixelsFromTheBottomLeft) {
+    HtmlInput in = Canvas();
+    InputState s;
+    in.TouchStarted(7, 10, 20);  // the canvas's top-left CSS pixel
+    in.TakeFrame(s);
+    EXPECT_FLOAT_EQ(s.pointer.x, 1.25f);
+    EXPECT_FLOAT_EQ(s.pointer.y, 2000 - 1.25f);
+    in.TouchMoved(7, 10 + 199.5, 20 + 399.5);  // the middle of the canvas
+    in.TakeFrame(s);
+    EXPECT_FLOAT_EQ(s.pointer.x, 500);
+    EXPECT_FLOAT_EQ(s.pointer.y, 1000);
+}
+
+TEST(HtmlInput, ATapBetweenTwoFramesIsAPressThenARelease) {
+    HtmlInput in = Canvas();
+    InputState s;
+    in.TouchStarted(1, 100, 100);
+    in.TouchEnded(1, 100, 100);
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.pointerDown);
+    EXPECT_TRUE(s.pointerHeld);
+    EXPECT_FALSE(s.pointerUp) << "the release waits for the next frame";
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.pointerDown);
+    EXPECT_TRUE(s.pointerUp);
+    EXPECT_FALSE(s.pointerHeld);
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.pointerDown || s.pointerUp || s.pointerHeld);
+}
+
+TEST(HtmlInput, MovesBeforeAReleaseArriveWithIt) {
+    HtmlInput in = Canvas();
+    InputState s;
+    in.PointerPressed(50, 60);
+    in.TakeFrame(s);
+    in.PointerMoved(60, 60);
+    in.PointerMoved(70, 60);
+    in.PointerLifted(80, 60);
+    in.PointerPressed(90, 60);  // a second click before the frame: waits a frame more
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.pointerUp);
+    EXPECT_FALSE(s.pointerDown);
+    EXPECT_FLOAT_EQ(s.pointer.x, (80 - 10 + 0.5f) * 2.5f);
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.pointerDown);
+    EXPECT_FLOAT_EQ(s.pointer.x, (90 - 10 + 0.5f) * 2.5f);
+}
+
+TEST(HtmlInput, OnlyTheFirstFingerCounts) {
+    HtmlInput in = Canvas();
+    InputState s;
+    EXPECT_TRUE(in.TouchStarted(1, 100, 100));
+    EXPECT_FALSE(in.TouchStarted(2, 300, 300));
+    EXPECT_FALSE(in.TouchMoved(2, 310, 300));
+    EXPECT_FALSE(in.TouchEnded(2, 310, 300));
+    in.PointerPressed(200, 200);  // the mouse a touch screen makes up
+    in.TakeFrame(s);
+    EXPECT_FLOAT_EQ(s.pointer.x, (100 - 10 + 0.5f) * 2.5f);
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.pointerUp) << "the second finger's lift is not the first's";
+    EXPECT_TRUE(s.pointerHeld);
+    EXPECT_TRUE(in.TouchEnded(1, 100, 100));
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.pointerUp);
+    // Now another finger may take over.
+    EXPECT_TRUE(in.TouchStarted(2, 120, 100));
+}
+
+TEST(HtmlInput, AHeldPointerIsReleasedWhenThePageGoesAway) {
+    HtmlInput in = Canvas();
+    InputState s;
+    in.TouchStarted(1, 100, 100);
+    in.TakeFrame(s);
+    in.Release();
+    EXPECT_FALSE(in.FingerHeld());
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.pointerUp);
+    EXPECT_FALSE(s.pointerHeld);
+    in.Release();  // nothing held: nothing to release
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.pointerUp);
+}
+
+TEST(HtmlInput, KeysComeOnceAndOnlyTheGamesOwn) {
+    EXPECT_EQ(HtmlInput::KeyFor("Escape", "Escape"), Key::Back);
+    EXPECT_EQ(HtmlInput::KeyFor("R", "KeyR"), Key::R);
+    EXPECT_EQ(HtmlInput::KeyFor("=", "Equal"), Key::Plus);
+    EXPECT_EQ(HtmlInput::KeyFor("+", "NumpadAdd"), Key::KeypadPlus);
+    EXPECT_EQ(HtmlInput::KeyFor("-", "NumpadSubtract"), Key::KeypadMinus);
+    EXPECT_EQ(HtmlInput::KeyFor("-", "Minus"), Key::Minus);
+    EXPECT_EQ(HtmlInput::KeyFor("F5", "F5"), std::nullopt);
+    EXPECT_EQ(HtmlInput::KeyFor("Enter", "Enter"), std::nullopt);
+
+    HtmlInput in = Canvas();
+    InputState s;
+    in.KeyPressed(Key::Back);
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.KeyDown(Key::Back));
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.KeyDown(Key::Back));
+}
+
+}  // namespace
