@@ -99,7 +99,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
-// One segment's test as the ring calls it: the object's world transform read afresh, then the pixel.
+// One segment asked on its own (SubArc::IsCrashed): its world transform read afresh, then the pixel.
 void BM_PixelHitTest(benchmark::State& state) {
     RingWorld w;
     if (!w.Ok(state)) return;

@@ -1,5 +1,7 @@
 #include "app/check_levels.h"
 
+#include "app/palette_check.h"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -389,6 +391,7 @@ std::vector<LevelProblem> CheckLevelFile(std::string_view text, const std::vecto
         }
         auto level = std::make_unique<Level>(number, levels[i], env);
         LevelChecker(number, levels[i], *level, segments, problems).Run();
+        for (std::string& m : PaletteMessages(level->colorSet)) problems.push_back({number, true, std::move(m)});
         if (previous) CheckCarriedOverPatterns(number, *previous, *level, problems);
         previous = std::move(level);
     }

@@ -60,7 +60,8 @@ Color SimulateColorVision(Color c, ColorVision vision) {
     const Matrix& m = MatrixFor(vision);
     const std::array<double, 3> in{ToLinear(Clamp01(c.r)), ToLinear(Clamp01(c.g)), ToLinear(Clamp01(c.b))};
     std::array<double, 3> out{};
-    for (std::size_t i = 0; i < 3; ++i) out[i] = ToEncoded(Clamp01(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2]));
+    for (std::size_t i = 0; i < 3; ++i)
+        out[i] = ToEncoded(Clamp01(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2]));
     return {static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2]), c.a};
 }
 

@@ -30,7 +30,8 @@ constexpr int BODY_SORTING_ORDER = 20;
 constexpr int SYMBOL_SORTING_ORDER = 21;  // the rim; the fill one above
 // The aid's shape fills most of the body's disc (one unit across at scale 1), clear of its soft edge.
 constexpr float SYMBOL_SIZE = 0.62f;
-// About the shape's size on screen for a middle-sized ball on a 1080 x 1920 screen.
+// About the shape's size on screen for the smallest ball on a 1080 x 1920 screen (36 pixels): larger
+// balls enlarge it a little, which stays smooth; shrinking a picture far, without mip levels, would not.
 constexpr int SYMBOL_PIXELS = 40;
 constexpr float LABEL_FONT_SIZE = 0.3f;
 

@@ -32,8 +32,9 @@ inline constexpr float RING_LIFE_SHADE_ALPHA = 0.62f;
 // Creates the ring under `parent`: "Gyro" (Gyro + the measuring SpriteRenderer `spr`) holding
 // "Rotator" (TouchControl) with segments "SubArc 0".."SubArc 11", segment k at local rotation k x 30°,
 // each with SpriteRenderer, ColorPerPixelDetectionWithRotation, SubArc and a "Life" child display.
-// Registers the "Skull" and "ColorSymbol" templates when the scene has none. Components are added, not yet created: the
-// caller runs scene.AwakePending() once the rest of the scene is in (the ring before GameManager).
+// Registers the "Skull" and "ColorSymbol" templates when the scene has none. Components are added,
+// not yet created: the caller runs scene.AwakePending() once the rest of the scene is in (the ring
+// before GameManager).
 GameObject& BuildRing(Scene& scene, GameObject* parent = nullptr);
 
 // Registers "Skull": a skull pictogram that, at rotation 0 about the ring centre, sits on the middle

@@ -20,8 +20,8 @@ constexpr float CIRCLE_RADIUS = 0.30f;
 constexpr float SQUARE_HALF = 0.23f;
 constexpr float DIAMOND_HALF = 0.325f;  // middle to a corner
 constexpr float TRIANGLE_RADIUS = 0.37f;  // middle to a corner
-// A triangle's centroid sits a third of the way up; drawn there it looks high in its square, so it is
-// lowered by half the gap between its centroid and its box's middle.
+// Centred on its centroid a triangle looks high: the middle of its outline lies a quarter of its radius
+// above the centroid. Lowered by half of that, it looks centred.
 constexpr float TRIANGLE_DROP = 0.05f;
 constexpr float CORNER = 0.035f;
 // The rim: wide enough to read on a small ball, about 1.5 pixels on the smallest one.
@@ -87,7 +87,8 @@ std::array<ColorSymbolMark::Pictures, SYMBOL_SHAPE_COUNT> DrawAll(int pixels) {
     std::array<ColorSymbolMark::Pictures, SYMBOL_SHAPE_COUNT> all;
     for (SymbolShape shape : {SymbolShape::Circle, SymbolShape::Triangle, SymbolShape::Square, SymbolShape::Diamond}) {
         const std::string name = std::string("symbol ") + ShapeName(shape);
-        all[static_cast<std::size_t>(shape)] = {Draw(shape, 0, pixels, name), Draw(shape, RIM_WIDTH, pixels, name + " rim")};
+        all[static_cast<std::size_t>(shape)] = {Draw(shape, 0, pixels, name),
+                                                Draw(shape, RIM_WIDTH, pixels, name + " rim")};
     }
     return all;
 }

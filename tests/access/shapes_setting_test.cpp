@@ -105,7 +105,9 @@ TEST(ShapesSetting, OpeningTheSettingsShowsTheSavedStateWithoutSavingOrClicking)
         const char* name;
         const char* file;  // prefs.json before the start; empty: none
         bool on;
-    } cases[] = {{"never set", "", false}, {"saved off", R"({"SHAPES":0})", false}, {"saved on", R"({"SHAPES":1})", true},
+    } cases[] = {{"never set", "", false},
+                 {"saved off", R"({"SHAPES":0})", false},
+                 {"saved on", R"({"SHAPES":1})", true},
                  {"not a number", R"({"SHAPES":"yes"})", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

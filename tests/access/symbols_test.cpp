@@ -151,7 +151,8 @@ TEST(SymbolsDrawn, OnEveryBallAndArcOfItsColourWhenTheAidIsOnAndNowhereWhenItIsO
                 EXPECT_EQ(onArc->color, fill);
                 EXPECT_EQ(onBall->color, fill);
                 EXPECT_FLOAT_EQ(Near(onArc->rotation), 0.0f) << "upright";
-                EXPECT_GT(onBall->sortingOrder, w.game.scene.Find("Body")->GetComponent<SpriteRenderer>()->sortingOrder);
+                const int bodyOrder = w.game.scene.Find("Body")->GetComponent<SpriteRenderer>()->sortingOrder;
+                EXPECT_GT(onBall->sortingOrder, bodyOrder) << "on top of the ball";
                 pictureOf[onArc->sprite->name] = type;
             }
             EXPECT_EQ(pictureOf.size(), 4u) << "each colour type has its own shape";
@@ -176,7 +177,8 @@ TEST(SymbolsDrawn, OnEveryBallAndArcOfItsColourWhenTheAidIsOnAndNowhereWhenItIsO
     // Off or on, everything else is drawn alike.
     for (std::size_t k = 1; k < rest.size(); ++k) {
         ASSERT_EQ(rest[k].size(), rest[0].size()) << cases[k].name;
-        for (std::size_t i = 0; i < rest[0].size(); ++i) EXPECT_TRUE(rest[k][i] == rest[0][i]) << cases[k].name << " " << i;
+        for (std::size_t i = 0; i < rest[0].size(); ++i)
+            EXPECT_TRUE(rest[k][i] == rest[0][i]) << cases[k].name << " " << i;
     }
 }
 
@@ -270,7 +272,8 @@ TEST(SymbolsOnBalls, FadeWithTheBodyAndComeAndGoWithTheSetting) {
 TEST(SymbolArt, ShapesAreCentredWithinTheirSquareAndRimmed) {
     for (const int pixels : {40, 72}) {
         const auto& all = scene::SymbolPictures(pixels);
-        for (SymbolShape shape : {SymbolShape::Circle, SymbolShape::Triangle, SymbolShape::Square, SymbolShape::Diamond}) {
+        for (SymbolShape shape :
+             {SymbolShape::Circle, SymbolShape::Triangle, SymbolShape::Square, SymbolShape::Diamond}) {
             SCOPED_TRACE(std::to_string(pixels) + " " + std::to_string(static_cast<int>(shape)));
             const ColorSymbolMark::Pictures& p = all[static_cast<std::size_t>(shape)];
             ASSERT_TRUE(p.fill && p.rim);

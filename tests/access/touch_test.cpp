@@ -252,8 +252,9 @@ TEST_F(LetterboxTest, TheGameKeepsItsPortraitScreenAndATapReachesThePlayButtonTh
             ASSERT_NE(play, nullptr);
             const Vec2 target = scene.MainCamera()->WorldToScreen(play->Position());
             const SDL_Point at = WindowPixel(target);
+            // A finger names the middle of the pixel, as a fraction of the window.
+            const float fx = (at.x + 0.5f) / static_cast<float>(windowW), fy = (at.y + 0.5f) / static_cast<float>(windowH);
             if (byFinger) {
-                const float fx = (at.x + 0.5f) / static_cast<float>(windowW), fy = (at.y + 0.5f) / static_cast<float>(windowH);
                 Push(Finger(SDL_FINGERDOWN, 9, fx, fy, backend->WindowId()));
             } else {
                 Push(Mouse(SDL_MOUSEBUTTONDOWN, at));
@@ -262,8 +263,11 @@ TEST_F(LetterboxTest, TheGameKeepsItsPortraitScreenAndATapReachesThePlayButtonTh
             EXPECT_TRUE(down.pointerDown);
             EXPECT_NEAR(down.pointer.x, target.x, 1.0f + 1 / scale);
             EXPECT_NEAR(down.pointer.y, target.y, 1.0f + 1 / scale);
-            if (byFinger) Push(Finger(SDL_FINGERUP, 9, (at.x + 0.5f) / windowW, (at.y + 0.5f) / windowH, backend->WindowId()));
-            else Push(Mouse(SDL_MOUSEBUTTONUP, at));
+            if (byFinger) {
+                Push(Finger(SDL_FINGERUP, 9, fx, fy, backend->WindowId()));
+            } else {
+                Push(Mouse(SDL_MOUSEBUTTONUP, at));
+            }
             frame();
             EXPECT_TRUE(GameManager::gm->isPlaying) << "the play button was not hit";
             backend.reset();

@@ -19,6 +19,16 @@ const fs::path kBroken = fs::path(CHROMARING_TEST_DATA) / "levels";
 
 GameRun Check(const fs::path& file) { return RunGame("--check-levels " + file.string()); }
 
+// The colour-vision warnings have their own tests; here they would only hide the line a file is about.
+bool IsPaletteWarning(const std::string& line) { return line.find("hard to tell apart") != std::string::npos; }
+
+std::vector<std::string> TrustLines(const std::string& output) {
+    std::vector<std::string> out;
+    for (std::string& l : Lines(output))
+        if (!IsPaletteWarning(l)) out.push_back(std::move(l));
+    return out;
+}
+
 struct BrokenFile {
     const char* file;
     int exitCode;  // 1: an error; 0: only warnings (or nothing)
@@ -123,7 +133,7 @@ TEST(CheckLevels, EveryBrokenFileGivesExactlyItsLines) {
     for (const BrokenFile& c : BrokenFiles()) {
         const GameRun r = Check(kBroken / c.file);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.file << "\n" << r.output;
-        EXPECT_EQ(Lines(r.output), c.lines) << c.file;
+        EXPECT_EQ(TrustLines(r.output), c.lines) << c.file;
     }
 }
 
@@ -137,10 +147,17 @@ TEST(CheckLevels, EveryFileOfTheBrokenFolderHasARow) {
         }
 }
 
-TEST(CheckLevels, TheShippedFilePassesWithoutAWord) {
+TEST(CheckLevels, TheShippedFilePassesWithOnlyColourVisionWarnings) {
     const GameRun r = Check(fs::path(CHROMARING_SOURCE_ASSETS) / "levels.json");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(TrustLines(r.output), std::vector<std::string>{});
+    // The palette leans on red, yellow and green, which is why the game offers shapes.
+    bool redGreen = false;
+    for (const std::string& l : Lines(r.output)) {
+        EXPECT_EQ(l.rfind("warning: level ", 0), 0u) << l;
+        redGreen |= l.find("red and green are hard to tell apart with deuteranopia") != std::string::npos;
+    }
+    EXPECT_TRUE(redGreen) << r.output;
 }
 
 TEST(CheckLevels, AFileThatCannotBeReadFails) {

@@ -151,6 +151,111 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     await context.close();
   });
 
+  test('while the tab is hidden the game stands still, and a held finger is let go', async () => {
+    const { context, page, errors, lines } = await startGame();
+    const finger = await h.touch(page);
+    await finger.down(200, 150);
+    await h.waitFor(page, h.state, (s) => s.touching, 10000, 'the finger on the ring');
+    // The browser hides the tab (as when the player switches apps).
+    const setHidden = (hidden) => page.evaluate((on) => {
+      Object.defineProperty(document, 'hidden', { value: on, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: on ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const away = await h.state(page);
+    assert.equal(away.hidden, true);
+    await page.waitForTimeout(1500);
+    const still = await h.state(page);
+    assert.equal(still.frames, away.frames, 'no frame runs while hidden');
+    assert.equal(still.game_seconds, away.game_seconds);
+    assert.ok(lines.some((l) => l.includes('the tab is hidden')));
+
+    await setHidden(false);
+    const back = await h.frames(page, 10);
+    assert.equal(back.hidden, false);
+    // Ten frames later the game has moved on by ten frames' time, not by the second and a half away.
+    assert.ok(back.game_seconds - still.game_seconds < 1.0, `game time went on by ${back.game_seconds - still.game_seconds} s`);
+    assert.ok(back.game_seconds > still.game_seconds);
+    assert.equal(back.touching, false, 'the finger held when the tab went away is let go');
+    await finger.up();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the privacy page opens in a new tab', async () => {
+    const context = await env.browser.newContext({ ...h.PHONE });
+    // The page is answered here: nothing leaves the machine.
+    await context.route('https://chromaring.example/**', (route) =>
+      route.fulfill({ status: 200, contentType: 'text/html', body: '<title>Privacy</title>' }));
+    const { page, errors } = await h.openPhone(env, { context });
+    await h.frames(page, 3);
+    await tapOn(page, 'InfoButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'info', 15000, 'the info view');
+    await h.frames(page, 5);
+    const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 15000 }), tapOn(page, 'PrivacyPolicyButton')]);
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), 'https://chromaring.example/privacy');
+    const s = await h.state(page);
+    assert.equal(s.pages_opened, 1);
+    assert.equal(s.view, 'info', 'the game stays where it was');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('turned to landscape, the game keeps its shape and its buttons still work', async () => {
+    const { context, page, errors } = await h.openPhone(env);
+    await h.frames(page, 3);
+    const rect = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const portrait = await rect();
+    await page.setViewportSize({ width: h.PHONE.viewport.height, height: h.PHONE.viewport.width });
+    await h.frames(page, 3);
+    const landscape = await rect();
+    assert.ok(Math.abs(landscape.height - h.PHONE.viewport.width) < 1, 'as high as the screen');
+    assert.ok(Math.abs(landscape.width / landscape.height - portrait.width / portrait.height) < 0.01, 'the same shape');
+    assert.ok(landscape.left > 100, 'centred, with bars beside it');
+    await tapOn(page, 'PlayButton');
+    await h.waitFor(page, h.state, (s) => s.playing, 15000, 'the game to start');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('when the browser takes the drawing context away and gives it back, the game draws on', async () => {
+    const { context, page, errors, lines } = await startGame();
+    // A lost context gives out no extensions, so the one that lost it is kept to bring it back.
+    const gl = (what) => page.evaluate((w) => {
+      if (!window.loseContext) {
+        const c = document.getElementById('canvas');
+        window.loseContext = (c.getContext('webgl2') || c.getContext('webgl')).getExtension('WEBGL_lose_context');
+      }
+      window.loseContext[w]();
+    }, what);
+    await gl('loseContext');
+    await h.waitFor(page, () => Promise.resolve(lines), (l) => l.some((x) => x.includes('took the drawing context away')),
+      10000, 'the loss to be noticed');
+    await h.frames(page, 5);  // the game goes on without drawing
+    await gl('restoreContext');
+    await h.waitFor(page, () => Promise.resolve(lines), (l) => l.some((x) => x.includes('the drawing context is back')),
+      10000, 'the context to come back');
+    await h.frames(page, 10);
+    const png = await h.pngPixels(await page.screenshot());
+    let red = 0, blue = 0, total = 0;
+    for (let y = 0; y < png.height; y += 4) {
+      for (let x = 0; x < png.width; x += 4) {
+        const [r, g, b] = png.at(x, y);
+        ++total;
+        if (r > 170 && g < 60 && b < 60) ++red;
+        if (b > 170 && r < 60 && g < 60) ++blue;
+      }
+    }
+    assert.ok(red / total > 0.02 && blue / total > 0.02, `the ring is drawn again (${red} red, ${blue} blue of ${total})`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('the play view at phone size', async () => {
     const { context, page, errors } = await startGame('?seed=1');
     await h.waitFor(page, h.state, (s) => s.view === 'play', 15000, 'the play view');

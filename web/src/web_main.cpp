@@ -6,12 +6,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@
 #include "app/autoplay.h"
 #include "app/balance.h"
 #include "app/options.h"
-#include "page_options.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
@@ -39,6 +39,7 @@
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
 #include "services/service_settings.h"
+#include "page_options.h"
 #include "ui/camera_view_mover.h"
 
 namespace cr::webapp {
@@ -65,6 +66,16 @@ EM_JS(char*, cr_web_query, (), {
     return p;
 });
 // clang-format on
+
+// Without ?seed= every visit plays differently: four bytes from the browser's random source (the page's
+// clock starts near zero at every load, so it would repeat itself).
+std::uint32_t FreshSeed() {
+    const auto bytes = crypto::RandomBytes(4);
+    if (!bytes) return static_cast<std::uint32_t>(std::fmod(emscripten_get_now() * 1000.0, 4294967296.0));
+    std::uint32_t seed = 0;
+    for (std::uint8_t b : *bytes.value) seed = seed << 8 | b;
+    return seed;
+}
 
 }  // namespace
 
@@ -116,7 +127,7 @@ bool WebApp::Start(const std::vector<std::string>& args) {
     SceneSettings ss;
     ss.screenWidth = backend_.ScreenWidth();
     ss.screenHeight = backend_.ScreenHeight();
-    ss.seed = options_.seed ? *options_.seed : static_cast<std::uint32_t>(std::fmod(emscripten_get_now() * 1000.0, 4294967296.0));
+    ss.seed = options_.seed ? *options_.seed : FreshSeed();
     scene_ = std::make_unique<Scene>(ss);
 
     prefs_ = std::make_unique<PrefsStore>(std::make_unique<web::LocalStoragePrefs>());
@@ -238,6 +249,7 @@ std::string WebApp::State() const {
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
     s["hidden"] = backend_.InBackground();
     s["frames"] = frames_;
+    s["game_seconds"] = scene_ ? scene_->GetTime().time : 0.0;
     s["sounds_played"] = backend_.Sound().Played();
     s["pages_opened"] = backend_.Pages().opened;
     s["last_page"] = backend_.Pages().lastUrl;

@@ -91,7 +91,9 @@ void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, f
     // software renderer can take for rectangles.
     const bool pointed = rings[0].radius <= 0;
     const int centre = pointed ? batch.Vertex(xf.origin, Faded(color, rings[0].alpha)) : -1;
-    std::vector<int> index(static_cast<std::size_t>(columns * ringCount), centre);
+    // Kept between calls: shapes are drawn every frame, and a fresh vector each time would allocate.
+    thread_local std::vector<int> index;
+    index.assign(static_cast<std::size_t>(columns * ringCount), centre);
     for (int c = 0; c < columns; ++c) {
         for (int k = pointed ? 1 : 0; k < ringCount; ++k) {
             const RingRadius rr = rings[static_cast<std::size_t>(k)];
@@ -133,7 +135,10 @@ void AddSoftConvex(GeometryBatch& batch, std::span<const Vec2> screen, SDL_Color
         return nrm;
     };
     const int middle = batch.Vertex(centre, color);
-    std::vector<int> inner(n), outer(n);
+    // Kept between calls, as in AddRingSector.
+    thread_local std::vector<int> inner, outer;
+    inner.resize(n);
+    outer.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 prev = screen[(i + n - 1) % n], p = screen[i], next = screen[(i + 1) % n];
         const Vec2 n1 = outward(prev, p), n2 = outward(p, next);
@@ -159,7 +164,9 @@ void AddSoftFan(GeometryBatch& batch, Vec2 centre, std::span<const Vec2> chain, 
         return nrm;
     };
     const int middle = batch.Vertex(centre, color);
-    std::vector<int> inner(n), outer(n);
+    thread_local std::vector<int> inner, outer;  // kept between calls, as in AddRingSector
+    inner.resize(n);
+    outer.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 n1 = i > 0 ? outward(chain[i - 1], chain[i]) : outward(chain[i], chain[i + 1]);
         const Vec2 n2 = i + 1 < n ? outward(chain[i], chain[i + 1]) : n1;

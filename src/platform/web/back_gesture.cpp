@@ -10,8 +10,10 @@ BackGesture* g_active = nullptr;  // the gesture the page's handler reports to; 
 // `ours` counts the entry the game pushed; `skip` the pops the game itself asked for when it gave its
 // entry up, which are no gesture of the player's.
 // clang-format off
-EM_JS(void, cr_web_back_attach, (), {
-    Module.crBack = {ours: false, skip: 0};
+// Returns 1 when the page starts on an entry of the game's own (a reload while a screen had one).
+EM_JS(int, cr_web_back_attach, (), {
+    var ours = !!(history.state && history.state.chromaring === "back");
+    Module.crBack = {ours: ours, skip: 0};
     window.addEventListener("popstate", function() {
         var b = Module.crBack;
         if (b.skip > 0) { b.skip--; return; }
@@ -19,6 +21,7 @@ EM_JS(void, cr_web_back_attach, (), {
         b.ours = false;
         Module._cr_web_back_pressed();
     });
+    return ours ? 1 : 0;
 });
 
 EM_JS(void, cr_web_back_trap, (int on), {
@@ -41,7 +44,7 @@ void BackGesture::Attach() {
     if (attached_) return;
     attached_ = true;
     g_active = this;
-    cr_web_back_attach();
+    trapped_ = cr_web_back_attach() != 0;
 }
 
 void BackGesture::Trap(bool on) {

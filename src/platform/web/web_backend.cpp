@@ -79,20 +79,14 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
         context_ = 0;
         return false;
     }
-    emscripten_webgl_make_context_current(context_);
-    if (attrs.majorVersion == 1 && !emscripten_webgl_enable_extension(context_, "OES_element_index_uint")) {
-        error = "this browser's WebGL 1 lacks 32-bit indices (OES_element_index_uint)";
+    webglVersion_ = attrs.majorVersion;
+    contextLost_ = false;
+    if (!CreateGlObjects(error)) {
         Shutdown();
         return false;
     }
-    batch_.emplace();
-    if (!batch_->Create(error)) {
-        Shutdown();
-        return false;
-    }
-    textures_.emplace();
-    texts_.emplace();
-    painter_.emplace(*batch_, *textures_, *texts_);
+    emscripten_set_webglcontextlost_callback(selector_.c_str(), this, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(selector_.c_str(), this, EM_FALSE, OnContextRestored);
 
     input_.Attach(selector_.c_str());
     back_.Attach();
@@ -104,6 +98,46 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
     clock_ = {};
     PlaceCanvas();
     return true;
+}
+
+bool WebBackend::CreateGlObjects(std::string& error) {
+    emscripten_webgl_make_context_current(context_);
+    // Names from a lost context are dead; deleting them does nothing, so the caches simply start again.
+    painter_.reset();
+    texts_.reset();
+    textures_.reset();
+    batch_.reset();
+    if (webglVersion_ == 1 && !emscripten_webgl_enable_extension(context_, "OES_element_index_uint")) {
+        error = "this browser's WebGL 1 lacks 32-bit indices (OES_element_index_uint)";
+        return false;
+    }
+    batch_.emplace();
+    if (!batch_->Create(error)) {
+        batch_.reset();
+        return false;
+    }
+    textures_.emplace();
+    texts_.emplace();
+    painter_.emplace(*batch_, *textures_, *texts_);
+    return true;
+}
+
+EM_BOOL WebBackend::OnContextLost(int, const void*, void* user) {
+    static_cast<WebBackend*>(user)->contextLost_ = true;
+    log::Line("the browser took the drawing context away; the game draws again when it is back");
+    return EM_TRUE;  // asks the browser to give it back
+}
+
+EM_BOOL WebBackend::OnContextRestored(int, const void*, void* user) {
+    auto* self = static_cast<WebBackend*>(user);
+    std::string error;
+    if (!self->CreateGlObjects(error)) {
+        log::Line("cannot draw again after the context came back: " + error);
+        return EM_FALSE;
+    }
+    self->contextLost_ = false;
+    log::Line("the drawing context is back");
+    return EM_FALSE;
 }
 
 void WebBackend::PlaceCanvas() {
@@ -150,16 +184,14 @@ void WebBackend::SetHidden(bool hidden) {
 bool WebBackend::Frame(InputState& input, float& deltaTime) {
     drewThisFrame_ = false;
     input_.TakeFrame(input);
-    // Input that arrived while the tab was hidden is not the player's; only the release of a held
-    // pointer counts.
-    if (back_.TakePress() && !hidden_) input.PressKey(Key::Back);
+    if (back_.TakePress()) input.PressKey(Key::Back);
     input.quit = false;
     deltaTime = hidden_ ? 0.0f : clock_.NextFrame(emscripten_get_now());
     return true;
 }
 
 void WebBackend::Draw(const DrawList& list) {
-    if (!context_) return;
+    if (!context_ || contextLost_ || !painter_) return;
     emscripten_webgl_make_context_current(context_);
     const Color bg = list.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -172,7 +204,7 @@ void WebBackend::Draw(const DrawList& list) {
 }
 
 bool WebBackend::SaveScreenshot(const std::string& path, std::string& error) {
-    if (!context_) {
+    if (!context_ || contextLost_) {
         error = "the canvas is not open";
         return false;
     }

@@ -64,12 +64,18 @@ public:
     // Where a point of the game's screen (pixels from the bottom-left) is in the page (CSS pixels).
     Vec2 ToClient(Vec2 screen) const;
     const PaintStats& LastPaint() const { return painter_->Stats(); }
+    bool ContextLost() const { return contextLost_; }
     const WebAudio& Sound() const { return audio_; }
     const WebUrlOpener& Pages() const { return urls_; }
 
 private:
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* user);
     static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* user);
+    static EM_BOOL OnContextLost(int type, const void* reserved, void* user);
+    static EM_BOOL OnContextRestored(int type, const void* reserved, void* user);
+    // Makes everything the painter keeps in the context: at the start, and again after the browser has
+    // taken the context away and given it back (phones do that to tabs in the background).
+    bool CreateGlObjects(std::string& error);
     void SetHidden(bool hidden);
     // Fits the canvas box to the page keeping the game's aspect, and tells the input where it is.
     void PlaceCanvas();
@@ -77,6 +83,8 @@ private:
     std::string selector_;
     int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    int webglVersion_ = 0;
+    bool contextLost_ = false;  // nothing is drawn until the browser restores it
     std::optional<GlBatch> batch_;
     std::optional<ImageTextures> textures_;
     std::optional<TextCache> texts_;
