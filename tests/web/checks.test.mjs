@@ -9,7 +9,7 @@ import { BUILD } from './harness.mjs';
 
 const program = path.join(BUILD, 'web_checks.js');
 const skip = existsSync(program) ? false : `no ${program} (scripts/web --test builds it)`;
-if (skip) console.log(`# web checks skipped: ${skip}`);
+if (skip) console.log(`web checks skipped: ${skip}`);
 // Threads cannot start in this build (no SharedArrayBuffer), so the desktop's test of them is left out.
 const EXCLUDED = ['DesTest.ThreadsDoNotDisturbEachOther'];
 

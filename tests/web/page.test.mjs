@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import * as h from './harness.mjs';
 
 const skip = h.whyNot();
-if (skip) console.log(`# web tests skipped: ${skip}`);
+if (skip) console.log(`web tests skipped: ${skip}`);
 
 describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => {
   let env;

@@ -9,10 +9,10 @@ import { after, before, describe, test } from 'node:test';
 import * as h from './harness.mjs';
 
 const skip = h.whyNot();
-if (skip) console.log(`# web tests skipped: ${skip}`);
+if (skip) console.log(`web tests skipped: ${skip}`);
 const native = h.findNativeGame();
 const noNative = native ? false : 'no desktop build of the game (set CHROMARING_NATIVE or build the CMake project)';
-if (!skip && noNative) console.log(`# desktop round trips skipped: ${noNative}`);
+if (!skip && noNative) console.log(`desktop round trips skipped: ${noNative}`);
 
 // The members of prefs.json with each value's own text ("1" and "1.0" stay apart, as the store keeps them).
 function prefsItems(text) {

@@ -187,7 +187,7 @@ bool WebBackend::Frame(InputState& input, float& deltaTime) {
     if (back_.TakePress()) input.PressKey(Key::Back);
     input.quit = false;
     deltaTime = hidden_ ? 0.0f : clock_.NextFrame(emscripten_get_now());
-    return true;
+    return true;  // a page is closed by the browser, never from inside the game
 }
 
 void WebBackend::Draw(const DrawList& list) {
