@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -23,23 +24,33 @@
 
 namespace cr::bench {
 
-// A folder of our own for the analytics log, so runs leave nothing in the user's data folder.
-inline std::filesystem::path ScratchDir(const std::string& name) {
-    const auto d = std::filesystem::temp_directory_path() / ("chromaring-bench-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-}
+// A folder of our own for the analytics log, so runs leave nothing in the user's data folder; removed
+// with its holder.
+struct ScratchDir {
+    std::filesystem::path path;
+    explicit ScratchDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / ("chromaring-bench-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+};
 
 class GameWorld {
 public:
     // width x height: the screen the scene is laid out for (the headless backend's 1080 x 1920 by default).
     explicit GameWorld(int width = 1080, int height = 1920, const std::string& scratch = "world")
-        : scene(SceneSettings{.screenWidth = width, .screenHeight = height, .seed = 1}),
+        : data(scratch),
+          scene(SceneSettings{.screenWidth = width, .screenHeight = height, .seed = 1}),
           prefs(std::make_unique<MemoryPrefsStorage>()) {
         scene.GetServices().prefs = &prefs;
         scene::SceneContext ctx;
         ctx.headless = true;
-        ctx.dataDir = ScratchDir(scratch);
+        ctx.dataDir = data.path;
         run = scene::BuildGameScene(scene, ctx, error);
     }
 
@@ -103,6 +114,7 @@ public:
         return std::all_of(balls.begin(), balls.end(), [](const Ball* b) { return b->isFinalDestinationNotReached; });
     }
 
+    ScratchDir data;  // first, so it goes last: the scene may write to it until it is gone
     Scene scene;
     PrefsStore prefs;
     std::unique_ptr<scene::SceneRun> run;
