@@ -253,13 +253,16 @@ TEST(SymbolsOnBalls, FadeWithTheBodyAndComeAndGoWithTheSetting) {
     ASSERT_NE(ball.symbol, nullptr);
     EXPECT_TRUE(ball.symbol->IsShown());
     const Color full = SymbolColorsFor(w.game.gm->level->GetColorForType(ColorType::TYPE_3)).fill;
-    const DrawItem* d = FillAt(Fills(w.Picture()), ball.spr->Object().Position());
+    // The fills are kept in a named list: FillAt points into it.
+    const std::vector<DrawItem> shown = Fills(w.Picture());
+    const DrawItem* d = FillAt(shown, ball.spr->Object().Position());
     ASSERT_NE(d, nullptr);
     EXPECT_FLOAT_EQ(d->color.a, full.a);
 
     ball.spr->color.a = 0.25f;  // the body fading, as it does when the ball dissolves
     w.game.Frame();
-    d = FillAt(Fills(w.Picture()), ball.spr->Object().Position());
+    const std::vector<DrawItem> fading = Fills(w.Picture());
+    d = FillAt(fading, ball.spr->Object().Position());
     ASSERT_NE(d, nullptr);
     EXPECT_FLOAT_EQ(d->color.a, 0.25f * full.a);
 
