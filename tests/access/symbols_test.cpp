@@ -88,6 +88,8 @@ const DrawItem* FillAt(const std::vector<DrawItem>& fills, Vec3 at) {
         if ((d.position - at).Length() < 1e-3f) return &d;
     return nullptr;
 }
+// A pointer into a list that goes at the end of the statement would dangle.
+const DrawItem* FillAt(std::vector<DrawItem>&& fills, Vec3 at) = delete;
 
 // The fills on the ring's band (balls fly further out).
 std::vector<DrawItem> RingFills(const DrawList& list) {

@@ -3,12 +3,12 @@
 // either the record from before the run or one the run wrote — never a broken, empty or mixed one.
 //
 // When the kill lands. The game saves at start (the run count), and then at each level the player reaches,
-// every few tenths of a second of wall time on the headless backend; one save (write, flush, rename) takes
+// every few hundredths of a second of wall time on the headless backend; one save (write, flush, rename) takes
 // about a millisecond, so kills at random moments alone would rarely land inside one. Half the cycles
 // therefore kill at a random moment in the first half second; the other half watch the data folder (inotify)
-// and kill between 0 and 1.5 ms after the game creates the temporary file of its 1st to 4th save, which is
-// inside the write for most of them. A kill that lands inside a save leaves that temporary file behind, and the
-// test counts those, so the report says how many cycles really cut a save short.
+// and kill between 0 and 1.5 ms after the game creates the temporary file of its 1st to 4th save, which cuts
+// about two in three of those saves short (the rest land just after the rename). A kill inside a save leaves that
+// temporary file behind, and the test counts those, so the report says how many cycles really cut a save short.
 //
 // SIGKILL stops the process but not the operating system, so this checks the order of write and rename,
 // not what a power cut would leave on the disk (that is what the flushes in the save are for).
