@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/outline.h"
+#include "platform/outline.h"
 
 namespace cr::sdl::test {
 namespace {

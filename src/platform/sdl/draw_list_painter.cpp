@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/outline.h"
+#include "platform/outline.h"
 #include "platform/sdl/shape_mesh.h"
 
 namespace cr::sdl {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/web/outline.h"
+#include "platform/outline.h"
 #include "platform/web/shape_mesh.h"
 
 namespace cr::web {

@@ -7,7 +7,7 @@
 
 #include "platform/math.h"
 
-namespace cr::sdl {
+namespace cr {
 
 // A w x h rectangle with corners rounded by `radius` (clamped to half the shorter side). Corner arcs get
 // enough points to look round at `pixelsPerUnit`.
@@ -21,4 +21,4 @@ void ClipRight(std::span<const Vec2> outline, float maxX, std::vector<Vec2>& out
 // star-shaped about (0, 0) and start at the top centre.
 void RadialChain(std::span<const Vec2> outline, float fraction, std::vector<Vec2>& out);
 
-}  // namespace cr::sdl
+}  // namespace cr

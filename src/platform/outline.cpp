@@ -1,9 +1,9 @@
-#include "platform/web/outline.h"
+#include "platform/outline.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace cr::web {
+namespace cr {
 namespace {
 
 constexpr float kTurn = 2.0f * kPi;
@@ -90,4 +90,4 @@ void RadialChain(std::span<const Vec2> outline, float fraction, std::vector<Vec2
     }
 }
 
-}  // namespace cr::web
+}  // namespace cr
