@@ -10,7 +10,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/image_textures.h"
-#include "platform/sdl/item_transform.h"
+#include "platform/item_transform.h"
 #include "platform/sdl/text_cache.h"
 
 namespace cr::sdl {

@@ -8,7 +8,7 @@
 
 #include "platform/math.h"
 #include "platform/sdl/geometry_batch.h"
-#include "platform/sdl/item_transform.h"
+#include "platform/item_transform.h"
 
 namespace cr::sdl {
 

@@ -10,7 +10,7 @@
 #include "platform/web/canvas_text.h"
 #include "platform/web/gl_batch.h"
 #include "platform/web/gl_textures.h"
-#include "platform/web/view_transform.h"
+#include "platform/item_transform.h"
 
 namespace cr::web {
 

@@ -7,7 +7,7 @@
 
 #include "platform/math.h"
 #include "platform/web/gl_batch.h"
-#include "platform/web/view_transform.h"
+#include "platform/item_transform.h"
 
 namespace cr::web {
 

@@ -1,29 +1,28 @@
 #pragma once
-// Where an item's own units land on the canvas: the camera's view (y down on screen) composed with the
-// item's position, turn and scale. Meshes are built in the item's units and mapped through it. The same
-// mapping as the window backend's, so both draw an item at the same place.
+// Where an item's own units land on the logical screen (or canvas): the camera's view (y down on screen) composed
+// with the item's position, turn and scale. Meshes are built in the item's units and mapped through it.
 
 #include <cmath>
 
 #include "platform/draw_list.h"
 #include "platform/math.h"
 
-namespace cr::web {
+namespace cr {
 
 struct ItemTransform {
-    Vec2 origin;  // canvas pixels of the item's local (0, 0)
-    Vec2 axisX;   // canvas pixels per local unit along the item's x
+    Vec2 origin;  // screen pixels of the item's local (0, 0)
+    Vec2 axisX;   // screen pixels per local unit along the item's x
     Vec2 axisY;   // and along its y
 
     Vec2 Apply(Vec2 local) const { return origin + axisX * local.x + axisY * local.y; }
-    // Canvas pixels per local unit, averaged over both axes (soft edges and segment counts need one number).
+    // Screen pixels per local unit, averaged over both axes (soft edges and segment counts need one number).
     float PixelsPerUnit() const {
         const float ax = std::hypot(axisX.x, axisX.y), ay = std::hypot(axisY.x, axisY.y);
         return std::sqrt(ax * ay);
     }
 };
 
-// The camera's mapping from world units to canvas pixels.
+// The camera's mapping from world units to logical pixels.
 struct ViewMapping {
     Vec2 camera;
     float pixelsPerUnit = 1;
@@ -46,4 +45,4 @@ struct ViewMapping {
     }
 };
 
-}  // namespace cr::web
+}  // namespace cr
