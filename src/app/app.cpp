@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -170,7 +171,9 @@ int RunApp(const std::vector<std::string>& args) {
 
     std::uint64_t frameLimit = 0;  // 0: no limit
     if (opt.frames) frameLimit = *opt.frames;
-    else if (replay) frameLimit = replay->lastFrame + 1;
+    else if (replay)  // the frame after the last recorded one; a recording that names the very last frame stops there
+        frameLimit = replay->lastFrame == std::numeric_limits<std::uint64_t>::max() ? replay->lastFrame
+                                                                                   : replay->lastFrame + 1;
     else if (opt.headless) frameLimit = kDefaultHeadlessFrames;
     if (!opt.screenshotFile.empty() && (frameLimit == 0 || frameLimit > opt.screenshotFrame))
         frameLimit = opt.screenshotFrame;
