@@ -246,17 +246,17 @@ TweenSpec TweenFloat(std::function<float()> get, std::function<void(float)> set,
         float end = 0;
     };
     auto link = std::make_shared<Link>(Link{std::move(get), std::move(set), end, end});
-    TweenSpec spec;
-    spec.duration = duration;
-    spec.ease = ease;
-    spec.begin = [link] {
+    TweenSpec recipe;
+    recipe.duration = duration;
+    recipe.ease = ease;
+    recipe.begin = [link] {
         if (link->get) link->start = link->get();
     };
     // std::lerp is exact at both ends, so a finished tween holds its end value to the bit.
-    spec.apply = [link](float e) {
+    recipe.apply = [link](float e) {
         if (link->set) link->set(std::lerp(link->start, link->end, e));
     };
-    return spec;
+    return recipe;
 }
 
 TweenSpec TweenFloat3(std::function<std::array<float, 3>()> get,
@@ -269,19 +269,19 @@ TweenSpec TweenFloat3(std::function<std::array<float, 3>()> get,
         std::array<float, 3> end{};
     };
     auto link = std::make_shared<Link>(Link{std::move(get), std::move(set), end, end});
-    TweenSpec spec;
-    spec.duration = duration;
-    spec.ease = ease;
-    spec.begin = [link] {
+    TweenSpec recipe;
+    recipe.duration = duration;
+    recipe.ease = ease;
+    recipe.begin = [link] {
         if (link->get) link->start = link->get();
     };
-    spec.apply = [link](float e) {
+    recipe.apply = [link](float e) {
         if (!link->set) return;
         std::array<float, 3> v{};
         for (std::size_t i = 0; i < 3; ++i) v[i] = std::lerp(link->start[i], link->end[i], e);
         link->set(v);
     };
-    return spec;
+    return recipe;
 }
 
 // ---- SequenceHandle

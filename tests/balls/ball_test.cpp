@@ -23,7 +23,7 @@ namespace {
 constexpr float TYPE_1_FACING = 60.0f;
 constexpr float TYPE_2_FACING = 240.0f;
 
-std::string TwoColourLevel(LevelSpec spec = {}) { return LevelFile({spec}); }
+std::string TwoColourLevel(LevelRecipe recipe = {}) { return LevelFile({recipe}); }
 
 // Steps until the ball has touched the ring; the number of frames, or -1.
 int StepUntilContact(BallsWorld& w, Ball& b, int maxFrames = 600) {

@@ -44,7 +44,7 @@ inline float AngleOf(Vec3 p) { return NormalizeAngle(std::atan2(-p.x, p.y) * kRa
 
 // One level object of the level file. colours = how many palette entries (0, 1, 2, ...) it uses; the
 // ring gets one arc per colour type (at most four), the 12 segments shared out in order.
-struct LevelSpec {
+struct LevelRecipe {
     int colours = 2;
     std::string goal = "REACH_SCORE";
     int goalScore = -1;  // endless unless a test wants a goal
@@ -53,11 +53,11 @@ struct LevelSpec {
     std::string arcs;  // raw "ARCS" array text; empty = one arc per colour as above
 };
 
-inline std::string LevelJson(const LevelSpec& spec) {
+inline std::string LevelJson(const LevelRecipe& recipe) {
     std::string colours, arcs, emitters;
-    for (int i = 0; i < spec.colours; ++i) colours += (i ? "," : "") + std::to_string(i);
-    if (spec.arcs.empty()) {
-        const int n = std::clamp(spec.colours, 1, 4);  // arcs exist for TYPE_1..TYPE_4 only
+    for (int i = 0; i < recipe.colours; ++i) colours += (i ? "," : "") + std::to_string(i);
+    if (recipe.arcs.empty()) {
+        const int n = std::clamp(recipe.colours, 1, 4);  // arcs exist for TYPE_1..TYPE_4 only
         for (int c = 0; c < n; ++c) {
             std::string segments;
             for (int k = c * 12 / n; k < (c + 1) * 12 / n; ++k)
@@ -66,18 +66,18 @@ inline std::string LevelJson(const LevelSpec& spec) {
                     R"(","SUB_ARCS":[)" + segments + "]}";
         }
     } else {
-        arcs = spec.arcs;
+        arcs = recipe.arcs;
     }
-    for (std::size_t i = 0; i < spec.emitters.size(); ++i)
-        emitters += std::string(i ? "," : "") + R"({"TYPE":")" + spec.emitters[i].first + R"(","F":)" +
-                    std::to_string(spec.emitters[i].second) + "}";
-    return R"({"GOAL_TYPE":")" + spec.goal + R"(","GOAL_SCORE":)" + std::to_string(spec.goalScore) +
+    for (std::size_t i = 0; i < recipe.emitters.size(); ++i)
+        emitters += std::string(i ? "," : "") + R"({"TYPE":")" + recipe.emitters[i].first + R"(","F":)" +
+                    std::to_string(recipe.emitters[i].second) + "}";
+    return R"({"GOAL_TYPE":")" + recipe.goal + R"(","GOAL_SCORE":)" + std::to_string(recipe.goalScore) +
            R"(,"COLOR_SET":[)" + colours + R"(],"ARCS":[)" + arcs + R"(],"EMITTERS":[)" + emitters +
-           R"(],"BALL":{"MIN_BALL_SPEED":)" + std::to_string(spec.minSpeed) + R"(,"MAX_BALL_SPEED":)" +
-           std::to_string(spec.minSpeed + 1) + "}}";
+           R"(],"BALL":{"MIN_BALL_SPEED":)" + std::to_string(recipe.minSpeed) + R"(,"MAX_BALL_SPEED":)" +
+           std::to_string(recipe.minSpeed + 1) + "}}";
 }
 
-inline std::string LevelFile(const std::vector<LevelSpec>& levels) {
+inline std::string LevelFile(const std::vector<LevelRecipe>& levels) {
     std::string out = "[";
     for (std::size_t i = 0; i < levels.size(); ++i) out += (i ? "," : "") + LevelJson(levels[i]);
     return out + "]";

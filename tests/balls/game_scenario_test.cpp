@@ -16,7 +16,7 @@ namespace {
 
 // Two colours: TYPE_1 on segments 0..5, TYPE_2 on 6..11. Patterns whose balls arrive one at a time, so
 // a player who turns the ring towards the next ball can catch every one.
-LevelSpec SteerableLevel(std::string goal, int goalScore) {
+LevelRecipe SteerableLevel(std::string goal, int goalScore) {
     return {.colours = 2,
             .goal = std::move(goal),
             .goalScore = goalScore,

@@ -89,31 +89,31 @@ TEST(EaseTest, OnlyOutBackLeavesTheRangeAndOthersNeverTurnBack) {
 
 TEST(TweenFloatTest, StartIsTheValueAtBeginNotAtCreation) {
     float x = 2.0f;
-    TweenSpec spec = TweenFloat([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f, Ease::Linear);
-    EXPECT_EQ(spec.duration, 1.0f);
-    EXPECT_EQ(spec.ease, Ease::Linear);
+    TweenSpec recipe = TweenFloat([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f, Ease::Linear);
+    EXPECT_EQ(recipe.duration, 1.0f);
+    EXPECT_EQ(recipe.ease, Ease::Linear);
     x = 4.0f;
-    spec.begin();
-    spec.apply(0.5f);
+    recipe.begin();
+    recipe.apply(0.5f);
     EXPECT_FLOAT_EQ(x, 7.0f);
-    spec.apply(1.0f);
+    recipe.apply(1.0f);
     EXPECT_EQ(x, 10.0f);
-    spec.apply(1.1f);  // an overshooting curve carries past the end
+    recipe.apply(1.1f);  // an overshooting curve carries past the end
     EXPECT_FLOAT_EQ(x, 10.6f);
-    spec.apply(0.0f);
+    recipe.apply(0.0f);
     EXPECT_EQ(x, 4.0f);
 }
 
 TEST(TweenFloat3Test, MovesAllThreeByOneFraction) {
     std::array<float, 3> p{0.0f, 1.0f, -2.0f};
-    TweenSpec spec = TweenFloat3([&] { return p; }, [&](const std::array<float, 3>& v) { p = v; },
+    TweenSpec recipe = TweenFloat3([&] { return p; }, [&](const std::array<float, 3>& v) { p = v; },
                                  {2.0f, 3.0f, 2.0f}, 0.5f);
-    spec.begin();
-    spec.apply(0.5f);
+    recipe.begin();
+    recipe.apply(0.5f);
     EXPECT_FLOAT_EQ(p[0], 1.0f);
     EXPECT_FLOAT_EQ(p[1], 2.0f);
     EXPECT_FLOAT_EQ(p[2], 0.0f);
-    spec.apply(1.0f);
+    recipe.apply(1.0f);
     EXPECT_EQ(p, (std::array<float, 3>{2.0f, 3.0f, 2.0f}));
 }
 
