@@ -7,6 +7,10 @@
 // runs this under Xvfb with the x11 driver). Each benchmark reports the median and the worst of its
 // 600 frames, how many strings the text cache rasterised during them (a steady HUD rasterises none),
 // and the items drawn.
+//
+// The CPU painter keeps what it drew between frames, so a ring standing still costs less than one the
+// player is turning: the second variant turns it by about 3 degrees every frame (half a turn a second,
+// a brisk drag), which makes every segment anew each frame.
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +24,16 @@
 #include "game_world.h"
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_backend.h"
+#include "ring/gyro.h"
 
 namespace {
 
 using namespace cr;
 
 constexpr int kBalls = 20;
+// About half a turn a second at 60 frames; not a divisor of the 30 degrees between segments, so no
+// segment ever comes to stand where another stood before (as when a finger turns the ring).
+constexpr float kTurnPerFrame = 2.9537f;
 
 // Balls on screen: from above and below the ring within the game's launch cone, between the ring and
 // the edge of the view, so every body and trail is drawn.
@@ -60,6 +68,13 @@ void BM_PlayViewFrame(benchmark::State& state) {
         }
         w.AddBalls(kBalls);
         PlaceOnScreen(w);
+        const bool turning = state.range(0) != 0;
+        GameObject* rotator = Gyro::g ? Gyro::g->rotator : nullptr;
+        if (turning && !rotator) {
+            state.SkipWithError("the ring has no turning object");
+            backend.Shutdown();
+            return;
+        }
         DrawList list;
         InputState input;
         float dt = 0;
@@ -74,10 +89,12 @@ void BM_PlayViewFrame(benchmark::State& state) {
         std::vector<double> frameMs;
         frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
         std::uint64_t allocations = 0;
+        std::uint64_t stampsMade = 0;
         int sinceReset = 0;
         for (auto _ : state) {
             const std::uint64_t a0 = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
+            if (turning) rotator->Rotate(kTurnPerFrame);
             backend.Frame(input, dt);  // presents the previous frame
             // Fixed game time: the balls move as at 60 frames a second however fast this runs.
             w.scene.Frame(InputState{});
@@ -85,6 +102,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
             backend.Draw(list);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocations += bench::AllocationCount() - a0;
+            if (const soft::SoftPainter* p = backend.CpuPainter()) stampsMade += p->Stats().made;
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1000.0);
             // Outside the measured time: before any ball reaches the ring, all go back out.
@@ -102,10 +120,17 @@ void BM_PlayViewFrame(benchmark::State& state) {
         state.counters["text_renders"] = static_cast<double>(backend.Texts().Renders() - rendersBefore);
         state.counters["items"] = static_cast<double>(list.items.size());
         state.counters["drawn"] = static_cast<double>(backend.LastPaint().drawn);
+        state.counters["stamps_made_per_frame"] = static_cast<double>(stampsMade) / static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
     backend.Shutdown();
 }
-BENCHMARK(BM_PlayViewFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayViewFrame)
+    ->ArgName("turning")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

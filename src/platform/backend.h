@@ -16,6 +16,9 @@ struct BackendSettings {
     int height = 960;
     bool vsync = true;
     std::string renderer;          // "software" forces the software renderer
+    // Without a GPU the frame is drawn by our own CPU painter; false leaves it to SDL's rasteriser
+    // (kept to compare the two).
+    bool cpuPainter = true;
     std::string fontPath;          // empty: DejaVu Sans
     std::string title = "Chroma Ring";
 };

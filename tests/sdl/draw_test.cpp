@@ -150,22 +150,29 @@ TEST_F(DrawTest, LaterItemsCoverEarlierOnes) {
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
     EXPECT_TRUE(Near(RgbOf(at(0.0f, 0.5f)), kRed)) << "the sprite's top-left quarter is red anyway";
-    EXPECT_TRUE(Near(RgbOf(at(0.9f, -0.3f)), kWhite));
+    EXPECT_TRUE(Near(RgbOf(at(1.0f, -0.5f)), kWhite)) << "the middle of its bottom-right quarter";
     EXPECT_TRUE(Near(RgbOf(at(-0.7f, 0)), kRed));
 }
 
-TEST_F(DrawTest, ChangedPixelsAreUploadedAgainOnlyAfterTouch) {
+TEST_F(DrawTest, ChangedPixelsAreDrawnAgainOnlyAfterTouch) {
     DrawList list = EmptyList();
     Add(list, DrawKind::Sprite).sprite = sprite.get();
+    // What the painter in use made from the pixels: the CPU painter's new stamps this frame, or the
+    // textures uploaded so far.
+    auto made = [&] {
+        const soft::SoftPainter* cpu = backend->CpuPainter();
+        return cpu ? cpu->Stats().made : backend->Textures().Uploads();
+    };
     DrawAndRead(list);
+    EXPECT_EQ(made(), 1u);
     corners->SetPixel(1, 0, {0, 0, 0, 1});
     FramePixels frame = DrawAndRead(list);
-    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), kWhite)) << "uploaded without Touch";
-    EXPECT_EQ(backend->Textures().Uploads(), 1u);
+    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), kWhite)) << "redrawn without Touch";
+    EXPECT_EQ(made(), backend->CpuPainter() ? 0u : 1u);
     corners->Touch();
     frame = DrawAndRead(list);
     EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), kBlack));
-    EXPECT_EQ(backend->Textures().Uploads(), 2u);
+    EXPECT_EQ(made(), backend->CpuPainter() ? 1u : 2u);
 }
 
 struct SectorCase {
@@ -378,10 +385,11 @@ TEST_F(DrawTest, ScreenshotOfALetterboxedWindowIsTheGameArea) {
     const FramePixels frame = DrawAndRead(list);
     ASSERT_EQ(frame.width, 1080);
     ASSERT_EQ(frame.height, 1920);
-    EXPECT_TRUE(Near(RgbOf(frame.At(4, 900)), kRed)) << "the bar to the left is in the picture";
-    EXPECT_TRUE(Near(RgbOf(frame.At(4, 1020)), kBlue));
-    EXPECT_TRUE(Near(RgbOf(frame.At(380, 900)), kGreen));
-    EXPECT_TRUE(Near(RgbOf(frame.At(390, 900)), kBlack));
+    // Rows through the middles of the picture's quarters, 96 pixels above and below the centre.
+    EXPECT_TRUE(Near(RgbOf(frame.At(4, 864)), kRed)) << "the bar to the left is in the picture";
+    EXPECT_TRUE(Near(RgbOf(frame.At(4, 1056)), kBlue));
+    EXPECT_TRUE(Near(RgbOf(frame.At(380, 864)), kGreen));
+    EXPECT_TRUE(Near(RgbOf(frame.At(390, 864)), kBlack));
 }
 
 TEST_F(DrawTest, ScreenshotWithoutAFrameFails) {

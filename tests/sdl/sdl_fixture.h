@@ -26,6 +26,8 @@ inline BackendSettings OffScreenSettings(int width = 540, int height = 960) {
     s.height = height;
     s.vsync = false;
     s.renderer = "software";
+    // ctest runs the drawing tests a second time with SDL's own rasteriser in place of ours.
+    s.cpuPainter = std::getenv("CHROMARING_SDL_RASTERISER") == nullptr;
     return s;
 }
 

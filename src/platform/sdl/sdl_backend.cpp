@@ -1,8 +1,12 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace cr::sdl {
 namespace {
@@ -96,6 +100,9 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
     textures_.emplace(renderer_.get());
     texts_.emplace(renderer_.get(), fonts_);
     painter_.emplace(renderer_.get(), *textures_, *texts_);
+    SDL_RendererInfo info;
+    if (settings.cpuPainter && SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        soft_.emplace(&*texts_);
     translator_.SetLogicalSize(width_, height_);
     audio_.Open();
     return true;
@@ -157,15 +164,61 @@ void SdlBackend::WaitUntilBack() {
 void SdlBackend::Draw(const DrawList& list) {
     if (!renderer_) return;
     PresentPending();
-    const Color bg = list.background;
-    const SDL_Color c = ToSdl(bg);
-    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_.get());
-    painter_->Paint(list);
+    if (soft_) {
+        DrawWithCpu(list);
+    } else {
+        const Color bg = list.background;
+        const SDL_Color c = ToSdl(bg);
+        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_.get());
+        painter_->Paint(list);
+        lastPaint_ = painter_->Stats();
+    }
     textures_->EndFrame();
     texts_->EndFrame();
     framePending_ = true;
     drewAny_ = true;
+}
+
+void SdlBackend::DrawWithCpu(const DrawList& list) {
+    lastPaint_ = {};
+    SDL_Renderer* r = renderer_.get();
+    // The game area in output pixels, where the letterbox puts it (as the screenshot reads it).
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(r, &outputW, &outputH);
+    SDL_Rect viewport;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(r, &viewport);
+    SDL_RenderGetScale(r, &sx, &sy);
+    const int w = std::min(outputW, static_cast<int>(std::floor(static_cast<float>(viewport.w) * sx)));
+    const int h = std::min(outputH, static_cast<int>(std::floor(static_cast<float>(viewport.h) * sy)));
+    if (w <= 0 || h <= 0) return;
+    if (!canvas_ || w != canvasWidth_ || h != canvasHeight_) {
+        // The window surface's own layout, so showing the frame is a plain copy.
+        canvas_.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        canvasWidth_ = w;
+        canvasHeight_ = h;
+        if (!canvas_) {
+            log::Line(std::string("cannot make the frame's texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+    }
+    if (!canvas_) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvas_.get(), nullptr, &pixels, &pitch) != 0) return;
+    soft::Canvas canvas{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4};
+    soft_->Paint(list, canvas);
+    SDL_UnlockTexture(canvas_.get());
+    // Bars beside or above a game area that does not fill the window.
+    if (w != outputW || h != outputH) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    SDL_RenderCopy(r, canvas_.get(), nullptr, nullptr);
+    const soft::PainterStats& s = soft_->Stats();
+    lastPaint_ = {.drawn = s.drawn, .skipped = s.skipped, .drawCalls = 1};
 }
 
 void SdlBackend::PresentPending() {
@@ -205,6 +258,9 @@ std::string SdlBackend::RendererName() const {
 
 void SdlBackend::Shutdown() {
     // Everything made from the renderer, the fonts or the mixer goes before them, and they before SDL.
+    soft_.reset();
+    canvas_.reset();
+    canvasWidth_ = canvasHeight_ = 0;
     painter_.reset();
     texts_.reset();
     textures_.reset();

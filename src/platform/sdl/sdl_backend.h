@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/soft_painter.h"
 
 namespace cr::sdl {
 
@@ -49,7 +50,9 @@ public:
     std::string RendererName() const;
     // True while Frame waits for the window to come back (safe to read from another thread).
     bool InBackground() const { return inBackground_.load(); }
-    const PaintStats& LastPaint() const { return painter_->Stats(); }
+    const PaintStats& LastPaint() const { return lastPaint_; }
+    // The CPU painter when it draws the frames, else nullptr.
+    const soft::SoftPainter* CpuPainter() const { return soft_ ? &*soft_ : nullptr; }
     const TextCache& Texts() const { return *texts_; }
     const ImageTextures& Textures() const { return *textures_; }
     const MixerAudio& Mixer() const { return audio_; }
@@ -60,6 +63,8 @@ private:
     // Blocks until the window is back or the game is closed; the clock stands still meanwhile.
     void WaitUntilBack();
     void PresentPending();
+    // Draws the list with the CPU painter into a texture the size of the game area and shows that.
+    void DrawWithCpu(const DrawList& list);
 
     int width_ = 540, height_ = 960;
     bool sdlUp_ = false;
@@ -72,6 +77,10 @@ private:
     std::optional<ImageTextures> textures_;
     std::optional<TextCache> texts_;
     std::optional<DrawListPainter> painter_;
+    std::optional<soft::SoftPainter> soft_;
+    TexturePtr canvas_;  // what the CPU painter draws into
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    PaintStats lastPaint_;
     MixerAudio audio_;
     SdlUrlOpener urls_;
     InputTranslator translator_;

@@ -18,7 +18,7 @@ int WrappedAlign(TextAlign a) {
 
 }  // namespace
 
-const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align) {
+TextCache::Entry* TextCache::Find(const std::string& text, int pixelSize, bool bold, TextAlign align) {
     const bool lines = text.find('\n') != std::string::npos;
     if (!lines) align = TextAlign::Left;
     key_.clear();
@@ -32,7 +32,29 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
     e.lastUsed = frame_;
     // A failed string keeps its empty entry, so it is tried (and logged) once, not every frame.
     if (fresh) Render(text, pixelSize, bold, align, e);
-    return e.texture ? &e.view : nullptr;
+    return e.surface ? &e : nullptr;
+}
+
+const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align) {
+    Entry* e = Find(text, pixelSize, bold, align);
+    if (!e || !renderer_) return nullptr;
+    if (!e->texture) {
+        e->texture.reset(SDL_CreateTextureFromSurface(renderer_, e->surface.get()));
+        if (!e->texture) {
+            log::Line("cannot make a texture of the text '" + text + "': " + SDL_GetError());
+            e->surface.reset();  // not tried again every frame
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e->texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e->texture.get(), SDL_ScaleModeLinear);
+        e->view = {e->texture.get(), e->surface->w, e->surface->h};
+    }
+    return &e->view;
+}
+
+const soft::TextPixels* TextCache::Pixels(const std::string& text, int pixelSize, bool bold, TextAlign align) {
+    Entry* e = Find(text, pixelSize, bold, align);
+    return e ? &e->pixels : nullptr;
 }
 
 bool TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, Entry& e) {
@@ -54,14 +76,21 @@ bool TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAl
         log::Line("cannot draw the text '" + text + "': " + TTF_GetError());
         return false;
     }
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!e.texture) {
-        log::Line("cannot make a texture of the text '" + text + "': " + SDL_GetError());
-        return false;
+    // The CPU painter reads the pixels as 0xAARRGGBB words.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!surface) {
+            log::Line("cannot convert the text '" + text + "': " + SDL_GetError());
+            return false;
+        }
     }
-    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
-    e.view = {e.texture.get(), surface->w, surface->h};
+    e.surface = std::move(surface);
+    static std::uint64_t serials = 0;
+    e.pixels = {.serial = ++serials,
+                .pixels = static_cast<const std::uint32_t*>(e.surface->pixels),
+                .width = e.surface->w,
+                .height = e.surface->h,
+                .stride = e.surface->pitch / 4};
     return true;
 }
 

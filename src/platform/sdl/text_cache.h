@@ -1,6 +1,7 @@
 #pragma once
-// Strings rasterised once and kept as textures, white so any tint can colour them at draw time.
-// A string nobody drew for a while is dropped, so a score that changes every second stays a few entries.
+// Strings rasterised once and kept, white so any tint can colour them at draw time: as pixels for
+// the CPU painter and, when asked for, as textures for the GPU. A string nobody drew for a while is
+// dropped, so a score that changes every second stays a few entries.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/soft_painter.h"
 #include "platform/ui.h"
 
 namespace cr::sdl {
@@ -19,15 +21,17 @@ struct TextTexture {
     int width = 0, height = 0;  // pixels; the height is whole lines
 };
 
-class TextCache {
+class TextCache final : public soft::TextRaster {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
 
+    // `renderer` makes the textures; without one only pixels are served.
     TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(&fonts) {}
 
     // `text` at `pixelSize` (a line height in pixels), rendered on first use; nullptr when it cannot be.
     // Alignment matters only between the lines of a text with line breaks.
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, TextAlign align);
+    const soft::TextPixels* Pixels(const std::string& text, int pixelSize, bool bold, TextAlign align) override;
     // Ends a frame: forgets strings unused for kKeepFrames frames.
     void EndFrame();
     void Clear() { entries_.clear(); }
@@ -37,10 +41,13 @@ public:
 
 private:
     struct Entry {
+        SurfacePtr surface;  // ARGB8888
+        soft::TextPixels pixels;
         TexturePtr texture;
         TextTexture view;
         std::uint64_t lastUsed = 0;
     };
+    Entry* Find(const std::string& text, int pixelSize, bool bold, TextAlign align);
     bool Render(const std::string& text, int pixelSize, bool bold, TextAlign align, Entry& entry);
 
     SDL_Renderer* renderer_;

@@ -1,0 +1,387 @@
+#include "platform/soft_painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+
+namespace cr::soft {
+namespace {
+
+// Where a line of text starts, relative to its object, for its alignment.
+float LeftEdge(TextAlign align, float width) {
+    switch (align) {
+        case TextAlign::Left: return 0;
+        case TextAlign::Right: return -width;
+        case TextAlign::Center: break;
+    }
+    return -width * 0.5f;
+}
+
+std::size_t CodePoints(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+float Length(Vec2 v) { return std::hypot(v.x, v.y); }
+
+// Picture pixels per screen pixel when `texels` picture pixels span `units` local units: the lesser of
+// the two axes, so a picture squeezed one way stays sharp the other.
+float TexelsPerPixel(const Placement& at, float texelsX, float texelsY) {
+    const float px = Length(at.axisX) * at.local.w, py = Length(at.axisY) * at.local.h;
+    if (px <= 0 || py <= 0) return 1;
+    return std::min(texelsX / px, texelsY / py);
+}
+
+std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+enum Kind : std::uint32_t { kSprite = 1, kPanelShape, kRingShape, kTextCopy, kTextTurned, kPicturePanel, kPanel };
+
+}  // namespace
+
+class SoftPainter::KeyBuilder {
+public:
+    explicit KeyBuilder(Kind kind, std::uint64_t source = 0) {
+        key.source = source;
+        Add(static_cast<std::uint32_t>(kind));
+    }
+    KeyBuilder& Add(std::uint32_t w) {
+        // The last two words are kept for the place of a stamp cut to the frame.
+        assert(n_ + 2 < std::size(key.words) && "a stamp key has room for every number that shapes it");
+        key.words[n_++] = w;
+        return *this;
+    }
+    KeyBuilder& Add(float f) { return Add(std::bit_cast<std::uint32_t>(f)); }
+    KeyBuilder& Add(Vec2 v) { return Add(v.x).Add(v.y); }
+    KeyBuilder& Add(const Rect& r) { return Add(r.x).Add(r.y).Add(r.w).Add(r.h); }
+    KeyBuilder& Add(const Placement& at) { return Add(at.axisX).Add(at.axisY); }
+
+    Key key;
+
+private:
+    std::size_t n_ = 0;
+};
+
+std::size_t SoftPainter::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = k.source * 0x9E3779B97F4A7C15ull;
+    for (std::uint32_t w : k.words) {
+        h ^= w;
+        h *= 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+SoftPainter::SoftPainter(TextRaster* texts, std::size_t budgetBytes) : texts_(texts), budget_(budgetBytes) {}
+
+void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
+    stats_ = {};
+    ++frame_;
+    canvas_ = &canvas;
+    if (canvas.width <= 0 || canvas.height <= 0 || !canvas.pixels) return;
+    Fill(canvas, PackRgb(list.background));
+    if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) return;
+    view_ = ViewMapping::Of(list);
+    // The logical screen scaled to the frame (the frame keeps its aspect, as the letterbox does).
+    const float scale = std::min(static_cast<float>(canvas.width) / static_cast<float>(list.pixelWidth),
+                                 static_cast<float>(canvas.height) / static_cast<float>(list.pixelHeight));
+    view_.pixelsPerUnit *= scale;
+    view_.halfWidth = static_cast<float>(canvas.width) * 0.5f;
+    view_.halfHeight = static_cast<float>(canvas.height) * 0.5f;
+    for (const DrawItem& item : list.items) {
+        bool drawn = false;
+        switch (item.kind) {
+            case DrawKind::Sprite: drawn = Sprite(item); break;
+            case DrawKind::Shape: drawn = Shape(item); break;
+            case DrawKind::Text: drawn = Text(item); break;
+            case DrawKind::Image: drawn = Image(item); break;
+        }
+        ++(drawn ? stats_.drawn : stats_.skipped);
+    }
+    Drop();
+    stats_.stampBytes = bytes_;
+}
+
+bool SoftPainter::OnCanvas(const Stamp& b, int ax, int ay) const {
+    const int left = ax + b.x, top = ay + b.y;
+    return b.width > 0 && b.height > 0 && left < canvas_->width && top < canvas_->height && left + b.width > 0 &&
+           top + b.height > 0;
+}
+
+template <typename Make>
+const Stamp* SoftPainter::Find(const Key& key, int ax, int ay, const Placement& at, Make&& make) {
+    Stamp bounds;
+    StampBounds(at, bounds);
+    if (!OnCanvas(bounds, ax, ay)) return nullptr;
+    // An item far larger than the frame (an effect scaled up, a picture mostly off screen) gets a stamp
+    // of the part on the frame only, which then depends on where the item is.
+    Key k = key;
+    const int w = canvas_->width, h = canvas_->height;
+    const int left = ax + bounds.x, top = ay + bounds.y;
+    if (left < -w || top < -h || left + bounds.width > 2 * w || top + bounds.height > 2 * h) {
+        const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+        const int x1 = std::min(left + bounds.width, w), y1 = std::min(top + bounds.height, h);
+        bounds = {.x = x0 - ax, .y = y0 - ay, .width = x1 - x0, .height = y1 - y0};
+        k.words[std::size(k.words) - 2] = static_cast<std::uint32_t>(ax) ^ 0x80000000u;
+        k.words[std::size(k.words) - 1] = static_cast<std::uint32_t>(ay) ^ 0x80000000u;
+    }
+    auto it = stamps_.find(k);
+    if (it == stamps_.end()) {
+        it = stamps_.try_emplace(k).first;
+        Stamp& s = it->second.stamp;
+        s = std::move(bounds);
+        make(s);
+        s.Seal();
+        bytes_ += s.Bytes();
+        ++stats_.made;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second.stamp;
+}
+
+bool SoftPainter::Sprite(const DrawItem& item) {
+    const cr::Sprite* s = item.sprite;
+    if (!s || !s->texture || s->pixelsPerUnit <= 0) return false;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    const Vec2 pivot = s->PivotUnits();
+    const Placement at{xf.axisX, xf.axisY, {-pivot.x, -pivot.y, s->rect.w / s->pixelsPerUnit, s->rect.h / s->pixelsPerUnit}};
+    const cr::Image& image = *s->texture;
+    const std::uint32_t rgb = PackRgb(item.color);
+    const Key key = KeyBuilder(kSprite, image.Id())
+                        .Add(static_cast<std::uint32_t>(image.Version()))
+                        .Add(s->rect)
+                        .Add(at.local)
+                        .Add(at)
+                        .Add(rgb)
+                        .key;
+    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
+        float scale = 1;
+        const Picture* level = LevelFor(image, TexelsPerPixel(at, s->rect.w, s->rect.h), scale);
+        // The picture's rows run top down, the sprite's rectangle is measured from the bottom.
+        const Rect region{s->rect.x * scale, (static_cast<float>(image.Height()) - s->rect.y - s->rect.h) * scale,
+                          s->rect.w * scale, s->rect.h * scale};
+        SamplePicture(*level, region, at, item.color, out);
+    });
+    if (!stamp) return false;
+    Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+    return true;
+}
+
+bool SoftPainter::Shape(const DrawItem& item) {
+    const std::uint32_t rgb = PackRgb(item.color);
+    if (item.shape == ShapeKind::RoundedRect) {
+        const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+        const Placement at{xf.axisX, xf.axisY, {-item.width * 0.5f, -item.height * 0.5f, item.width, item.height}};
+        const Panel panel{item.width, item.height, item.cornerRadius};
+        const Key key =
+            KeyBuilder(kPanelShape).Add(item.width).Add(item.height).Add(item.cornerRadius).Add(at).Add(rgb).key;
+        const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+        const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
+        if (!stamp) return false;
+        Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+        return true;
+    }
+    // Radii are lengths: a mirrored ring is the same ring.
+    const ItemTransform xf =
+        view_.Item(item.position, item.rotation, std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const float outer = item.outerRadius;
+    const float inner = item.shape == ShapeKind::Disc ? 0.0f : std::max(item.innerRadius, 0.0f);
+    if (outer <= 0 || outer <= inner) return false;
+    const Ring ring{inner, outer, item.startAngle, item.endAngle};
+    const Placement at{xf.axisX, xf.axisY, RingBox(ring)};
+    const Key key = KeyBuilder(kRingShape)
+                        .Add(inner)
+                        .Add(outer)
+                        .Add(item.startAngle)
+                        .Add(item.endAngle)
+                        .Add(at)
+                        .Add(rgb)
+                        .key;
+    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampRing(ring, at, item.color, out); });
+    if (!stamp) return false;
+    Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+    return true;
+}
+
+bool SoftPainter::Text(const DrawItem& item) {
+    if (!texts_ || !item.text || item.text->empty()) return false;
+    const float ppu = view_.pixelsPerUnit;
+    const int pixels = static_cast<int>(std::lround(item.fontSize * ppu));
+    if (pixels < 1) return false;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    // Before rasterising anything, a generous guess of the text's box: no glyph is wider than 1.5 line
+    // heights, and a line is under 1.5 font sizes high.
+    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
+    const float guessW = 1.5f * static_cast<float>(CodePoints(*item.text)) * item.fontSize;
+    const float guessH = 1.5f * lines * item.fontSize;
+    Stamp guess;
+    StampBounds({xf.axisX, xf.axisY, {LeftEdge(item.align, guessW), -guessH * 0.5f, guessW, guessH}}, guess);
+    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    if (!OnCanvas(guess, ax, ay)) return false;
+    const TextPixels* t = texts_->Pixels(*item.text, pixels, item.bold, item.align);
+    if (!t || t->width <= 0 || t->height <= 0) return false;
+    const float w = static_cast<float>(t->width) / ppu, h = static_cast<float>(t->height) / ppu;
+    const Placement at{xf.axisX, xf.axisY, {LeftEdge(item.align, w), -h * 0.5f, w, h}};
+    const std::uint32_t rgb = PackRgb(item.color);
+    const int alpha = AlphaByte(item.color.a);
+    if (item.rotation == 0 && item.scale.x == 1 && item.scale.y == 1) {
+        // Upright, unscaled text lands on whole pixels, glyphs exactly as they were rasterised.
+        const Vec2 topLeft = xf.Apply({at.local.x, at.local.y + at.local.h});
+        const int left = static_cast<int>(std::lround(topLeft.x)), top = static_cast<int>(std::lround(topLeft.y));
+        const Placement box{{1, 0}, {0, -1}, {0, -static_cast<float>(t->height), static_cast<float>(t->width),
+                                               static_cast<float>(t->height)}};
+        const Key key = KeyBuilder(kTextCopy, t->serial).Add(rgb).key;
+        const Stamp* stamp = Find(key, left, top, box, [&](Stamp& out) {
+            out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+            const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+            for (int j = 0; j < out.height; ++j) {
+                const int y = out.y + j;
+                if (y < 0 || y >= t->height) continue;
+                const std::uint32_t* src = t->pixels + static_cast<std::ptrdiff_t>(y) * t->stride;
+                std::uint32_t* dst = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width)];
+                for (int i = 0; i < out.width; ++i) {
+                    const int x = out.x + i;
+                    if (x < 0 || x >= t->width) continue;
+                    const std::uint32_t a = src[x] >> 24;
+                    dst[i] = a << 24 | Mul(r, a) << 16 | Mul(g, a) << 8 | Mul(b, a);
+                }
+            }
+        });
+        if (!stamp) return false;
+        Put(*stamp, left, top, alpha, *canvas_);
+        return true;
+    }
+    const Key key = KeyBuilder(kTextTurned, t->serial).Add(at.local).Add(at).Add(rgb).key;
+    const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
+        const Picture* picture = TextPicture(*t);
+        SamplePicture(*picture, {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)}, at, item.color,
+                      out);
+    });
+    if (!stamp) return false;
+    Put(*stamp, ax, ay, alpha, *canvas_);
+    return true;
+}
+
+bool SoftPainter::Image(const DrawItem& item) {
+    if (item.fillAmount <= 0) return false;
+    const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
+    const Placement at{xf.axisX, xf.axisY, {-item.width * 0.5f, -item.height * 0.5f, item.width, item.height}};
+    const bool radial = item.fillAmount < 1 && item.fillMethod == FillMethod::Radial;
+    const float amount = std::min(item.fillAmount, 1.0f);
+    const cr::Sprite* s = item.sprite && item.sprite->texture ? item.sprite : nullptr;
+    // A picture keeps its own edges; only a plain panel is rounded.
+    const Panel panel{item.width, item.height, s ? 0.0f : item.cornerRadius, amount, radial};
+    const std::uint32_t rgb = PackRgb(item.color);
+    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const Stamp* stamp = nullptr;
+    if (s) {
+        const cr::Image& image = *s->texture;
+        const Key key = KeyBuilder(kPicturePanel, image.Id())
+                            .Add(static_cast<std::uint32_t>(image.Version()))
+                            .Add(s->rect)
+                            .Add(item.width)
+                            .Add(item.height)
+                            .Add(amount)
+                            .Add(static_cast<std::uint32_t>(radial))
+                            .Add(at)
+                            .Add(rgb)
+                            .key;
+        stamp = Find(key, ax, ay, at, [&](Stamp& out) {
+            float scale = 1;
+            const Picture* level = LevelFor(image, TexelsPerPixel(at, s->rect.w, s->rect.h), scale);
+            const Rect region{s->rect.x * scale,
+                              (static_cast<float>(image.Height()) - s->rect.y - s->rect.h) * scale, s->rect.w * scale,
+                              s->rect.h * scale};
+            StampPicturePanel(*level, region, panel, at, item.color, out);
+        });
+    } else {
+        const Key key = KeyBuilder(kPanel)
+                            .Add(item.width)
+                            .Add(item.height)
+                            .Add(item.cornerRadius)
+                            .Add(amount)
+                            .Add(static_cast<std::uint32_t>(radial))
+                            .Add(at)
+                            .Add(rgb)
+                            .key;
+        stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
+    }
+    if (!stamp) return false;
+    Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+    return true;
+}
+
+const Picture* SoftPainter::LevelFor(const cr::Image& image, float texelsPerPixel, float& scale) {
+    Levels& l = images_[image.Id()];
+    l.lastUsed = frame_;
+    if (l.levels.empty() || l.version != image.Version()) {
+        l.levels.assign(1, {});
+        PictureOf(image, l.levels[0]);
+        l.version = image.Version();
+    }
+    // The smallest level that still has three picture pixels for every four screen pixels: bilinear
+    // sampling of it blends neighbours instead of skipping pixels.
+    std::size_t want = 0;
+    for (float t = texelsPerPixel; t >= 1.5f && want < 12; t *= 0.5f) ++want;
+    while (l.levels.size() <= want && (l.levels.back().width > 1 || l.levels.back().height > 1)) {
+        Picture half;
+        HalfOf(l.levels.back(), half);
+        l.levels.push_back(std::move(half));
+    }
+    const std::size_t level = std::min(want, l.levels.size() - 1);
+    scale = std::ldexp(1.0f, -static_cast<int>(level));
+    return &l.levels[level];
+}
+
+const Picture* SoftPainter::TextPicture(const TextPixels& t) {
+    Levels& l = textPictures_[t.serial];
+    l.lastUsed = frame_;
+    if (l.levels.empty()) {
+        Picture& p = l.levels.emplace_back();
+        p.width = t.width;
+        p.height = t.height;
+        p.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const std::uint32_t a = t.pixels[static_cast<std::ptrdiff_t>(y) * t.stride + x] >> 24;
+                p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)] =
+                    a << 24 | a << 16 | a << 8 | a;
+            }
+    }
+    return &l.levels[0];
+}
+
+void SoftPainter::Drop() {
+    auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+    if (frame_ % 30 == 0) {
+        for (auto it = stamps_.begin(); it != stamps_.end();) {
+            if (stale(it->second.lastUsed)) {
+                bytes_ -= it->second.stamp.Bytes();
+                it = stamps_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::erase_if(images_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+        std::erase_if(textPictures_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    }
+    if (bytes_ <= budget_) return;
+    // Over budget (the ring turning makes new stamps every frame): the least recently used go first;
+    // what this frame drew stays.
+    byAge_.clear();
+    for (const auto& [key, entry] : stamps_)
+        if (entry.lastUsed != frame_) byAge_.emplace_back(entry.lastUsed, &key);
+    std::sort(byAge_.begin(), byAge_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [age, key] : byAge_) {
+        if (bytes_ <= budget_ * 3 / 4) break;
+        auto it = stamps_.find(*key);
+        bytes_ -= it->second.stamp.Bytes();
+        stamps_.erase(it);
+    }
+}
+
+}  // namespace cr::soft

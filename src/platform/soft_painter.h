@@ -1,0 +1,107 @@
+#pragma once
+// Paints a DrawList with the CPU into a frame of pixels, back to front. Every item becomes a stamp (its
+// picture or shape turned, scaled and coloured at screen resolution) that is kept while the item keeps
+// looking the same, so a steady frame only blends ready pixels: a ball's trail points the same way all
+// its flight, and the ring only needs new stamps while it turns. Items move by whole pixels.
+//
+// The frame may be larger than the list's logical screen (a bigger window): everything is drawn at the
+// frame's resolution, text included.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/item_transform.h"
+#include "platform/soft_raster.h"
+#include "platform/ui.h"
+
+namespace cr::soft {
+
+// A string as the backend rasterises it: white glyphs with their coverage in alpha (0xAARRGGBB
+// straight), row 0 at the top.
+struct TextPixels {
+    std::uint64_t serial = 0;  // different for every string rasterised, never reused
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0;  // pixels from one row to the next
+};
+
+class TextRaster {
+public:
+    virtual ~TextRaster() = default;
+    // `text` at `pixelSize` (a line height); nullptr when it cannot be drawn. Valid for this frame.
+    virtual const TextPixels* Pixels(const std::string& text, int pixelSize, bool bold, TextAlign align) = 0;
+};
+
+struct PainterStats {
+    std::size_t drawn = 0;
+    std::size_t skipped = 0;  // wholly outside the frame, or with nothing to show
+    std::size_t made = 0;     // stamps made this frame (the rest were ready)
+    std::size_t stampBytes = 0;
+};
+
+class SoftPainter {
+public:
+    // Stamps beyond `budgetBytes` are dropped, least recently used first, at the end of a frame.
+    explicit SoftPainter(TextRaster* texts, std::size_t budgetBytes = kDefaultBudget);
+
+    void Paint(const DrawList& list, Canvas& canvas);
+    const PainterStats& Stats() const { return stats_; }
+    std::size_t StampCount() const { return stamps_.size(); }
+
+    static constexpr std::size_t kDefaultBudget = 24u << 20;
+    // A stamp or picture nobody drew for this many frames is dropped.
+    static constexpr std::uint64_t kKeepFrames = 120;
+
+private:
+    // What a stamp is made from, exactly: equal keys give equal pixels.
+    struct Key {
+        std::uint64_t source = 0;  // image id or text serial; 0 for plain shapes
+        std::uint32_t words[18]{};
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Stamp stamp;
+        std::uint64_t lastUsed = 0;
+    };
+    // An image at halved sizes: level n is 1 / 2^n of the image, made when first asked for.
+    struct Levels {
+        std::uint64_t version = 0;
+        std::vector<Picture> levels;
+        std::uint64_t lastUsed = 0;
+    };
+    class KeyBuilder;
+
+    bool Sprite(const DrawItem& item);
+    bool Shape(const DrawItem& item);
+    bool Text(const DrawItem& item);
+    bool Image(const DrawItem& item);
+    // The stamp for `key`, made by `make` when there is none; nullptr when it would be off the frame.
+    template <typename Make>
+    const Stamp* Find(const Key& key, int ax, int ay, const Placement& bounds, Make&& make);
+    // The level of `image` to sample for `texelsPerPixel`, and its scale against the image.
+    const Picture* LevelFor(const cr::Image& image, float texelsPerPixel, float& scale);
+    const Picture* TextPicture(const TextPixels& text);
+    bool OnCanvas(const Stamp& bounds, int ax, int ay) const;
+    void Drop();
+
+    TextRaster* texts_;
+    std::size_t budget_;
+    Canvas* canvas_ = nullptr;
+    ViewMapping view_;
+    std::unordered_map<Key, Entry, KeyHash> stamps_;
+    std::unordered_map<std::uint64_t, Levels> images_;
+    std::unordered_map<std::uint64_t, Levels> textPictures_;  // by serial; one level
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 0;
+    PainterStats stats_;
+    std::vector<std::pair<std::uint64_t, const Key*>> byAge_;  // reused when dropping
+};
+
+}  // namespace cr::soft

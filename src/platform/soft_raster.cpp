@@ -1,0 +1,428 @@
+#include "platform/soft_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace cr::soft {
+namespace {
+
+constexpr std::uint32_t kRedBlue = 0x00FF00FFu;
+
+// a * b / 255, rounded, for bytes.
+inline std::uint32_t MulByte(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// (a * (256 - w) + b * w) / 256 for every channel (w in 0..256): exactly a where a and b agree.
+inline std::uint32_t Lerp256(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t rb = (((a & kRedBlue) * (256 - w) + (b & kRedBlue) * w) >> 8) & kRedBlue;
+    const std::uint32_t ag = (((a >> 8) & kRedBlue) * (256 - w) + ((b >> 8) & kRedBlue) * w) & ~kRedBlue;
+    return rb | ag;
+}
+
+// Every channel of a packed pixel times k / 255 (k in 0..255).
+inline std::uint32_t ScaleByte(std::uint32_t p, std::uint32_t k) {
+    std::uint32_t rb = (p & kRedBlue) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
+    std::uint32_t ag = ((p >> 8) & kRedBlue) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & kRedBlue)) & ~kRedBlue;
+    return rb | ag;
+}
+
+// Channels in 16-bit lanes, two pixels to a vector: products of two bytes fit, and compilers turn
+// these into the machine's vector instructions wherever it has them.
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
+
+// a * b / 255 rounded, lane by lane, for a * b up to 255 * 255.
+inline Lanes8 Div255(Lanes8 t) {
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// dst = src + dst * (1 - alpha of src) for two premultiplied pixels, src first scaled by k / 255.
+inline void Over2(const std::uint32_t* src, std::uint32_t* dst, std::uint32_t k) {
+    Bytes8 sb, db;
+    std::memcpy(&sb, src, 8);
+    std::memcpy(&db, dst, 8);
+    Lanes8 s = __builtin_convertvector(sb, Lanes8);
+    const Lanes8 d = __builtin_convertvector(db, Lanes8);
+    if (k != 255) s = Div255(s * static_cast<std::uint16_t>(k));
+    // Each pixel's alpha (its fourth byte) in all four of its lanes.
+    const Lanes8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Lanes8 out = s + Div255(d * (static_cast<std::uint16_t>(255) - a));
+    const Bytes8 ob = __builtin_convertvector(out, Bytes8);
+    std::memcpy(dst, &ob, 8);
+}
+
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// The inverse of a placement's axes: screen pixels (from the anchor corner) to local units.
+struct Inverse {
+    Vec2 col0, col1;  // local = col0 * sx + col1 * sy
+    bool ok = false;
+    explicit Inverse(const Placement& at) {
+        const float det = at.axisX.x * at.axisY.y - at.axisY.x * at.axisX.y;
+        if (std::fabs(det) < 1e-12f) return;
+        const float k = 1.0f / det;
+        col0 = {at.axisY.y * k, -at.axisX.y * k};
+        col1 = {-at.axisY.x * k, at.axisX.x * k};
+        ok = true;
+    }
+    Vec2 Apply(float sx, float sy) const { return col0 * sx + col1 * sy; }
+};
+
+// Size of a screen pixel in local units (one number: edges fade over it).
+float PixelInLocal(const Placement& at) {
+    const float ax = std::hypot(at.axisX.x, at.axisX.y), ay = std::hypot(at.axisY.x, at.axisY.y);
+    const float ppu = std::sqrt(ax * ay);
+    return ppu > 0 ? 1.0f / ppu : 1.0f;
+}
+
+// A colour's bytes times a coverage, premultiplied.
+inline std::uint32_t Covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, float coverage) {
+    const std::uint32_t a = static_cast<std::uint32_t>(coverage * 255.0f + 0.5f);
+    return a << 24 | MulByte(r, a) << 16 | MulByte(g, a) << 8 | MulByte(b, a);
+}
+
+// Coverage of the half-plane on one side of the line along `dir` through the centre: the
+// counter-clockwise side when `leftOf`, fading over one pixel centred on the line.
+inline float SideCoverage(Vec2 dir, Vec2 p, float pixel, bool leftOf) {
+    // Counter-clockwise of the ray is where the cross product dir x p is positive.
+    const float cross = dir.x * p.y - dir.y * p.x;
+    return Clamp01(0.5f + (leftOf ? cross : -cross) / pixel);
+}
+
+Vec2 Direction(float deg) {
+    const float r = deg * kDegToRad;
+    return {-std::sin(r), std::cos(r)};
+}
+
+// Calls shade(local) for every pixel centre within the stamp's bounds and stores what it returns.
+template <typename Shade>
+void ForEachPixel(const Placement& at, Stamp& out, Shade&& shade) {
+    const Inverse inv(at);
+    if (!inv.ok || out.width <= 0 || out.height <= 0) {
+        out.width = out.height = 0;
+        out.pixels.clear();
+        return;
+    }
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    for (int j = 0; j < out.height; ++j) {
+        const float sy = static_cast<float>(out.y + j) + 0.5f;
+        Vec2 local = inv.Apply(static_cast<float>(out.x) + 0.5f, sy);
+        std::uint32_t* row = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width)];
+        for (int i = 0; i < out.width; ++i) {
+            row[i] = shade(local);
+            local = local + inv.col0;
+        }
+    }
+}
+
+// Bilinear sampling of a picture's region, clamped to its edge pixels so nothing beside the region
+// bleeds in; the region's outline is cut by EdgeCoverage instead, one screen pixel wide whatever the
+// magnification.
+class Sampler {
+public:
+    Sampler(const Picture& p, const Rect& region)
+        : p_(p),
+          x0_(std::clamp(static_cast<int>(std::lround(region.x)), 0, std::max(p.width - 1, 0))),
+          y0_(std::clamp(static_cast<int>(std::lround(region.y)), 0, std::max(p.height - 1, 0))),
+          x1_(std::clamp(static_cast<int>(std::lround(region.x + region.w)) - 1, x0_, std::max(p.width - 1, 0))),
+          y1_(std::clamp(static_cast<int>(std::lround(region.y + region.h)) - 1, y0_, std::max(p.height - 1, 0))) {}
+
+    bool Empty() const { return p_.pixels.empty(); }
+
+    // At picture coordinates (pixel centres at +0.5).
+    std::uint32_t At(float u, float v) const {
+        const float fx = u - 0.5f, fy = v - 0.5f;
+        const float flx = std::floor(fx), fly = std::floor(fy);
+        const auto wx = static_cast<std::uint32_t>((fx - flx) * 256.0f + 0.5f);
+        const auto wy = static_cast<std::uint32_t>((fy - fly) * 256.0f + 0.5f);
+        const int x = static_cast<int>(std::clamp(flx, -1.0f, 65536.0f));
+        const int y = static_cast<int>(std::clamp(fly, -1.0f, 65536.0f));
+        const int xa = std::clamp(x, x0_, x1_), xb = std::clamp(x + 1, x0_, x1_);
+        const int ya = std::clamp(y, y0_, y1_), yb = std::clamp(y + 1, y0_, y1_);
+        const std::uint32_t top = Lerp256(Texel(xa, ya), Texel(xb, ya), wx);
+        const std::uint32_t bottom = Lerp256(Texel(xa, yb), Texel(xb, yb), wx);
+        return Lerp256(top, bottom, wy);
+    }
+
+private:
+    std::uint32_t Texel(int x, int y) const {
+        return p_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p_.width) + static_cast<std::size_t>(x)];
+    }
+    const Picture& p_;
+    int x0_, y0_, x1_, y1_;  // inclusive
+};
+
+// How much of a pixel at a local point lies inside the placement's rectangle: each side fades over
+// one screen pixel centred on it, however the rectangle is turned or scaled.
+class EdgeCoverage {
+public:
+    explicit EdgeCoverage(const Placement& at) : r_(at.local) {
+        const Inverse inv(at);
+        // Screen pixels per local unit across lines of constant x (and y).
+        const float gx = std::hypot(inv.col0.x, inv.col1.x), gy = std::hypot(inv.col0.y, inv.col1.y);
+        kx_ = gx > 0 ? 1.0f / gx : 0.0f;
+        ky_ = gy > 0 ? 1.0f / gy : 0.0f;
+    }
+    float At(Vec2 p) const {
+        const float dx = std::min(p.x - r_.x, r_.x + r_.w - p.x) * kx_;
+        const float dy = std::min(p.y - r_.y, r_.y + r_.h - p.y) * ky_;
+        return Clamp01(0.5f + dx) * Clamp01(0.5f + dy);
+    }
+
+private:
+    Rect r_;
+    float kx_, ky_;
+};
+
+// Maps local units onto a region of a picture (x right, y down).
+struct RegionMap {
+    float u0, v0, du, dv;  // u = u0 + local.x * du, v = v0 + local.y * dv
+    RegionMap(const Rect& region, const Rect& local)
+        : u0(region.x - local.x * region.w / local.w),
+          v0(region.y + (local.y + local.h) * region.h / local.h),
+          du(region.w / local.w),
+          dv(-region.h / local.h) {}
+};
+
+inline std::uint32_t Tinted(std::uint32_t p, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (p & 0xFF000000u) | MulByte((p >> 16) & 0xFF, r) << 16 | MulByte((p >> 8) & 0xFF, g) << 8 |
+           MulByte(p & 0xFF, b);
+}
+
+}  // namespace
+
+void Stamp::Seal() {
+    opaque = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= 0xFF000000u; });
+}
+
+void PictureOf(const Image& image, Picture& out) {
+    out.width = image.Width();
+    out.height = image.Height();
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        std::uint32_t* row = &out.pixels[static_cast<std::size_t>(out.height - 1 - y) * static_cast<std::size_t>(out.width)];
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint8_t* p = image.Pixel(x, y);
+            const std::uint32_t a = p[3];
+            row[x] = a << 24 | MulByte(p[0], a) << 16 | MulByte(p[1], a) << 8 | MulByte(p[2], a);
+        }
+    }
+}
+
+void HalfOf(const Picture& in, Picture& out) {
+    out.width = std::max(1, (in.width + 1) / 2);
+    out.height = std::max(1, (in.height + 1) / 2);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    auto at = [&](int x, int y) {
+        x = std::min(x, in.width - 1);
+        y = std::min(y, in.height - 1);
+        return in.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width) + static_cast<std::size_t>(x)];
+    };
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint32_t p[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1),
+                                        at(2 * x + 1, 2 * y + 1)};
+            std::uint32_t sum[4] = {2, 2, 2, 2};  // rounds the mean
+            for (std::uint32_t q : p)
+                for (int c = 0; c < 4; ++c) sum[c] += (q >> (8 * c)) & 0xFF;
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
+                (sum[3] / 4) << 24 | (sum[2] / 4) << 16 | (sum[1] / 4) << 8 | (sum[0] / 4);
+        }
+    }
+}
+
+void StampBounds(const Placement& at, Stamp& out) {
+    const Rect& l = at.local;
+    const Vec2 corners[4] = {{l.x, l.y}, {l.x + l.w, l.y}, {l.x + l.w, l.y + l.h}, {l.x, l.y + l.h}};
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec2 c : corners) {
+        const Vec2 s = at.axisX * c.x + at.axisY * c.y;
+        minX = std::min(minX, s.x);
+        minY = std::min(minY, s.y);
+        maxX = std::max(maxX, s.x);
+        maxY = std::max(maxY, s.y);
+    }
+    // Bounded so a wild transform cannot ask for a stamp larger than any screen.
+    constexpr float kLimit = 16384;
+    minX = std::clamp(minX, -kLimit, kLimit);
+    minY = std::clamp(minY, -kLimit, kLimit);
+    maxX = std::clamp(maxX, -kLimit, kLimit);
+    maxY = std::clamp(maxY, -kLimit, kLimit);
+    out.x = static_cast<int>(std::floor(minX)) - 1;
+    out.y = static_cast<int>(std::floor(minY)) - 1;
+    out.width = static_cast<int>(std::ceil(maxX)) + 1 - out.x;
+    out.height = static_cast<int>(std::ceil(maxY)) + 1 - out.y;
+}
+
+void SamplePicture(const Picture& picture, const Rect& region, const Placement& at, Color tint, Stamp& out) {
+    const Sampler sampler(picture, region);
+    const RegionMap map(region, at.local);
+    const std::uint32_t rgb = PackRgb(tint);
+    const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    const bool white = rgb == 0x00FFFFFFu;
+    const EdgeCoverage edge(at);
+    if (sampler.Empty()) return ForEachPixel(at, out, [](Vec2) { return 0u; });
+    ForEachPixel(at, out, [&](Vec2 local) {
+        const float c = edge.At(local);
+        if (c <= 0) return 0u;
+        std::uint32_t p = sampler.At(map.u0 + local.x * map.du, map.v0 + local.y * map.dv);
+        if (p == 0) return 0u;
+        if (!white) p = Tinted(p, r, g, b);
+        return c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
+    });
+}
+
+float RingCoverage(const Ring& ring, Vec2 p, float pixel) {
+    const float d = std::hypot(p.x, p.y);
+    float radial = Clamp01(0.5f + (ring.outer - d) / pixel);
+    if (ring.inner > 0) radial = std::max(0.0f, radial + Clamp01(0.5f + (d - ring.inner) / pixel) - 1.0f);
+    if (radial <= 0) return 0;
+    float span = ring.endDeg - ring.startDeg;
+    if (std::fabs(span) >= 360.0f) return radial;
+    span = std::fmod(span, 360.0f);
+    if (span < 0) span += 360.0f;
+    if (span <= 0) return 0;
+    const float inStart = SideCoverage(Direction(ring.startDeg), p, pixel, true);
+    const float inEnd = SideCoverage(Direction(ring.startDeg + span), p, pixel, false);
+    // Up to half a turn the sector is where both sides agree; beyond, where either does.
+    const float angular = span <= 180.0f ? std::min(inStart, inEnd) : std::max(inStart, inEnd);
+    return radial * angular;
+}
+
+Rect RingBox(const Ring& ring) {
+    const float o = ring.outer;
+    float span = ring.endDeg - ring.startDeg;
+    if (std::fabs(span) >= 360.0f) return {-o, -o, 2 * o, 2 * o};
+    span = std::fmod(span, 360.0f);
+    if (span < 0) span += 360.0f;
+    float start = std::fmod(ring.startDeg, 360.0f);
+    if (start < 0) start += 360.0f;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    auto add = [&](Vec2 p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    };
+    // The corners of the sector, and the outer rim wherever the sector crosses a quarter (top, left,
+    // bottom, right), which is where the rim reaches furthest.
+    for (float r : {std::max(ring.inner, 0.0f), o}) {
+        add(Direction(start) * r);
+        add(Direction(start + span) * r);
+    }
+    for (int q = 0; q < 8; ++q) {
+        const float at = 90.0f * static_cast<float>(q);
+        if (at >= start && at <= start + span) add(Direction(at) * o);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+float PanelCoverage(const Panel& panel, Vec2 p, float pixel) {
+    const float hw = panel.width * 0.5f, hh = panel.height * 0.5f;
+    const float r = std::clamp(panel.radius, 0.0f, std::min(hw, hh));
+    // Signed distance to the rounded rectangle: negative inside.
+    const float qx = std::fabs(p.x) - (hw - r), qy = std::fabs(p.y) - (hh - r);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float distance = outside + std::min(std::max(qx, qy), 0.0f) - r;
+    float c = Clamp01(0.5f - distance / pixel);
+    if (c <= 0 || panel.amount >= 1) return c;
+    if (panel.amount <= 0) return 0;
+    if (!panel.radial) return c * Clamp01(0.5f + (-hw + panel.width * panel.amount - p.x) / pixel);
+    // Clockwise from the top through `amount` of a turn is, counter-clockwise, the sector that ends
+    // at the top and starts that much before it.
+    const float span = 360.0f * panel.amount;
+    const float inStart = SideCoverage(Direction(-span), p, pixel, true);
+    const float inEnd = SideCoverage(Direction(0), p, pixel, false);
+    return c * (span <= 180.0f ? std::min(inStart, inEnd) : std::max(inStart, inEnd));
+}
+
+void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out) {
+    const float pixel = PixelInLocal(at);
+    const std::uint32_t rgb = PackRgb(color);
+    ForEachPixel(at, out, [&](Vec2 local) {
+        const float c = RingCoverage(ring, local, pixel);
+        return c > 0 ? Covered(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, c) : 0u;
+    });
+}
+
+void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out) {
+    const float pixel = PixelInLocal(at);
+    const std::uint32_t rgb = PackRgb(color);
+    ForEachPixel(at, out, [&](Vec2 local) {
+        const float c = PanelCoverage(panel, local, pixel);
+        return c > 0 ? Covered(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, c) : 0u;
+    });
+}
+
+void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
+                       Color tint, Stamp& out) {
+    const float pixel = PixelInLocal(at);
+    const Sampler sampler(picture, region);
+    const RegionMap map(region, at.local);
+    const std::uint32_t rgb = PackRgb(tint);
+    const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    // The panel is the picture's rectangle, so its coverage also cuts the picture's outline.
+    if (sampler.Empty()) return ForEachPixel(at, out, [](Vec2) { return 0u; });
+    ForEachPixel(at, out, [&](Vec2 local) {
+        const float c = PanelCoverage(panel, local, pixel);
+        if (c <= 0) return 0u;
+        std::uint32_t p = sampler.At(map.u0 + local.x * map.du, map.v0 + local.y * map.dv);
+        if (p == 0) return 0u;
+        p = Tinted(p, r, g, b);
+        return c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
+    });
+}
+
+void Put(const Stamp& stamp, int ax, int ay, int alpha, Canvas& canvas) {
+    if (alpha <= 0 || stamp.pixels.empty()) return;
+    const int left = ax + stamp.x, top = ay + stamp.y;
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(left + stamp.width, canvas.width), y1 = std::min(top + stamp.height, canvas.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const auto k = static_cast<std::uint32_t>(std::min(alpha, 255));
+    const std::size_t n = static_cast<std::size_t>(x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* src = &stamp.pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(stamp.width) +
+                                                 static_cast<std::size_t>(x0 - left)];
+        std::uint32_t* dst = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride + x0;
+        if (stamp.opaque && k == 255) {
+            std::copy(src, src + n, dst);
+            continue;
+        }
+        // Premultiplied "over": the frame shows through by (1 - alpha); a clear pixel leaves the frame
+        // as it was, an opaque one replaces it. Two pixels at a time, one channel per 16-bit lane.
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            // Runs of clear pixels (most of a glow or a trail's box) are passed over four at a time.
+            if ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) == 0) continue;
+            Over2(src + i, dst + i, k);
+            Over2(src + i + 2, dst + i + 2, k);
+        }
+        for (; i + 2 <= n; i += 2) Over2(src + i, dst + i, k);
+        if (i < n) {
+            std::uint32_t s2[2] = {src[i], 0}, d2[2] = {dst[i], 0};
+            Over2(s2, d2, k);
+            dst[i] = d2[0];
+        }
+    }
+}
+
+void Fill(Canvas& canvas, std::uint32_t rgb) {
+    for (int y = 0; y < canvas.height; ++y) {
+        std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
+        std::fill(row, row + canvas.width, rgb & 0x00FFFFFFu);
+    }
+}
+
+std::uint32_t PackRgb(Color c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+int AlphaByte(float a) { return static_cast<int>(Clamp01(a) * 255.0f + 0.5f); }
+
+}  // namespace cr::soft

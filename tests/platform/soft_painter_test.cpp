@@ -1,0 +1,224 @@
+// The CPU painter: what it draws for each kind of item, and that it makes a stamp once and keeps it
+// only while the item looks the same (moving or fading an item reuses it), within its memory budget.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/soft_painter.h"
+
+namespace cr::soft {
+namespace {
+
+// White glyph boxes: each string is a solid block `width` x `height` pixels.
+class BlockText final : public TextRaster {
+public:
+    int width = 6, height = 4;
+    const TextPixels* Pixels(const std::string& text, int, bool, TextAlign) override {
+        if (text != last_) {
+            last_ = text;
+            pixels_.assign(static_cast<std::size_t>(width * height), 0xFFFFFFFFu);
+            view_ = {.serial = ++serial_, .pixels = pixels_.data(), .width = width, .height = height, .stride = width};
+        }
+        return &view_;
+    }
+
+private:
+    std::string last_;
+    std::vector<std::uint32_t> pixels_;
+    TextPixels view_;
+    std::uint64_t serial_ = 0;
+};
+
+class SoftPainterTest : public ::testing::Test {
+protected:
+    // 100 x 200 pixels over 10 world units of height: 20 pixels a unit, (0, 0) at pixel (50, 100).
+    static constexpr int kW = 100, kH = 200;
+
+    SoftPainterTest() : frame(static_cast<std::size_t>(kW * kH)) {
+        list.orthographicSize = 5;
+        list.pixelWidth = kW;
+        list.pixelHeight = kH;
+        list.background = {0, 0, 0, 1};
+        auto im = std::make_shared<Image>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) im->SetPixel(x, y, {1, 0, 0, 1});
+        red = im;
+        sprite = Sprite::Whole(red, 2);  // 1 x 1 unit: 20 x 20 pixels
+    }
+
+    void Paint(SoftPainter& p, int w = kW, int h = kH) {
+        frame.assign(static_cast<std::size_t>(w * h), 0);
+        Canvas c{frame.data(), w, h, w};
+        width = w;
+        p.Paint(list, c);
+    }
+    std::uint32_t At(int x, int y) const { return frame[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF; }
+
+    DrawItem& AddSprite(Vec3 at = {}) {
+        DrawItem& d = list.items.emplace_back();
+        d.kind = DrawKind::Sprite;
+        d.sprite = sprite.get();
+        d.position = at;
+        d.color = {1, 1, 1, 1};
+        return d;
+    }
+
+    DrawList list;
+    std::vector<std::uint32_t> frame;
+    int width = kW;
+    std::shared_ptr<Image> red;
+    std::shared_ptr<Sprite> sprite;
+    BlockText texts;
+    std::string label = "label";
+};
+
+TEST_F(SoftPainterTest, AStampIsMadeOnceAndMovingOrFadingTheItemKeepsIt) {
+    SoftPainter painter(&texts);
+    DrawItem& d = AddSprite();
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 1u);
+    EXPECT_EQ(At(45, 95), 0xFF0000u);
+    EXPECT_EQ(At(65, 95), 0u);
+
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 0u);
+
+    // One unit to the right and half faded: the same stamp, put down elsewhere and dimmer.
+    d.position = {1, 0, 0};
+    d.color.a = 0.5f;
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 0u);
+    EXPECT_EQ(At(45, 95), 0u);
+    EXPECT_EQ(At(65, 95), 0x800000u);
+
+    // Turned, tinted or scaled, it looks different: a new stamp each time.
+    d.rotation = 30;
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 1u);
+    d.color = {0.5f, 1, 1, 1};
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 1u);
+    EXPECT_EQ(At(70, 100), 0x800000u) << "the tint halves the red";
+    d.scale = {2, 2, 1};
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 1u);
+}
+
+TEST_F(SoftPainterTest, ChangedPixelsMakeANewStamp) {
+    SoftPainter painter(&texts);
+    AddSprite();
+    Paint(painter);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) red->SetPixel(x, y, {0, 1, 0, 1});
+    red->Touch();
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 1u);
+    EXPECT_EQ(At(50, 100), 0x00FF00u);
+}
+
+TEST_F(SoftPainterTest, ALargerFrameDrawsEverythingAtItsResolution) {
+    SoftPainter painter(&texts);
+    AddSprite({1, 1, 0});
+    // Twice the logical size: 40 pixels a unit, (0, 0) at (100, 200); the sprite spans 40 pixels
+    // around (140, 160).
+    Paint(painter, 2 * kW, 2 * kH);
+    EXPECT_EQ(At(121, 141), 0xFF0000u);
+    EXPECT_EQ(At(158, 178), 0xFF0000u);
+    EXPECT_EQ(At(118, 160), 0u);
+    EXPECT_EQ(At(162, 160), 0u);
+}
+
+TEST_F(SoftPainterTest, EveryKindOfItemDraws) {
+    SoftPainter painter(&texts);
+    DrawItem& ring = list.items.emplace_back();
+    ring.kind = DrawKind::Shape;
+    ring.shape = ShapeKind::Annulus;
+    ring.innerRadius = 1;
+    ring.outerRadius = 1.5f;
+    ring.color = {0, 1, 0, 1};
+    DrawItem& panel = list.items.emplace_back();
+    panel.kind = DrawKind::Image;
+    panel.position = {0, -3, 0};
+    panel.width = 2;
+    panel.height = 1;
+    panel.fillAmount = 0.5f;  // the left half
+    panel.color = {0, 0, 1, 1};
+    DrawItem& text = list.items.emplace_back();
+    text.kind = DrawKind::Text;
+    text.position = {0, 3, 0};
+    text.text = &label;
+    text.fontSize = 0.2f;
+    text.color = {1, 1, 0, 1};
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().drawn, 3u);
+    EXPECT_EQ(At(50, 75), 0x00FF00u);  // 1.25 units above the centre: on the band
+    EXPECT_EQ(At(50, 100), 0u);        // the hole
+    EXPECT_EQ(At(35, 160), 0x0000FFu);  // the filled left half of the panel
+    EXPECT_EQ(At(55, 160), 0u);         // its empty right half
+    // The 6 x 4 block, centred on (50, 40), lands on whole pixels: 47..52 by 38..41, nothing beside.
+    EXPECT_EQ(At(47, 38), 0xFFFF00u);
+    EXPECT_EQ(At(52, 41), 0xFFFF00u);
+    EXPECT_EQ(At(46, 40), 0u);
+    EXPECT_EQ(At(53, 40), 0u);
+    EXPECT_EQ(At(50, 37), 0u);
+    EXPECT_EQ(At(50, 42), 0u);
+
+    // Turned a quarter, the block stands 4 wide and 6 high.
+    text.rotation = 90;
+    Paint(painter);
+    EXPECT_EQ(At(49, 39), 0xFFFF00u);
+    EXPECT_EQ(At(50, 38), 0xFFFF00u);
+    EXPECT_EQ(At(47, 40), 0u);
+    EXPECT_EQ(At(50, 43), 0u);
+}
+
+TEST_F(SoftPainterTest, ItemsOffTheFrameMakeNothing) {
+    SoftPainter painter(&texts);
+    AddSprite({10, 0, 0});
+    AddSprite({0, -20, 0});
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().drawn, 0u);
+    EXPECT_EQ(painter.Stats().skipped, 2u);
+    EXPECT_EQ(painter.StampCount(), 0u);
+}
+
+TEST_F(SoftPainterTest, AnItemFarLargerThanTheFrameGetsAStampOfTheFrameOnly) {
+    SoftPainter painter(&texts);
+    DrawItem& d = AddSprite();
+    d.scale = {1000, 1000, 1};  // 20,000 pixels a side
+    Paint(painter);
+    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>(kW * kH * 4));
+    EXPECT_EQ(At(0, 0), 0xFF0000u);
+    EXPECT_EQ(At(kW - 1, kH - 1), 0xFF0000u);
+    // Such a stamp belongs to its place: moved, the item is cut anew.
+    d.position = {0.5f, 0, 0};
+    Paint(painter);
+    EXPECT_EQ(painter.Stats().made, 1u);
+    EXPECT_EQ(At(0, 0), 0xFF0000u);
+}
+
+TEST_F(SoftPainterTest, StampsStayWithinTheBudgetAndUnusedOnesAreDropped) {
+    // Room for about four 22 x 22 pixel stamps.
+    SoftPainter painter(&texts, 4 * 22 * 22 * 4);
+    DrawItem& d = AddSprite();
+    for (int turn = 0; turn < 40; ++turn) {
+        d.rotation = static_cast<float>(turn) * 0.5f;
+        Paint(painter);
+        EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>(4 * 30 * 30 * 4)) << "turn " << turn;
+    }
+    EXPECT_LE(painter.StampCount(), 4u);
+    // The stamp drawn last survives the drop; after a long while unseen, nothing is kept.
+    EXPECT_EQ(At(50, 100), 0xFF0000u);
+    list.items.clear();
+    for (std::uint64_t i = 0; i <= SoftPainter::kKeepFrames + 30; ++i) Paint(painter);
+    EXPECT_EQ(painter.StampCount(), 0u);
+    EXPECT_EQ(painter.Stats().stampBytes, 0u);
+}
+
+}  // namespace
+}  // namespace cr::soft
