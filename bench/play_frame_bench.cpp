@@ -25,6 +25,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_backend.h"
 #include "ring/gyro.h"
+#include "ring/touch_control.h"
 
 namespace {
 
@@ -78,8 +79,15 @@ void BM_PlayViewFrame(benchmark::State& state) {
         DrawList list;
         InputState input;
         float dt = 0;
-        // A few frames first: the textures of the ring, balls and HUD strings are made on first sight.
-        for (int i = 0; i < 10; ++i) {
+        // Frames first: the textures of the ring, balls and HUD strings are made on first sight. A
+        // game starts with the ring spinning on its own; a steady frame is one after it has come to
+        // rest (about two seconds), and after the CPU painter has been drawing long enough to recycle
+        // the stamps that animations leave behind (the hint's hand turns all the time).
+        const auto* touch = TouchControl::tc;
+        int restFor = 0;
+        for (int i = 0; restFor < 60 && i < 1200; ++i) {
+            restFor = touch && touch->speed != 0 ? 0 : restFor + 1;
+            if (i % 30 == 29) PlaceOnScreen(w);
             backend.Frame(input, dt);
             w.Frame();
             BuildDrawList(w.scene, list);

@@ -74,7 +74,9 @@ std::size_t SoftPainter::KeyHash::operator()(const Key& k) const {
     return static_cast<std::size_t>(h);
 }
 
-SoftPainter::SoftPainter(TextRaster* texts, std::size_t budgetBytes) : texts_(texts), budget_(budgetBytes) {}
+SoftPainter::SoftPainter(TextRaster* texts, std::size_t budgetBytes) : texts_(texts), budget_(budgetBytes) {
+    spare_.reserve(kSpareNodes);
+}
 
 void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     stats_ = {};
@@ -129,9 +131,29 @@ const Stamp* SoftPainter::Find(const Key& key, int ax, int ay, const Placement& 
     }
     auto it = stamps_.find(k);
     if (it == stamps_.end()) {
-        it = stamps_.try_emplace(k).first;
+        if (spare_.empty()) {
+            it = stamps_.try_emplace(k).first;
+        } else {
+            // One whose storage already fits, when there is one.
+            const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
+            auto fits = std::find_if(spare_.begin(), spare_.end(),
+                                     [&](const auto& n) { return n.mapped().stamp.pixels.capacity() >= need; });
+            if (fits == spare_.end()) fits = spare_.end() - 1;
+            if (fits != spare_.end() - 1) std::swap(*fits, spare_.back());
+            StampMap::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key() = k;
+            it = stamps_.insert(std::move(node)).position;
+        }
+        // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 1024
+        // pixels, so the stamps of an animation, all much the same size, fit each other's.
         Stamp& s = it->second.stamp;
-        s = std::move(bounds);
+        s.x = bounds.x;
+        s.y = bounds.y;
+        s.width = bounds.width;
+        s.height = bounds.height;
+        const std::size_t need = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+        s.pixels.reserve((need + 1023) / 1024 * 1024);
         make(s);
         s.Seal();
         bytes_ += s.Bytes();
@@ -355,17 +377,21 @@ const Picture* SoftPainter::TextPicture(const TextPixels& t) {
     return &l.levels[0];
 }
 
+void SoftPainter::Release(StampMap::iterator it) {
+    bytes_ -= it->second.stamp.Bytes();
+    if (spare_.size() < kSpareNodes) spare_.push_back(stamps_.extract(it));
+    else stamps_.erase(it);
+}
+
 void SoftPainter::Drop() {
     auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+    // Every frame, so an animation's old stamps come back as storage for its new ones at once.
+    for (auto it = stamps_.begin(); it != stamps_.end();) {
+        const auto next = std::next(it);
+        if (stale(it->second.lastUsed)) Release(it);
+        it = next;
+    }
     if (frame_ % 30 == 0) {
-        for (auto it = stamps_.begin(); it != stamps_.end();) {
-            if (stale(it->second.lastUsed)) {
-                bytes_ -= it->second.stamp.Bytes();
-                it = stamps_.erase(it);
-            } else {
-                ++it;
-            }
-        }
         std::erase_if(images_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
         std::erase_if(textPictures_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
     }
@@ -378,9 +404,7 @@ void SoftPainter::Drop() {
     std::sort(byAge_.begin(), byAge_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [age, key] : byAge_) {
         if (bytes_ <= budget_ * 3 / 4) break;
-        auto it = stamps_.find(*key);
-        bytes_ -= it->second.stamp.Bytes();
-        stamps_.erase(it);
+        Release(stamps_.find(*key));
     }
 }
 

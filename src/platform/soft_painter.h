@@ -45,16 +45,19 @@ struct PainterStats {
 
 class SoftPainter {
 public:
-    // Stamps beyond `budgetBytes` are dropped, least recently used first, at the end of a frame.
+    // Stamps beyond `budgetBytes` are dropped, least recently used first, at the end of a frame; what
+    // the frame drew always stays.
     explicit SoftPainter(TextRaster* texts, std::size_t budgetBytes = kDefaultBudget);
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
 
     void Paint(const DrawList& list, Canvas& canvas);
     const PainterStats& Stats() const { return stats_; }
     std::size_t StampCount() const { return stamps_.size(); }
 
-    static constexpr std::size_t kDefaultBudget = 24u << 20;
-    // A stamp or picture nobody drew for this many frames is dropped.
-    static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::size_t kDefaultBudget = 12u << 20;
+    // A stamp or picture nobody drew for this many frames is dropped (the turning ring leaves a trail
+    // of stamps that will not come back).
+    static constexpr std::uint64_t kKeepFrames = 30;
 
 private:
     // What a stamp is made from, exactly: equal keys give equal pixels.
@@ -95,7 +98,14 @@ private:
     std::size_t budget_;
     Canvas* canvas_ = nullptr;
     ViewMapping view_;
-    std::unordered_map<Key, Entry, KeyHash> stamps_;
+    using StampMap = std::unordered_map<Key, Entry, KeyHash>;
+    // Drops a stamp, keeping its node and pixel storage for the next one made: a turning ring then
+    // makes its stamps without allocating.
+    void Release(StampMap::iterator it);
+
+    StampMap stamps_;
+    std::vector<StampMap::node_type> spare_;
+    static constexpr std::size_t kSpareNodes = 128;
     std::unordered_map<std::uint64_t, Levels> images_;
     std::unordered_map<std::uint64_t, Levels> textPictures_;  // by serial; one level
     std::size_t bytes_ = 0;

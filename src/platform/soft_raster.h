@@ -30,7 +30,7 @@ struct Stamp {
 
     // Sets `opaque` from the pixels.
     void Seal();
-    std::size_t Bytes() const { return pixels.size() * sizeof(std::uint32_t); }
+    std::size_t Bytes() const { return pixels.capacity() * sizeof(std::uint32_t); }
 };
 
 // A picture to sample: premultiplied 0xAARRGGBB, row 0 at the top.

@@ -192,7 +192,8 @@ TEST_F(SoftPainterTest, AnItemFarLargerThanTheFrameGetsAStampOfTheFrameOnly) {
     DrawItem& d = AddSprite();
     d.scale = {1000, 1000, 1};  // 20,000 pixels a side
     Paint(painter);
-    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>(kW * kH * 4));
+    // One frame's pixels, give or take the step storage comes in.
+    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>((kW * kH + 1024) * 4));
     EXPECT_EQ(At(0, 0), 0xFF0000u);
     EXPECT_EQ(At(kW - 1, kH - 1), 0xFF0000u);
     // Such a stamp belongs to its place: moved, the item is cut anew.
