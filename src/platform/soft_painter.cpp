@@ -1,9 +1,9 @@
 #include "platform/soft_painter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace cr::soft {
 namespace {
@@ -53,7 +53,12 @@ public:
         key.words[n_++] = w;
         return *this;
     }
-    KeyBuilder& Add(float f) { return Add(std::bit_cast<std::uint32_t>(f)); }
+    KeyBuilder& Add(float f) {
+        // The exact bits (the browser build's library has no std::bit_cast).
+        std::uint32_t w;
+        std::memcpy(&w, &f, sizeof w);
+        return Add(w);
+    }
     KeyBuilder& Add(Vec2 v) { return Add(v.x).Add(v.y); }
     KeyBuilder& Add(const Rect& r) { return Add(r.x).Add(r.y).Add(r.w).Add(r.h); }
     KeyBuilder& Add(const Placement& at) { return Add(at.axisX).Add(at.axisY); }

@@ -135,14 +135,11 @@ public:
 
     bool Empty() const { return p_.pixels.empty(); }
 
-    // At picture coordinates (pixel centres at +0.5).
-    std::uint32_t At(float u, float v) const {
-        const float fx = u - 0.5f, fy = v - 0.5f;
-        const float flx = std::floor(fx), fly = std::floor(fy);
-        const auto wx = static_cast<std::uint32_t>((fx - flx) * 256.0f + 0.5f);
-        const auto wy = static_cast<std::uint32_t>((fy - fly) * 256.0f + 0.5f);
-        const int x = static_cast<int>(std::clamp(flx, -1.0f, 65536.0f));
-        const int y = static_cast<int>(std::clamp(fly, -1.0f, 65536.0f));
+    // At picture coordinates less half a pixel (so pixel centres are whole), in 16.16 fixed point.
+    std::uint32_t At(std::int32_t fx, std::int32_t fy) const {
+        const auto wx = static_cast<std::uint32_t>((fx >> 8) & 0xFF);
+        const auto wy = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+        const int x = fx >> 16, y = fy >> 16;  // arithmetic shifts: the floor, also below zero
         const int xa = std::clamp(x, x0_, x1_), xb = std::clamp(x + 1, x0_, x1_);
         const int ya = std::clamp(y, y0_, y1_), yb = std::clamp(y + 1, y0_, y1_);
         const std::uint32_t top = Lerp256(Texel(xa, ya), Texel(xb, ya), wx);
@@ -169,6 +166,9 @@ public:
         kx_ = gx > 0 ? 1.0f / gx : 0.0f;
         ky_ = gy > 0 ? 1.0f / gy : 0.0f;
     }
+    // Local units beyond the rectangle where the fade ends, across x and across y.
+    float MarginX() const { return kx_ > 0 ? 0.5f / kx_ : 0.0f; }
+    float MarginY() const { return ky_ > 0 ? 0.5f / ky_ : 0.0f; }
     float At(Vec2 p) const {
         const float dx = std::min(p.x - r_.x, r_.x + r_.w - p.x) * kx_;
         const float dy = std::min(p.y - r_.y, r_.y + r_.h - p.y) * ky_;
@@ -260,6 +260,26 @@ void StampBounds(const Placement& at, Stamp& out) {
     out.height = static_cast<int>(std::ceil(maxY)) + 1 - out.y;
 }
 
+namespace {
+
+// 16.16 fixed point, kept within what the sampler can take (pictures are far smaller).
+std::int32_t Fixed(float v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -30000.0f, 30000.0f) * 65536.0f)); }
+
+// Narrows [i0, i1) to the pixels whose coordinate a0 + i * da lies within (lo, hi).
+void Within(float a0, float da, float lo, float hi, int& i0, int& i1) {
+    if (std::fabs(da) < 1e-12f) {
+        if (a0 <= lo || a0 >= hi) i1 = i0;
+        return;
+    }
+    float t0 = (lo - a0) / da, t1 = (hi - a0) / da;
+    if (t0 > t1) std::swap(t0, t1);
+    const float limit = static_cast<float>(i1) + 1;
+    i0 = std::max(i0, static_cast<int>(std::floor(std::clamp(t0, -1.0f, limit))));
+    i1 = std::min(i1, static_cast<int>(std::ceil(std::clamp(t1, -1.0f, limit))) + 1);
+}
+
+}  // namespace
+
 void SamplePicture(const Picture& picture, const Rect& region, const Placement& at, Color tint, Stamp& out) {
     const Sampler sampler(picture, region);
     const RegionMap map(region, at.local);
@@ -267,15 +287,36 @@ void SamplePicture(const Picture& picture, const Rect& region, const Placement& 
     const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     const bool white = rgb == 0x00FFFFFFu;
     const EdgeCoverage edge(at);
-    if (sampler.Empty()) return ForEachPixel(at, out, [](Vec2) { return 0u; });
-    ForEachPixel(at, out, [&](Vec2 local) {
-        const float c = edge.At(local);
-        if (c <= 0) return 0u;
-        std::uint32_t p = sampler.At(map.u0 + local.x * map.du, map.v0 + local.y * map.dv);
-        if (p == 0) return 0u;
-        if (!white) p = Tinted(p, r, g, b);
-        return c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
-    });
+    const Inverse inv(at);
+    if (sampler.Empty() || !inv.ok || out.width <= 0 || out.height <= 0)
+        return ForEachPixel(at, out, [](Vec2) { return 0u; });
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    // Row by row, only over the pixels the turned rectangle reaches, stepping the picture
+    // coordinates in fixed point: this is what runs for every segment while the ring turns.
+    const Rect& l = at.local;
+    const float mx = edge.MarginX(), my = edge.MarginY();
+    const Vec2 step = inv.col0;
+    const std::int32_t du = Fixed(step.x * map.du), dv = Fixed(step.y * map.dv);
+    for (int j = 0; j < out.height; ++j) {
+        const Vec2 first = inv.Apply(static_cast<float>(out.x) + 0.5f, static_cast<float>(out.y + j) + 0.5f);
+        int i0 = 0, i1 = out.width;
+        Within(first.x, step.x, l.x - mx, l.x + l.w + mx, i0, i1);
+        Within(first.y, step.y, l.y - my, l.y + l.h + my, i0, i1);
+        i0 = std::max(i0, 0);
+        i1 = std::min(i1, out.width);
+        if (i0 >= i1) continue;
+        Vec2 local = first + step * static_cast<float>(i0);
+        std::int32_t u = Fixed(map.u0 + local.x * map.du - 0.5f), v = Fixed(map.v0 + local.y * map.dv - 0.5f);
+        std::uint32_t* row = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width)];
+        for (int i = i0; i < i1; ++i, local = local + step, u += du, v += dv) {
+            const float c = edge.At(local);
+            if (c <= 0) continue;
+            std::uint32_t p = sampler.At(u, v);
+            if (p == 0) continue;
+            if (!white) p = Tinted(p, r, g, b);
+            row[i] = c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
+        }
+    }
 }
 
 float RingCoverage(const Ring& ring, Vec2 p, float pixel) {
@@ -370,7 +411,7 @@ void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& 
     ForEachPixel(at, out, [&](Vec2 local) {
         const float c = PanelCoverage(panel, local, pixel);
         if (c <= 0) return 0u;
-        std::uint32_t p = sampler.At(map.u0 + local.x * map.du, map.v0 + local.y * map.dv);
+        std::uint32_t p = sampler.At(Fixed(map.u0 + local.x * map.du - 0.5f), Fixed(map.v0 + local.y * map.dv - 0.5f));
         if (p == 0) return 0u;
         p = Tinted(p, r, g, b);
         return c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
