@@ -150,7 +150,7 @@ const Stamp* SoftPainter::Find(const Key& key, int ax, int ay, const Placement& 
             node.key() = k;
             it = stamps_.insert(std::move(node)).position;
         }
-        // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 1024
+        // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 4096
         // pixels, so the stamps of an animation, all much the same size, fit each other's.
         Stamp& s = it->second.stamp;
         s.x = bounds.x;
@@ -158,7 +158,7 @@ const Stamp* SoftPainter::Find(const Key& key, int ax, int ay, const Placement& 
         s.width = bounds.width;
         s.height = bounds.height;
         const std::size_t need = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-        s.pixels.reserve((need + 1023) / 1024 * 1024);
+        s.pixels.reserve((need + 4095) / 4096 * 4096);
         make(s);
         s.Seal();
         bytes_ += s.Bytes();

@@ -193,7 +193,7 @@ TEST_F(SoftPainterTest, AnItemFarLargerThanTheFrameGetsAStampOfTheFrameOnly) {
     d.scale = {1000, 1000, 1};  // 20,000 pixels a side
     Paint(painter);
     // One frame's pixels, give or take the step storage comes in.
-    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>((kW * kH + 1024) * 4));
+    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>((kW * kH + 4096) * 4));
     EXPECT_EQ(At(0, 0), 0xFF0000u);
     EXPECT_EQ(At(kW - 1, kH - 1), 0xFF0000u);
     // Such a stamp belongs to its place: moved, the item is cut anew.
