@@ -204,13 +204,14 @@ TEST_F(SoftPainterTest, AnItemFarLargerThanTheFrameGetsAStampOfTheFrameOnly) {
 }
 
 TEST_F(SoftPainterTest, StampsStayWithinTheBudgetAndUnusedOnesAreDropped) {
-    // Room for about four 22 x 22 pixel stamps.
-    SoftPainter painter(&texts, 4 * 22 * 22 * 4);
+    // Each stamp of the 20 x 20 pixel sprite takes one step of storage (4096 pixels); room for four.
+    constexpr std::size_t kStamp = 4096 * 4;
+    SoftPainter painter(&texts, 4 * kStamp);
     DrawItem& d = AddSprite();
     for (int turn = 0; turn < 40; ++turn) {
         d.rotation = static_cast<float>(turn) * 0.5f;
         Paint(painter);
-        EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>(4 * 30 * 30 * 4)) << "turn " << turn;
+        EXPECT_LE(painter.Stats().stampBytes, 4 * kStamp) << "turn " << turn;
     }
     EXPECT_LE(painter.StampCount(), 4u);
     // The stamp drawn last survives the drop; after a long while unseen, nothing is kept.
