@@ -123,7 +123,7 @@ Usage: chromaring [options]
   --replay FILE           replay a recorded run (headless)
   --view NAME             open a view first: menu, play, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
-  --renderer software     force SDL's software renderer
+  --renderer software     draw without the GPU (our own CPU painter)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
   --help, --version       this text; the version

@@ -5,22 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/text_box.h"
+
 namespace cr::soft {
 namespace {
-
-// Where a line of text starts, relative to its object, for its alignment.
-float LeftEdge(TextAlign align, float width) {
-    switch (align) {
-        case TextAlign::Left: return 0;
-        case TextAlign::Right: return -width;
-        case TextAlign::Center: break;
-    }
-    return -width * 0.5f;
-}
-
-std::size_t CodePoints(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
 
 float Length(Vec2 v) { return std::hypot(v.x, v.y); }
 
@@ -240,19 +228,15 @@ bool SoftPainter::Text(const DrawItem& item) {
     const int pixels = static_cast<int>(std::lround(item.fontSize * ppu));
     if (pixels < 1) return false;
     const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
-    // Before rasterising anything, a generous guess of the text's box: no glyph is wider than 1.5 line
-    // heights, and a line is under 1.5 font sizes high.
-    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
-    const float guessW = 1.5f * static_cast<float>(CodePoints(*item.text)) * item.fontSize;
-    const float guessH = 1.5f * lines * item.fontSize;
+    // Before rasterising anything: text wholly off screen is skipped.
     Stamp guess;
-    StampBounds({xf.axisX, xf.axisY, {LeftEdge(item.align, guessW), -guessH * 0.5f, guessW, guessH}}, guess);
+    StampBounds({xf.axisX, xf.axisY, TextGuessBox(*item.text, item.fontSize, item.align)}, guess);
     const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
     if (!OnCanvas(guess, ax, ay)) return false;
     const TextPixels* t = texts_->Pixels(*item.text, pixels, item.bold, item.align);
     if (!t || t->width <= 0 || t->height <= 0) return false;
     const float w = static_cast<float>(t->width) / ppu, h = static_cast<float>(t->height) / ppu;
-    const Placement at{xf.axisX, xf.axisY, {LeftEdge(item.align, w), -h * 0.5f, w, h}};
+    const Placement at{xf.axisX, xf.axisY, TextBox(item.align, w, h)};
     const std::uint32_t rgb = PackRgb(item.color);
     const int alpha = AlphaByte(item.color.a);
     if (item.rotation == 0 && item.scale.x == 1 && item.scale.y == 1) {

@@ -5,6 +5,7 @@
 
 #include "platform/outline.h"
 #include "platform/sdl/shape_mesh.h"
+#include "platform/text_box.h"
 
 namespace cr::sdl {
 namespace {
@@ -32,20 +33,6 @@ Bounds BoundsOf(const ItemTransform& xf, const Rect& local) {
 Rect UvOf(const Sprite& s) {
     const float w = static_cast<float>(s.texture->Width()), h = static_cast<float>(s.texture->Height());
     return {s.rect.x / w, 1.0f - s.rect.y / h, s.rect.w / w, -s.rect.h / h};
-}
-
-// Where a line of text starts, relative to its object, for its alignment.
-float LeftEdge(TextAlign align, float width) {
-    switch (align) {
-        case TextAlign::Left: return 0;
-        case TextAlign::Right: return -width;
-        case TextAlign::Center: break;
-    }
-    return -width * 0.5f;
-}
-
-std::size_t CodePoints(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -126,17 +113,13 @@ bool DrawListPainter::Text(const DrawItem& item) {
     const int pixels = static_cast<int>(std::lround(item.fontSize * view_.pixelsPerUnit));
     if (pixels < 1) return false;
     const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
-    // Before rasterising anything, a generous guess of the text's box: no glyph is wider than 1.5 line
-    // heights, and a line is under 1.5 font sizes high.
-    const float lines = static_cast<float>(std::count(item.text->begin(), item.text->end(), '\n') + 1);
-    const float guessW = 1.5f * static_cast<float>(CodePoints(*item.text)) * item.fontSize;
-    const float guessH = 1.5f * lines * item.fontSize;
-    const Bounds guess = BoundsOf(xf, {LeftEdge(item.align, guessW), -guessH * 0.5f, guessW, guessH});
+    // Before rasterising anything: text wholly off screen is skipped.
+    const Bounds guess = BoundsOf(xf, TextGuessBox(*item.text, item.fontSize, item.align));
     if (!Visible(guess.min, guess.max)) return false;
     const TextTexture* t = texts_->Get(*item.text, pixels, item.bold, item.align);
     if (!t) return false;
     const float w = static_cast<float>(t->width) * upp, h = static_cast<float>(t->height) * upp;
-    const Rect local{LeftEdge(item.align, w), -h * 0.5f, w, h};
+    const Rect local = TextBox(item.align, w, h);
     Vec2 corners[4] = {xf.Apply({local.x, local.y + local.h}), xf.Apply({local.x + local.w, local.y + local.h}),
                        xf.Apply({local.x + local.w, local.y}), xf.Apply({local.x, local.y})};
     // Upright, unscaled text lands on whole pixels so its glyphs stay as sharp as SDL_ttf drew them.
