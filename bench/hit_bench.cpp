@@ -44,7 +44,7 @@ struct RingWorld {
         world.Frame();  // the ring builds its arcs on its first frame
         gyro = Gyro::g;
         // An angle no segment edge lines up with.
-        if (gyro) gyro->rotator->localRotation = 17.3f;
+        if (gyro) gyro->rotator->SetLocalRotation(17.3f);
     }
     bool Ok(benchmark::State& state) const {
         std::size_t segments = 0;
@@ -99,12 +99,13 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
-// One segment asked on its own (SubArc::IsCrashed): its world transform read afresh, then the pixel.
+// One segment asked on its own (SubArc::IsCrashed): its world placement (worked out again only when
+// the segment or an ancestor has moved since the last query), then the pixel.
 void BM_PixelHitTest(benchmark::State& state) {
     RingWorld w;
     if (!w.Ok(state)) return;
     const ColorPerPixelDetectionWithRotation& detect = *w.gyro->subArcs[0]->colorPerPixelDetectionWithRotation;
-    const std::vector<Vec3> points = NearSegmentPoints(w.gyro->rotator->localRotation);
+    const std::vector<Vec3> points = NearSegmentPoints(w.gyro->rotator->LocalRotation());
     std::size_t i = 0, hits = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -117,6 +118,26 @@ void BM_PixelHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_PixelHitTest);
 
+// The same with the ring turned a little before every query, so the placement is worked out every
+// time: a query on a frame the ring has moved. The turn itself is timed too.
+void BM_PixelHitTestAfterATurn(benchmark::State& state) {
+    RingWorld w;
+    if (!w.Ok(state)) return;
+    const ColorPerPixelDetectionWithRotation& detect = *w.gyro->subArcs[0]->colorPerPixelDetectionWithRotation;
+    GameObject& ring = *w.gyro->rotator;
+    const float turn = ring.LocalRotation();
+    const std::vector<Vec3> points = NearSegmentPoints(turn);
+    std::size_t i = 0;
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        ring.SetLocalRotation(i & 1 ? turn : turn + 0.001f);
+        const bool hit = detect.IsCrashed(points[i++ & (kPoints - 1)]);
+        benchmark::DoNotOptimize(hit);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_PixelHitTestAfterATurn);
+
 // The test alone, on a transform given by value (what IsCrashed does after reading the transform).
 void BM_PixelHitTestWithSprite(benchmark::State& state) {
     RingWorld w;
@@ -125,7 +146,7 @@ void BM_PixelHitTestWithSprite(benchmark::State& state) {
     const GameObject& o = detect.Object();
     const Vec3 pos = o.Position(), scale = o.LossyScale();
     const float inv = -o.Rotation();
-    const std::vector<Vec3> points = NearSegmentPoints(w.gyro->rotator->localRotation);
+    const std::vector<Vec3> points = NearSegmentPoints(w.gyro->rotator->LocalRotation());
     std::size_t i = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -181,7 +202,7 @@ BENCHMARK(BM_RingColorQuery);
 void BM_RingColorQueryGap(benchmark::State& state) {
     RingWorld w;
     if (!w.Ok(state)) return;
-    const std::vector<Vec3> points = GapPoints(w.gyro->rotator->localRotation);
+    const std::vector<Vec3> points = GapPoints(w.gyro->rotator->LocalRotation());
     RunColorQuery(state, points, *w.gyro);
     if (state.counters["miss_share"] < 0.99) state.SkipWithError("gap points hit a segment: the ring art changed");
 }

@@ -35,13 +35,13 @@ constexpr float DISSOLVE_TIME = 0.3f;
 constexpr float DISSOLVE_SCALE = 2.0f;
 constexpr float DISSOLVE_TRAIL_FADE_TIME = 0.2f;
 
-TweenSpec ScaleTo(GameObject& o, float end, float duration) {
-    return TweenFloat3([&o] { return std::array<float, 3>{o.localScale.x, o.localScale.y, o.localScale.z}; },
-                       [&o](const std::array<float, 3>& v) { o.localScale = {v[0], v[1], v[2]}; },
+TweenRecipe ScaleTo(GameObject& o, float end, float duration) {
+    return TweenFloat3([&o] { const Vec3 s = o.LocalScale(); return std::array<float, 3>{s.x, s.y, s.z}; },
+                       [&o](const std::array<float, 3>& v) { o.SetLocalScale({v[0], v[1], v[2]}); },
                        {end, end, end}, duration);
 }
 
-TweenSpec MoveTo(GameObject& o, Vec3 end, float duration) {
+TweenRecipe MoveTo(GameObject& o, Vec3 end, float duration) {
     return TweenFloat3([&o] {
                            const Vec3 p = o.Position();
                            return std::array<float, 3>{p.x, p.y, p.z};
@@ -50,7 +50,7 @@ TweenSpec MoveTo(GameObject& o, Vec3 end, float duration) {
                        {end.x, end.y, end.z}, duration);
 }
 
-TweenSpec FadeTo(Renderer& r, float end, float duration) {
+TweenRecipe FadeTo(Renderer& r, float end, float duration) {
     return TweenFloat([&r] { return r.color.a; }, [&r](float a) { r.color.a = a; }, end, duration);
 }
 
@@ -84,8 +84,8 @@ void Ball::SetStartAngle(float angle, float distance) {
     o.SetPosition({0, distance, 0});
     o.RotateAround({0, 0, 0}, angle);
     // The body stays upright; only the trail lies along the flight line.
-    o.localRotation = 0;
-    if (trailRenderer) trailRenderer->Object().localRotation = angle;
+    o.SetLocalRotation(0);
+    if (trailRenderer) trailRenderer->Object().SetLocalRotation(angle);
     dir = (Vec3{} - o.Position()).Normalized();
 }
 
@@ -110,11 +110,11 @@ void Ball::SetPowerUp(const PowerUp* p) {
 void Ball::SetSize(int size) {
     Size = size;
     const float s = scaleOfTen * std::sqrt(static_cast<float>(size) / 10.0f);
-    Object().localScale = {s, s, s};
+    Object().SetLocalScale({s, s, s});
     InitRadius();
 }
 
-void Ball::InitRadius() { radius = (spr ? spr->BoundsExtents().x : 0.0f) * Object().localScale.x; }
+void Ball::InitRadius() { radius = (spr ? spr->BoundsExtents().x : 0.0f) * Object().LocalScale().x; }
 
 void Ball::SetRandomSize() {
     GameManager& gm = *GameManager::gm;

@@ -9,7 +9,7 @@ namespace cr {
 
 void CameraShaker::ShakeTheCamera() {
     GameObject& target = Object();
-    if (runningShakes_ == 0) restPosition_ = target.localPosition;
+    if (runningShakes_ == 0) restPosition_ = target.LocalPosition();
     ++runningShakes_;
     // Elapsed time of this shake; every shake keeps its own.
     float t = 0;
@@ -17,14 +17,14 @@ void CameraShaker::ShakeTheCamera() {
     GetScene().Timers().EveryFrame(OwnerId(), [this, &target, t](float dt) mutable {
         const Vec3 p0 = restPosition_;
         if (t >= SHAKE_DURATION) {
-            target.localPosition = p0;
+            target.SetLocalPosition(p0);
             --runningShakes_;
             return true;
         }
         t += dt;
         const float dx = SHAKE_AMPLITUDE * std::sin(2 * kPi * t / SHAKE_PERIOD_X);
         const float dy = SHAKE_AMPLITUDE * std::cos(2 * kPi * t / SHAKE_PERIOD_Y);
-        target.localPosition = {p0.x + dx, p0.y + dy, p0.z};
+        target.SetLocalPosition({p0.x + dx, p0.y + dy, p0.z});
         return false;
     });
 }

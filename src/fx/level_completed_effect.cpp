@@ -21,8 +21,8 @@ void LevelCompletedEffect::RunEffect() {
         GameObject* g = glare;
         auto getAlpha = [sr] { return sr->color.a; };
         auto setAlpha = [sr](float a) { sr->color.a = a; };
-        auto getScale = [g] { return std::array<float, 3>{g->localScale.x, g->localScale.y, g->localScale.z}; };
-        auto setScale = [g](const std::array<float, 3>& s) { g->localScale = {s[0], s[1], s[2]}; };
+        auto getScale = [g] { const Vec3 s = g->LocalScale(); return std::array<float, 3>{s.x, s.y, s.z}; };
+        auto setScale = [g](const std::array<float, 3>& s) { g->SetLocalScale({s[0], s[1], s[2]}); };
         constexpr float S = GLARE_END_SCALE;
         seq.Append(TweenFloat(getAlpha, setAlpha, 1, GLARE_IN_TIME))
             .Append(TweenFloat3(getScale, setScale, {S, S, S}, GLARE_GROW_TIME))

@@ -96,23 +96,31 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? r.z / s.z : 0};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void GameObject::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void GameObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation : localRotation; }
+float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
 
 void GameObject::SetRotation(float worldDegrees) {
-    localRotation = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
 }
 
-Vec3 GameObject::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale) : localScale; }
+Vec3 GameObject::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_; }
 
 void GameObject::RotateAround(Vec3 point, float degrees) {
     SetPosition(point + RotateZ(Position() - point, degrees));
-    localRotation += degrees;
+    Rotate(degrees);
+}
+
+void GameObject::NoteVersionAsked() const {
+    for (const GameObject* o = this; o && !o->versionAsked_; o = o->parent_) o->versionAsked_ = true;
+}
+
+void GameObject::Renumber() {
+    versionAsked_ = false;
+    ++transformVersion_;
+    for (const auto& c : children_) c->TransformChanged();
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
@@ -135,13 +143,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     assert(self && "an object is always owned by its parent or the scene");
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+    TransformChanged();  // under other ancestors now, whichever local values are kept
 
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive && active_) DeliverActivation(nowActive);

@@ -51,12 +51,26 @@ public:
     bool IsMarkedForRemoval() const { return removing_; }
 
     // ---- transform
-    Vec3 localPosition;
-    float localRotation = 0;  // degrees, counter-clockwise about the view axis
-    Vec3 localScale = Vec3::One();
+    // The local values change only through these setters (and the calls below built on them), so
+    // TransformVersion sees every change.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        TransformChanged();
+    }
+    float LocalRotation() const { return localRotation_; }  // degrees, counter-clockwise about the view axis
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        TransformChanged();
+    }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        TransformChanged();
+    }
 
     // The local rotation brought into [0, 360).
-    float LocalAngle() const { return NormalizeAngle(localRotation); }
+    float LocalAngle() const { return NormalizeAngle(localRotation_); }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     float Rotation() const;
@@ -65,9 +79,18 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     // Turns the object about its own view axis.
-    void Rotate(float degrees) { localRotation += degrees; }
+    void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
     // Turns the object's position about a world point and the object itself by the same angle.
     void RotateAround(Vec3 point, float degrees);
+
+    // Changes whenever this object or an ancestor is moved, turned, scaled or re-parented (by any of
+    // the calls above); while it reads the same, so does every world value of the object. Never 0,
+    // so a cache can start from 0. Only objects whose version has been asked are renumbered when
+    // something above them changes, so the frame's moves of everything else cost a flag test each.
+    std::uint64_t TransformVersion() const {
+        if (!versionAsked_) NoteVersionAsked();
+        return transformVersion_;
+    }
 
     // ---- components
     template <class T, class... Args>
@@ -89,15 +112,30 @@ private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> c);
     void DeliverActivation(bool nowActive);
+    // Invariant: an object whose version was asked has ancestors whose versions were asked too (asking
+    // marks the whole chain). So an object not asked since its last renumbering has no such
+    // descendants either, and a change to it renumbers nothing.
+    void TransformChanged() {
+        if (versionAsked_) Renumber();
+    }
+    void Renumber();                // this object and each descendant whose version was asked
+    void NoteVersionAsked() const;  // this object and its ancestors
 
+    // The transform and the flag every change of it tests, side by side at the front, as the frame's
+    // moves read and write them together.
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_ = Vec3::One();
+    mutable bool versionAsked_ = false;  // since the last renumbering
+    bool active_ = true;
+    bool removing_ = false;
     Scene* scene_;
     std::string name_;
     std::uint64_t id_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool active_ = true;
-    bool removing_ = false;
+    std::uint64_t transformVersion_ = 1;
 };
 
 template <class T, class... Args>

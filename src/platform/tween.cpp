@@ -237,7 +237,7 @@ void CompleteNow(SequenceState& q) {
 
 // ---- tween helpers
 
-TweenSpec TweenFloat(std::function<float()> get, std::function<void(float)> set, float end, float duration,
+TweenRecipe TweenFloat(std::function<float()> get, std::function<void(float)> set, float end, float duration,
                      Ease ease) {
     struct Link {
         std::function<float()> get;
@@ -246,7 +246,7 @@ TweenSpec TweenFloat(std::function<float()> get, std::function<void(float)> set,
         float end = 0;
     };
     auto link = std::make_shared<Link>(Link{std::move(get), std::move(set), end, end});
-    TweenSpec recipe;
+    TweenRecipe recipe;
     recipe.duration = duration;
     recipe.ease = ease;
     recipe.begin = [link] {
@@ -259,7 +259,7 @@ TweenSpec TweenFloat(std::function<float()> get, std::function<void(float)> set,
     return recipe;
 }
 
-TweenSpec TweenFloat3(std::function<std::array<float, 3>()> get,
+TweenRecipe TweenFloat3(std::function<std::array<float, 3>()> get,
                       std::function<void(const std::array<float, 3>&)> set, std::array<float, 3> end,
                       float duration, Ease ease) {
     struct Link {
@@ -269,7 +269,7 @@ TweenSpec TweenFloat3(std::function<std::array<float, 3>()> get,
         std::array<float, 3> end{};
     };
     auto link = std::make_shared<Link>(Link{std::move(get), std::move(set), end, end});
-    TweenSpec recipe;
+    TweenRecipe recipe;
     recipe.duration = duration;
     recipe.ease = ease;
     recipe.begin = [link] {
@@ -299,7 +299,7 @@ SequenceState* Buildable(const std::weak_ptr<SequenceState>& weak, std::shared_p
 }
 }  // namespace
 
-SequenceHandle& SequenceHandle::Append(TweenSpec tween) {
+SequenceHandle& SequenceHandle::Append(TweenRecipe tween) {
     std::shared_ptr<SequenceState> hold;
     if (SequenceState* q = Buildable(state_, hold)) {
         SequenceItem it;
@@ -319,7 +319,7 @@ SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
     return *this;
 }
 
-SequenceHandle& SequenceHandle::Insert(float atTime, TweenSpec tween) {
+SequenceHandle& SequenceHandle::Insert(float atTime, TweenRecipe tween) {
     std::shared_ptr<SequenceState> hold;
     if (SequenceState* q = Buildable(state_, hold)) {
         SequenceItem it;
@@ -455,7 +455,7 @@ SequenceHandle TweenManager::NewSequence(OwnerId owner) {
     return SequenceHandle(q);
 }
 
-SequenceHandle TweenManager::To(OwnerId owner, TweenSpec tween) {
+SequenceHandle TweenManager::To(OwnerId owner, TweenRecipe tween) {
     SequenceHandle h = NewSequence(owner);
     h.Append(std::move(tween));
     return h;

@@ -26,7 +26,7 @@ namespace cr {
 using OwnerId = std::uint64_t;
 
 // One value animation: from the value found when it starts to its end, over `duration` seconds.
-struct TweenSpec {
+struct TweenRecipe {
     float duration = 0;
     Ease ease = Ease::OutQuad;  // a single tween that names no curve eases out quadratically
     // Called once when the sequence's time first reaches the tween: it takes the start value then,
@@ -36,10 +36,10 @@ struct TweenSpec {
     std::function<void(float eased)> apply;
 };
 
-TweenSpec TweenFloat(std::function<float()> get, std::function<void(float)> set, float end, float duration,
+TweenRecipe TweenFloat(std::function<float()> get, std::function<void(float)> set, float end, float duration,
                      Ease ease = Ease::OutQuad);
 // Three floats at once (positions, scales): one fraction drives all three.
-TweenSpec TweenFloat3(std::function<std::array<float, 3>()> get,
+TweenRecipe TweenFloat3(std::function<std::array<float, 3>()> get,
                       std::function<void(const std::array<float, 3>&)> set, std::array<float, 3> end,
                       float duration, Ease ease = Ease::OutQuad);
 
@@ -60,9 +60,9 @@ public:
 
     // ---- building: only until the sequence first advances; later additions are logged and ignored.
     // Append places the item after everything so far, inserted items included.
-    SequenceHandle& Append(TweenSpec tween);
+    SequenceHandle& Append(TweenRecipe tween);
     SequenceHandle& AppendInterval(float seconds);
-    SequenceHandle& Insert(float atTime, TweenSpec tween);
+    SequenceHandle& Insert(float atTime, TweenRecipe tween);
     SequenceHandle& AppendCallback(std::function<void()> callback);
     SequenceHandle& InsertCallback(float atTime, std::function<void()> callback);
 
@@ -109,7 +109,7 @@ public:
 
     SequenceHandle NewSequence(OwnerId owner);
     // A sequence of one tween: sequence time linear, the tween on its own curve.
-    SequenceHandle To(OwnerId owner, TweenSpec tween);
+    SequenceHandle To(OwnerId owner, TweenRecipe tween);
 
     // Optional: call at the top of every frame. Then anything created at any point of frame F, before
     // or after the Step, first advances in the Step of frame F + 1. Until it is first called each Step

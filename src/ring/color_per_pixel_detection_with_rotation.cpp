@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/renderers.h"
@@ -104,8 +105,15 @@ void ColorPerPixelDetectionWithRotation::MeasureCone() {
              .pivot = pivot};
 }
 
-bool ColorPerPixelDetectionWithRotation::IsCrashed(Vec3 ppos) const { return IsCrashedAt(WorldPlacement(Object()), ppos); }
-
+bool ColorPerPixelDetectionWithRotation::IsCrashed(Vec3 ppos) const {
+    const GameObject& o = Object();
+    const std::uint64_t version = o.TransformVersion();
+    if (version != placedVersion_) {
+        placed_ = WorldPlacement(o);
+        placedVersion_ = version;
+    }
+    return IsCrashedAt(placed_, ppos);
+}
 
 ColorPerPixelDetectionWithRotation::Probe ColorPerPixelDetectionWithRotation::ProbeUnder(const GameObject& parent,
                                                                                          Vec3 point) {
@@ -140,21 +148,36 @@ ColorPerPixelDetectionWithRotation::Placement ColorPerPixelDetectionWithRotation
         chain[n++] = top;
         top = top->Parent();
     }
-    Placement at = top->Parent() ? WorldPlacement(*top) : Placement{top->localPosition, top->localRotation, top->localScale};
+    Placement at = top->Parent() ? WorldPlacement(*top)
+                                 : Placement{top->LocalPosition(), top->LocalRotation(), top->LocalScale()};
     while (n > 0) at = PlacementUnder(at, *chain[--n]);
     return at;
 }
 
 ColorPerPixelDetectionWithRotation::Placement ColorPerPixelDetectionWithRotation::PlacementUnder(const Placement& parent,
                                                                                                  const GameObject& o) {
-    Vec3 offset = Scale(parent.scale, o.localPosition);
+    Vec3 offset = Scale(parent.scale, o.LocalPosition());
     if (parent.rotation != 0 && (offset.x != 0 || offset.y != 0)) offset = RotateZ(offset, parent.rotation);
-    return {parent.position + offset, parent.rotation + o.localRotation, Scale(parent.scale, o.localScale)};
+    return {parent.position + offset, parent.rotation + o.LocalRotation(), Scale(parent.scale, o.LocalScale())};
 }
 
 bool ColorPerPixelDetectionWithRotation::IsCrashedAt(const Placement& at, Vec3 ppos) const {
     if (!sprite || !texture) return false;
-    return IsCrashedWithSprite(at.position, -at.rotation, at.scale, ppos, *sprite, *texture, pivot);
+    return IsCrashedTurned(at.position, InverseTurnOf(at.rotation), at.scale, ppos, *sprite, *texture, pivot);
+}
+
+ColorPerPixelDetectionWithRotation::Turn ColorPerPixelDetectionWithRotation::InverseTurnOf(float rotation) const {
+    // By the bits, not by ==: 0 and -0 are equal but their sines are not, and a NaN equals nothing.
+    // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+    std::uint32_t bits;
+    std::memcpy(&bits, &rotation, sizeof bits);
+    if (!turn_.known || turn_.rotation != bits) turn_ = {.known = true, .rotation = bits, .inverse = TurnBy(-rotation)};
+    return turn_.inverse;
+}
+
+ColorPerPixelDetectionWithRotation::Turn ColorPerPixelDetectionWithRotation::TurnBy(float degrees) {
+    const float r = degrees * kDegToRad;
+    return {std::cos(r), std::sin(r)};
 }
 
 Vec3 ColorPerPixelDetectionWithRotation::RotateAround(Vec3 point, Vec3 sPivot, float angle) {
@@ -194,8 +217,14 @@ int PixelIndex(float start, float fraction, float length) {
 
 bool ColorPerPixelDetectionWithRotation::IsCrashedWithSprite(Vec3 tpos, float invtrot, Vec3 tscale, Vec3 ppos,
                                                              const Sprite& s, const Image& tex, Vec2 sPivot) {
-    const Vec3 q{ppos.x, ppos.y, 0};
-    const Vec3 l = RotateAround(q, tpos, invtrot);
+    return IsCrashedTurned(tpos, TurnBy(invtrot), tscale, ppos, s, tex, sPivot);
+}
+
+// The point is turned about tpos with RotateAround's arithmetic, on the turn's cosine and sine.
+bool ColorPerPixelDetectionWithRotation::IsCrashedTurned(Vec3 tpos, Turn inverse, Vec3 tscale, Vec3 ppos,
+                                                         const Sprite& s, const Image& tex, Vec2 sPivot) {
+    const Vec3 d = Vec3{ppos.x, ppos.y, 0} - tpos;
+    const Vec3 l = Vec3{inverse.c * d.x - inverse.s * d.y, inverse.s * d.x + inverse.c * d.y, d.z} + tpos;
 
     const Rect& rect = s.rect;
     const float ppu = s.pixelsPerUnit;

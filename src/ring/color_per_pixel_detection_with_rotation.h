@@ -27,7 +27,8 @@ public:
 
     void Awake() override;
 
-    // The object's world position, rotation and scale are read afresh on every call. No allocation.
+    // As the object and its parents are placed right now, however they were moved, turned, scaled or
+    // re-parented since the last call. No allocation.
     bool IsCrashed(Vec3 ppos) const;
 
     // ---- for the ring's colour query, which asks every segment under one parent about one point
@@ -66,9 +67,18 @@ public:
     static Vec2 GetPivot(const Sprite& s);
 
 private:
+    // cos and sin of a turn, as RotateZ works them out.
+    struct Turn {
+        float c = 1, s = 0;
+    };
+    static Turn TurnBy(float degrees);
+    static bool IsCrashedTurned(Vec3 tpos, Turn inverse, Vec3 tscale, Vec3 ppos, const Sprite& s, const Image& tex,
+                                Vec2 sPivot);
+
     static Placement WorldPlacement(const GameObject& o);
     static Placement PlacementUnder(const Placement& parent, const GameObject& o);
     bool IsCrashedAt(const Placement& at, Vec3 ppos) const;
+    Turn InverseTurnOf(float rotation) const;
     bool IsCrashedUnderInFull(const Probe& probe) const;
     inline bool CannotReach(const Probe& probe) const;
 
@@ -89,19 +99,35 @@ private:
     };
     void MeasureCone();
     Cone cone_;
+
+    // Caches behind const queries (the scene lives on one thread). The walk up the ancestors was half
+    // of IsCrashed, and the sine and cosine of the test's turn a good part of the rest, for values
+    // that change only when something up the chain moves.
+    // The object's world placement as the walk gives it, at the object's TransformVersion
+    // placedVersion_ (0: not yet worked out).
+    mutable std::uint64_t placedVersion_ = 0;
+    mutable Placement placed_;
+    // The inverse turn the test last used, by the bits of the world rotation it was for.
+    struct RememberedTurn {
+        bool known = false;
+        std::uint32_t rotation = 0;
+        Turn inverse;
+    };
+    mutable RememberedTurn turn_;
 };
 
 inline bool ColorPerPixelDetectionWithRotation::CannotReach(const Probe& probe) const {
     const GameObject& o = Object();
     // Off the cone's direction on every turn the difference can be, for a local turn within one turn
     // either way (the probe's direction lies in [-180, 180]). No cone: an infinite limit, never off.
-    const float d = probe.direction - o.localRotation;
+    const float d = probe.direction - o.LocalRotation();
     const float limit = cone_.limit;
     if (!(std::abs(d) > limit && std::abs(d - 360.0f) > limit && std::abs(d + 360.0f) > limit)) return false;
     // Only then: is the cone good for this object as it is now? Measured on this picture, pixels and
     // pivot; the object pivoted on its parent's position, turned less than a turn, scaled evenly.
-    return probe.usable && o.Parent() == probe.parent && std::abs(o.localRotation) < 360.0f &&
-           o.localPosition == Vec3{} && o.localScale.x == o.localScale.y && o.localScale.x > 0 &&
+    const Vec3 scale = o.LocalScale();
+    return probe.usable && o.Parent() == probe.parent && std::abs(o.LocalRotation()) < 360.0f &&
+           o.LocalPosition() == Vec3{} && scale.x == scale.y && scale.x > 0 &&
            sprite == cone_.sprite && texture == cone_.texture && texture->Version() == cone_.textureVersion &&
            pivot == cone_.pivot;
 }

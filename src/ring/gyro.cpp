@@ -27,7 +27,7 @@ void Gyro::OnDestroy() {
 
 void Gyro::InitRadius() {
     if (!spr) return;
-    radius = spr->BoundsExtents().y * Object().localScale.y;
+    radius = spr->BoundsExtents().y * Object().LocalScale().y;
 }
 
 void Gyro::GenerateGyroForLevel() {
@@ -69,7 +69,7 @@ void Gyro::AddSkullToArc(const Arc& arc) {
     GameObject& skull = GetScene().Instantiate("Skull", Vec3{}, 0);
     skulls.push_back(&skull);
     skull.SetParent(rotator, true);
-    skull.localRotation = angle;
+    skull.SetLocalRotation(angle);
 }
 
 void Gyro::DestroySymbols() {
@@ -83,8 +83,8 @@ void Gyro::AddSymbolToArc(const Arc& arc) {
     GameObject& symbol = GetScene().Instantiate("ColorSymbol", Vec3{}, 0);
     symbols.push_back(&symbol);
     symbol.SetParent(rotator, false);
-    symbol.localPosition = {};
-    symbol.localRotation = middle->Object().LocalAngle();
+    symbol.SetLocalPosition({});
+    symbol.SetLocalRotation(middle->Object().LocalAngle());
     ColorSymbolMark* mark = symbol.GetComponentInChildren<ColorSymbolMark>();
     if (!mark) return;
     // The segments' own tint, and quietly: a missing colour was logged when the segments were tinted.

@@ -116,7 +116,7 @@ void RegisterLevelCompletedEffect(Scene& scene, bool debugKeys) {
         effect.debugKeys = debugKeys;
 
         GameObject& glare = s.CreateObject("Glare", &root);
-        glare.localScale = Vec3::One() * GLARE_START_SCALE;
+        glare.SetLocalScale(Vec3::One() * GLARE_START_SCALE);
         SpriteRenderer& r = glare.AddComponent<SpriteRenderer>();
         r.sprite = GlareSprite();
         r.color = WHITE.WithAlpha(0);

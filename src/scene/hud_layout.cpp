@@ -24,7 +24,7 @@ const Color kHudDim{0.66f, 0.7f, 0.8f, 1};
 Text& AddText(Scene& scene, GameObject& parent, const char* name, Vec3 pos, float size, Color color, bool bold,
               const char* initial = "") {
     GameObject& o = scene.CreateObject(name, &parent);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     Text& t = o.AddComponent<Text>();
     t.text = initial;
     t.fontSize = size;
@@ -66,7 +66,7 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     Text& mult = AddText(scene, hud, "Multiplier", {-1.55f, 3.38f, 0}, 0.34f, kHudWhite, true, "x 1");
     mult.Object().AddComponent<LevelMultiplierViewUpdater>().text = &mult;
     GameObject& track = scene.CreateObject("ProgressTrack", &hud);
-    track.localPosition = {0.25f, 3.38f, 0};
+    track.SetLocalPosition({0.25f, 3.38f, 0});
     UIImage& trackImg = track.AddComponent<UIImage>();
     trackImg.width = 2.6f;
     trackImg.height = 0.12f;
@@ -74,7 +74,7 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     trackImg.color = {1, 1, 1, 0.12f};
     trackImg.sortingOrder = kHudOrder - 1;
     GameObject& bar = scene.CreateObject("ProgressBar", &hud);
-    bar.localPosition = track.localPosition;
+    bar.SetLocalPosition(track.LocalPosition());
     UIImage& barImg = bar.AddComponent<UIImage>();
     barImg.width = trackImg.width;
     barImg.height = trackImg.height;
@@ -101,7 +101,7 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
 
     // The hand rocks below and right of the ring, where a right-handed thumb would drag.
     GameObject& hintObj = scene.CreateObject("HandHint", &hud);
-    hintObj.localPosition = {1.05f, -2.75f, 0};
+    hintObj.SetLocalPosition({1.05f, -2.75f, 0});
     GameObject& hand = scene.CreateObject("Hand", &hintObj);
     SpriteRenderer& handImg = hand.AddComponent<SpriteRenderer>();
     handImg.sprite = HandSprite();

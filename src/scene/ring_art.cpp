@@ -181,7 +181,7 @@ void RegisterColorSymbolTemplate(Scene& scene) {
     scene.RegisterTemplate("ColorSymbol", [](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject("ColorSymbol");
         ColorSymbolMark& mark = AddColorSymbol(s, root, SYMBOL_SIZE, SYMBOL_ORDER, SYMBOL_PIXELS);
-        mark.Object().localPosition = {0, BAND_MIDDLE, 0};
+        mark.Object().SetLocalPosition({0, BAND_MIDDLE, 0});
         mark.keepUpright = true;
         return root;
     });
@@ -208,7 +208,7 @@ GameObject& BuildRing(Scene& scene, GameObject* parent) {
     const float lifeHalfAngle = RING_SEGMENT_DEGREES * 0.5f;
     for (int k = 0; k < RING_SEGMENTS; ++k) {
         GameObject& o = scene.CreateObject("SubArc " + std::to_string(k), &rotator);
-        o.localRotation = static_cast<float>(k) * RING_SEGMENT_DEGREES;
+        o.SetLocalRotation(static_cast<float>(k) * RING_SEGMENT_DEGREES);
         SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
         r.sprite = segment;
         r.sortingOrder = SEGMENT_ORDER;

@@ -76,7 +76,7 @@ std::string RunStats::StateHash() const {
         if (gm->levelManager) d.Add(static_cast<std::uint64_t>(gm->levelManager->level));
     }
     if (const Gyro* g = Gyro::g) {
-        if (g->rotator) d.Add(g->rotator->localRotation);
+        if (g->rotator) d.Add(g->rotator->LocalRotation());
         for (const auto& arc : g->arcs) d.Add(static_cast<std::uint64_t>(arc->hpoints));
     }
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {

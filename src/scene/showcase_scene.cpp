@@ -64,9 +64,9 @@ std::shared_ptr<Image> DialImage() {
 
 GameObject& Place(Scene& scene, const char* name, Vec3 at, float turn = 0, Vec3 scale = Vec3::One()) {
     GameObject& o = scene.CreateObject(name);
-    o.localPosition = at;
-    o.localRotation = turn;
-    o.localScale = scale;
+    o.SetLocalPosition(at);
+    o.SetLocalRotation(turn);
+    o.SetLocalScale(scale);
     return o;
 }
 

@@ -105,7 +105,7 @@ const std::array<ColorSymbolMark::Pictures, SYMBOL_SHAPE_COUNT>& SymbolPictures(
 
 ColorSymbolMark& AddColorSymbol(Scene& scene, GameObject& parent, float size, int sortingOrder, int pixels) {
     GameObject& o = scene.CreateObject("Symbol", &parent);
-    o.localScale = {size, size, size};
+    o.SetLocalScale({size, size, size});
     SpriteRenderer& rim = o.AddComponent<SpriteRenderer>();
     rim.sortingOrder = sortingOrder;
     SpriteRenderer& fill = o.AddComponent<SpriteRenderer>();

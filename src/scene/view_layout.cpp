@@ -65,7 +65,8 @@ public:
 private:
     void Show(bool down) {
         button->pressed = down;
-        face->localPosition.y = down ? 0.0f : LEDGE;
+        const Vec3 at = face->LocalPosition();
+        face->SetLocalPosition({at.x, down ? 0.0f : LEDGE, at.z});
         faceImage->color = down ? Darker(faceColor, 0.14f) : faceColor;
     }
     bool armed_ = false;
@@ -90,7 +91,8 @@ public:
             const float step = std::min(1.0f, GetScene().GetTime().deltaTime * 18.0f);
             position_ += (target - position_) * step;
         }
-        knob->localPosition.x = (position_ * 2 - 1) * KNOB_TRAVEL;
+        const Vec3 at = knob->LocalPosition();
+        knob->SetLocalPosition({(position_ * 2 - 1) * KNOB_TRAVEL, at.y, at.z});
         track->color = Lerp(Color{0.30f, 0.32f, 0.42f, 1}, UI_SWITCH_ON, position_);
     }
 
@@ -101,7 +103,7 @@ private:
 
 GameObject& Child(Scene& scene, GameObject* parent, std::string name, Vec3 at) {
     GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.localPosition = at;
+    o.SetLocalPosition(at);
     return o;
 }
 
@@ -475,7 +477,7 @@ BackgroundResizer& BuildBackground(Scene& scene, GameObject& camera) {
 
 ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings) {
     ViewObjects v;
-    camera.localPosition = settings.cameraStart;
+    camera.SetLocalPosition(settings.cameraStart);
     v.mover = &camera.AddComponent<CameraViewMover>();
     v.background = &BuildBackground(scene, camera);
 

@@ -36,7 +36,7 @@ UIImage& AddPanel(GameObject& o, Color color, float width, float height, float c
 Text& AddText(Scene& scene, GameObject& parent, const char* name, std::string text, Vec3 at, float size, Color color,
               int order) {
     GameObject& o = scene.CreateObject(name, &parent);
-    o.localPosition = at;
+    o.SetLocalPosition(at);
     Text& t = o.AddComponent<Text>();
     t.text = std::move(text);
     t.fontSize = size;
@@ -53,7 +53,7 @@ void AddHouseAd(Scene& scene, GameObject& parent, float width, float height, int
     const float swatch = width * 0.12f;
     for (int i = 0; i < 4; ++i) {
         GameObject& s = scene.CreateObject("Ad Card Colour", &parent);
-        s.localPosition = {(static_cast<float>(i) - 1.5f) * swatch * 1.3f, height * 0.18f, 0};
+        s.SetLocalPosition({(static_cast<float>(i) - 1.5f) * swatch * 1.3f, height * 0.18f, 0});
         AddPanel(s, swatches[i], swatch, swatch, swatch * 0.5f, order + 1);
     }
     Text& title = AddText(scene, parent, "Ad Card Title", "Chroma Ring", {0, -height * 0.05f, 0}, height * 0.12f, ink,
@@ -89,7 +89,8 @@ AdOverlay& AdOverlay::Open(Scene& scene) {
 
     GameObject& close = scene.CreateObject("Ad Close", &root);
     const float closeW = frame.height * 0.14f, closeH = frame.height * 0.06f;
-    close.localPosition = {frame.width * 0.5f - margin - closeW * 0.5f, frame.height * 0.5f - margin - closeH * 0.5f, 0};
+    close.SetLocalPosition(
+        {frame.width * 0.5f - margin - closeW * 0.5f, frame.height * 0.5f - margin - closeH * 0.5f, 0});
     AddPanel(close, {0.85f, 0.86f, 0.9f, 1}, closeW, closeH, closeH * 0.5f, order + 3);
     Button& closeButton = close.AddComponent<Button>();
     closeButton.width = closeW;
@@ -120,7 +121,7 @@ AdBannerView& AdBannerView::Open(Scene& scene) {
     const ViewFrame frame = FrameOf(scene);
     const float height = frame.height * 0.07f;
     GameObject& root = scene.CreateObject("Ad Banner", frame.parent);
-    root.localPosition = {0, frame.height * 0.5f - height * 0.5f, 0};
+    root.SetLocalPosition({0, frame.height * 0.5f - height * 0.5f, 0});
     AddPanel(root, {0.12f, 0.13f, 0.22f, 1}, frame.width, height, 0, kSortingOrder);
     // The banner is as wide as the screen, so presses on it stay with it rather than the game below.
     Button& blocker = root.AddComponent<Button>();

@@ -18,7 +18,7 @@ void BackgroundResizer::ResizeToFitCameraView() {
         return;
     }
     const Vec2 e = renderer->BoundsExtents();
-    const Vec3 scale = background.localScale;
+    const Vec3 scale = background.LocalScale();
     // Without a sprite, or squashed to nothing, there is no factor that would fill the view.
     if (e.x * scale.x == 0 || e.y * scale.y == 0) {
         log::Line("background not resized (no sprite size or zero scale): " + background.Name());
@@ -26,7 +26,7 @@ void BackgroundResizer::ResizeToFitCameraView() {
     }
     const float s = camera->orthographicSize;
     const float a = camera->Aspect();
-    background.localScale = {((s * a) / (e.x * scale.x)) * scale.x, (s / (e.y * scale.y)) * scale.y, scale.z};
+    background.SetLocalScale({((s * a) / (e.x * scale.x)) * scale.x, (s / (e.y * scale.y)) * scale.y, scale.z});
 }
 
 }  // namespace cr

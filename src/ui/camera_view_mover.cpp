@@ -89,11 +89,11 @@ void CameraViewMover::UpdateMainMenuLevelText() {
 // under way may have it standing elsewhere for a moment.
 void CameraViewMover::ShowView(GameObject* view) {
     if (!view || !cam) return;
-    const Vec3 at = view == mainMenuView ? mainMenuPos : view->localPosition;
+    const Vec3 at = view == mainMenuView ? mainMenuPos : view->LocalPosition();
     std::function<void(bool)> done;
     if (view == mainMenuView) done = [this](bool) { DisableAllViews(); };
     else if (view == playView) done = [this](bool) { DisableAllViewsExceptPlayView(); };
-    Slide({at.x, at.y, cam->Object().localPosition.z}, view, false, std::move(done));
+    Slide({at.x, at.y, cam->Object().LocalPosition().z}, view, false, std::move(done));
 }
 
 void CameraViewMover::ShowMainMenuOnTheLeft(GameObject* view) {
@@ -101,8 +101,8 @@ void CameraViewMover::ShowMainMenuOnTheLeft(GameObject* view) {
     if (!view || !mainMenuView || !cam || !main) return;
     const Vec3 beside = view->Position();
     mainMenuView->SetPosition({beside.x - MenuView::ViewWidth(*main), beside.y, mainMenuPos.z});
-    const Vec3 at = mainMenuView->localPosition;
-    Slide({at.x, at.y, cam->Object().localPosition.z}, mainMenuView, true, [this](bool latest) {
+    const Vec3 at = mainMenuView->LocalPosition();
+    Slide({at.x, at.y, cam->Object().LocalPosition().z}, mainMenuView, true, [this](bool latest) {
         if (latest) {
             ResetMainMenuPos();
             return;
@@ -119,7 +119,7 @@ void CameraViewMover::ResetMainMenuPos() {
     if (mainMenuView) mainMenuView->SetPosition(mainMenuPos);
     if (cam) {
         GameObject& c = cam->Object();
-        c.localPosition = {mainMenuPos.x, mainMenuPos.y, c.localPosition.z};
+        c.SetLocalPosition({mainMenuPos.x, mainMenuPos.y, c.LocalPosition().z});
     }
     DisableAllViews();
 }
@@ -155,8 +155,8 @@ void CameraViewMover::Slide(Vec3 target, GameObject* heading, bool besideView,
     sideSlideIsLatest_ = besideView;
     SequenceHandle slide = GetScene().Tweens().NewSequence(OwnerId());
     slide.Append(TweenFloat3(
-        [&c] { return std::array<float, 3>{c.localPosition.x, c.localPosition.y, c.localPosition.z}; },
-        [&c](const std::array<float, 3>& v) { c.localPosition = {v[0], v[1], v[2]}; },
+        [&c] { const Vec3 p = c.LocalPosition(); return std::array<float, 3>{p.x, p.y, p.z}; },
+        [&c](const std::array<float, 3>& v) { c.SetLocalPosition({v[0], v[1], v[2]}); },
         {target.x, target.y, target.z}, SLIDE_DURATION));
     slide.SetEase(Ease::InOutSine);
     if (onComplete)

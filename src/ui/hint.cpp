@@ -10,12 +10,12 @@ void Hint::OnEnable() {
         s.Restart();
     } else {
         GameObject* h = hand ? hand : &Object();
-        h->localRotation = START_ANGLE;
+        h->SetLocalRotation(START_ANGLE);
         // From -30° up to +30° is the short way round, so a plain tween of the angle takes it.
         s = GetScene()
                 .Tweens()
                 .NewSequence(h->Id())
-                .Append(TweenFloat([h] { return h->localRotation; }, [h](float v) { h->localRotation = v; },
+                .Append(TweenFloat([h] { return h->LocalRotation(); }, [h](float v) { h->SetLocalRotation(v); },
                                    END_ANGLE, SWING_DURATION))
                 .SetEase(Ease::InOutSine)
                 .SetLoops(-1, LoopType::Yoyo)

@@ -71,13 +71,13 @@ float LevelProgressViewUpdater::Fraction(int progress, int multiplier) {
 }
 
 // The tweens reach only the image, which lives on the object that owns them.
-TweenSpec LevelProgressViewUpdater::FillTo(float end, float duration) const {
+TweenRecipe LevelProgressViewUpdater::FillTo(float end, float duration) const {
     UIImage* image = bar;
     return TweenFloat([image] { return image->fillAmount; }, [image](float v) { image->fillAmount = v; }, end,
                       duration);
 }
 
-TweenSpec LevelProgressViewUpdater::AlphaTo(float end, float duration) const {
+TweenRecipe LevelProgressViewUpdater::AlphaTo(float end, float duration) const {
     UIImage* image = bar;
     return TweenFloat([image] { return image->color.a; }, [image](float v) { image->color.a = v; }, end, duration);
 }

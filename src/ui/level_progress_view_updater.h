@@ -46,8 +46,8 @@ public:
     static float Fraction(int progress, int multiplier);
 
 private:
-    TweenSpec FillTo(float end, float duration) const;
-    TweenSpec AlphaTo(float end, float duration) const;
+    TweenRecipe FillTo(float end, float duration) const;
+    TweenRecipe AlphaTo(float end, float duration) const;
 };
 
 }  // namespace cr

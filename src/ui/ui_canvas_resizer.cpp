@@ -17,13 +17,13 @@ void UICanvasResizer::ResizeToFitCameraView() {
         log::Line("canvas not resized (needs a UIRect and a camera): " + canvas.Name());
         return;
     }
-    const float sx = canvas.localScale.x, sy = canvas.localScale.y;
+    const float sx = canvas.LocalScale().x, sy = canvas.LocalScale().y;
     // A canvas squashed to nothing has no size that would cover the view.
     if (sx == 0 || sy == 0) {
         log::Line("canvas not resized (zero scale): " + canvas.Name());
         return;
     }
-    canvas.localPosition = {0, 0, canvas.Position().z};
+    canvas.SetLocalPosition({0, 0, canvas.Position().z});
     const float s = camera->orthographicSize;
     const float a = camera->Aspect();
     const float h = (s + s) / sy;

@@ -55,7 +55,7 @@ public:
         game.Frame(state);
         return state;
     }
-    float Turn() const { return game.gyro->rotator->localRotation; }
+    float Turn() const { return game.gyro->rotator->LocalRotation(); }
 
     testing::TestGame game;
     sdl::InputTranslator translator;

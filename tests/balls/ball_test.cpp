@@ -34,7 +34,7 @@ int StepUntilContact(BallsWorld& w, Ball& b, int maxFrames = 600) {
     return -1;
 }
 
-float BodyScale(const Ball& b) { return b.spr->Object().localScale.x; }
+float BodyScale(const Ball& b) { return b.spr->Object().LocalScale().x; }
 
 // ---- placement, colour, size
 
@@ -48,9 +48,9 @@ TEST(BallSetUp, PlacementTurnsPositionAndTrailButKeepsTheBodyUpright) {
         const Vec3 p = b.Object().Position();
         EXPECT_NEAR(p.x, -6.0f * std::sin(r), 1e-4f);
         EXPECT_NEAR(p.y, 6.0f * std::cos(r), 1e-4f);
-        EXPECT_FLOAT_EQ(b.Object().localRotation, 0.0f);
+        EXPECT_FLOAT_EQ(b.Object().LocalRotation(), 0.0f);
         EXPECT_FLOAT_EQ(b.spr->Object().Rotation(), 0.0f);
-        EXPECT_FLOAT_EQ(b.trailRenderer->Object().localRotation, angle);
+        EXPECT_FLOAT_EQ(b.trailRenderer->Object().LocalRotation(), angle);
         // Straight at the centre, unit length.
         EXPECT_NEAR(b.dir.x, -p.x / 6.0f, 1e-5f);
         EXPECT_NEAR(b.dir.y, -p.y / 6.0f, 1e-5f);
@@ -95,8 +95,8 @@ TEST(BallSetUp, SizeSetsScaleByTheSquareRootAndRadiusFromTheBodySprite) {
         Ball& b = w.MakeBall(0, ColorType::TYPE_1, 6.0f, c.size);
         const float scale = b.scaleOfTen * c.factor;
         EXPECT_EQ(b.Size, c.size);
-        EXPECT_NEAR(b.Object().localScale.x, scale, 1e-6f);
-        EXPECT_NEAR(b.Object().localScale.y, scale, 1e-6f);
+        EXPECT_NEAR(b.Object().LocalScale().x, scale, 1e-6f);
+        EXPECT_NEAR(b.Object().LocalScale().y, scale, 1e-6f);
         EXPECT_NEAR(b.radius, b.spr->BoundsExtents().x * scale, 1e-6f);
     }
     // The art: a size-10 ball is about a tenth of the ring across.

@@ -139,7 +139,7 @@ public:
     }
     void StopRing(float rotation = 0) {
         touch->speed = 0;
-        gyro->rotator->localRotation = rotation;
+        gyro->rotator->SetLocalRotation(rotation);
     }
 
     void Step(int frames = 1, float dt = FRAME) {

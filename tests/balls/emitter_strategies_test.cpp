@@ -187,7 +187,7 @@ void ExpectWave(const std::vector<Ball*>& balls, float lastDist, const ExpectedW
         SCOPED_TRACE("ball " + std::to_string(i));
         const Ball& b = *balls[i];
         const ExpectedBall& e = expected.balls[i];
-        EXPECT_FLOAT_EQ(b.trailRenderer->Object().localRotation, e.angle);
+        EXPECT_FLOAT_EQ(b.trailRenderer->Object().LocalRotation(), e.angle);
         EXPECT_NEAR(AngleOf(b.Object().Position()), NormalizeAngle(e.angle), 2e-3f);
         EXPECT_NEAR(b.Object().Position().Length(), e.distance, 1e-4f);
         EXPECT_EQ(b.CType, e.color);
@@ -245,7 +245,7 @@ TEST(PatternWaves, ABallIsColouredBeforeItIsOfferedAPowerUpAndSizedLast) {
         const int interval = r.Range(20, 40);
         const int size = r.Value() > 0.5f ? 20 : 30;
         ASSERT_EQ(balls.size(), 1u);
-        EXPECT_FLOAT_EQ(balls[0]->trailRenderer->Object().localRotation, a);
+        EXPECT_FLOAT_EQ(balls[0]->trailRenderer->Object().LocalRotation(), a);
         EXPECT_EQ(balls[0]->CType, c);
         EXPECT_EQ(balls[0]->powerUp, &PowerUp::health);
         EXPECT_EQ(balls[0]->spr->sprite, balls[0]->healthBall);
@@ -388,7 +388,7 @@ TEST(FourDifferentParallel, EachBallKeepsToItsQuarter) {
         ASSERT_EQ(balls.size(), 4u);
         const float lo[] = {315, 5, 135, 175}, hi[] = {335, 45, 155, 225};
         for (std::size_t i = 0; i < 4; ++i) {
-            const float a = balls[i]->trailRenderer->Object().localRotation;
+            const float a = balls[i]->trailRenderer->Object().LocalRotation();
             EXPECT_GE(a, lo[i] - 1e-3f) << i;
             EXPECT_LE(a, hi[i] + 1e-3f) << i;
         }

@@ -24,13 +24,13 @@ Vec3 Offset(double t) {
 struct ShakeScene {
     ShakeScene() {
         camera = &scene.CreateObject("Main Camera");
-        camera->localPosition = kRest;
+        camera->SetLocalPosition(kRest);
         camera->AddComponent<Camera>();
         shaker = &camera->AddComponent<CameraShaker>();
         scene.AwakePending();
         scene.Frame(fxtest::kFrame, InputState{});
     }
-    Vec3 Position() const { return camera->localPosition; }
+    Vec3 Position() const { return camera->LocalPosition(); }
 
     Scene scene;
     GameObject* camera = nullptr;
@@ -109,7 +109,7 @@ TEST(CameraShake, ALaterShakeTakesTheCurrentPositionAsItsStart) {
     for (int k = 0; k < 13; ++k) s.scene.Frame(fxtest::kFrame, InputState{});
     ASSERT_FALSE(s.shaker->IsShaking());
     const Vec3 moved{4, 5, -10};
-    s.camera->localPosition = moved;
+    s.camera->SetLocalPosition(moved);
     s.shaker->ShakeTheCamera();
     for (int k = 0; k < 13; ++k) s.scene.Frame(fxtest::kFrame, InputState{});
     EXPECT_EQ(s.Position(), moved);

@@ -159,7 +159,7 @@ TEST(EffectArt, LevelCompletedTemplateStartsItsGlareSmallAndUnseen) {
     auto* glare = effect->glare->GetComponent<SpriteRenderer>();
     ASSERT_NE(glare, nullptr);
     EXPECT_EQ(glare->color.a, 0.0f);
-    EXPECT_EQ(effect->glare->localScale, Vec3::One() * scene::GLARE_START_SCALE);
+    EXPECT_EQ(effect->glare->LocalScale(), Vec3::One() * scene::GLARE_START_SCALE);
     EXPECT_GT(glare->sortingOrder, kHighestGameOrder);
 }
 

@@ -133,7 +133,7 @@ TEST(GameOverBorderFlash, DebugKeyGStartsThePulseOnlyWithDebugKeys) {
 TEST(GameOverBorderFlash, PanelSitsOnTheCameraAndSpansTheView) {
     BorderScene b;
     EXPECT_EQ(b.panel->Parent(), b.camera);
-    EXPECT_EQ(b.panel->localPosition, Vec3{});
+    EXPECT_EQ(b.panel->LocalPosition(), Vec3{});
     const UIImage& img = *b.flash->img;
     EXPECT_EQ(img.width, 5.625f);
     EXPECT_EQ(img.height, 10.0f);

@@ -25,7 +25,7 @@ TEST(LevelCompletedGlare, FadesInThenGrowsThenFadesOutOnEasedCurves) {
     GameObject& glare = *effect->glare;
     auto* sprite = glare.GetComponent<SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
-    const float startScale = glare.localScale.x;
+    const float startScale = glare.LocalScale().x;
     EXPECT_EQ(sprite->color.a, 0.0f) << "the glare starts unseen";
     EXPECT_LT(startScale, LevelCompletedEffect::GLARE_END_SCALE) << "the glare grows";
 
@@ -36,7 +36,7 @@ TEST(LevelCompletedGlare, FadesInThenGrowsThenFadesOutOnEasedCurves) {
     std::vector<Sample> samples;
     Watch watch;
     copy.AddComponent<Watcher>(watch);
-    watch.eachFrame = [&] { samples.push_back({sprite->color.a, glare.localScale}); };
+    watch.eachFrame = [&] { samples.push_back({sprite->color.a, glare.LocalScale()}); };
     effect->RunEffect();
     fx.Frames(70);
     ASSERT_TRUE(watch.destroyed);

@@ -32,8 +32,8 @@ TEST(DrawList, SortsBySortOrderKeepsHierarchyOrderAndSkipsHiddenThings) {
     off.GetComponent<SpriteRenderer>()->SetEnabled(false);
     scene.AwakePending();
 
-    top.localPosition = {1, 2, 0};
-    top.localRotation = 30;
+    top.SetLocalPosition({1, 2, 0});
+    top.SetLocalRotation(30);
     DrawList list;
     BuildDrawList(scene, list);
     ASSERT_EQ(list.items.size(), 3u);
@@ -101,7 +101,7 @@ TEST(Buttons, APressAndReleaseOnTheTopmostButtonClicksIt) {
     low.height = high.height = 1;
     high.sortingOrder = low.sortingOrder + 1;
     auto& elsewhere = scene.CreateObject("elsewhere").AddComponent<Button>();
-    elsewhere.Object().localPosition = {0, 3, 0};
+    elsewhere.Object().SetLocalPosition({0, 3, 0});
     scene.AwakePending();
 
     auto press = [&](Vec2 down, Vec2 up) {

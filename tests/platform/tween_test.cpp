@@ -89,7 +89,7 @@ TEST(EaseTest, OnlyOutBackLeavesTheRangeAndOthersNeverTurnBack) {
 
 TEST(TweenFloatTest, StartIsTheValueAtBeginNotAtCreation) {
     float x = 2.0f;
-    TweenSpec recipe = TweenFloat([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f, Ease::Linear);
+    TweenRecipe recipe = TweenFloat([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f, Ease::Linear);
     EXPECT_EQ(recipe.duration, 1.0f);
     EXPECT_EQ(recipe.ease, Ease::Linear);
     x = 4.0f;
@@ -106,7 +106,7 @@ TEST(TweenFloatTest, StartIsTheValueAtBeginNotAtCreation) {
 
 TEST(TweenFloat3Test, MovesAllThreeByOneFraction) {
     std::array<float, 3> p{0.0f, 1.0f, -2.0f};
-    TweenSpec recipe = TweenFloat3([&] { return p; }, [&](const std::array<float, 3>& v) { p = v; },
+    TweenRecipe recipe = TweenFloat3([&] { return p; }, [&](const std::array<float, 3>& v) { p = v; },
                                  {2.0f, 3.0f, 2.0f}, 0.5f);
     recipe.begin();
     recipe.apply(0.5f);
@@ -121,7 +121,7 @@ TEST(TweenFloat3Test, MovesAllThreeByOneFraction) {
 
 class SequenceTest : public testing::Test {
 protected:
-    TweenSpec To(float& target, float end, float duration, Ease ease = Ease::OutQuad) {
+    TweenRecipe To(float& target, float end, float duration, Ease ease = Ease::OutQuad) {
         return TweenFloat([&target] { return target; }, [&target](float v) { target = v; }, end, duration, ease);
     }
     void Steps(int n, float dt = kFrame) {

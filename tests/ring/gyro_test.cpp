@@ -55,7 +55,7 @@ TEST_F(GyroTest, FirstFrameMeasuresBuildsAndResets) {
 }
 
 TEST_F(GyroTest, RadiusFollowsTheRingsScale) {
-    ringObject->localScale = {2, 2, 1};
+    ringObject->SetLocalScale({2, 2, 1});
     StartWith(LevelText(THREE_ARCS));
     EXPECT_FLOAT_EQ(gyro->radius, 3.0f);
 }
@@ -271,7 +271,7 @@ TEST_F(GyroTest, SkullSitsAtTheMiddleOfItsDeadZoneAndTurnsWithTheRing) {
     };
     const Case cases[] = {{{10, 11, 0}, 330}, {{0, 1, 2}, 30}, {{11, 0}, 345}, {{3}, 90}, {{6, 7}, 195}};
     Create();
-    gyro->rotator->localRotation = 40;  // the ring is turned when the level changes
+    gyro->rotator->SetLocalRotation(40);  // the ring is turned when the level changes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         UseLevel(LevelText({{"TYPE_1", {4, 5}}, {"DEAD_ZONE", c.segments}}));
@@ -279,7 +279,7 @@ TEST_F(GyroTest, SkullSitsAtTheMiddleOfItsDeadZoneAndTurnsWithTheRing) {
         ASSERT_EQ(gyro->skulls.size(), 1u);
         GameObject& skull = *gyro->skulls[0];
         EXPECT_EQ(skull.Parent(), gyro->rotator);
-        EXPECT_FLOAT_EQ(skull.localRotation, c.angle);
+        EXPECT_FLOAT_EQ(skull.LocalRotation(), c.angle);
         EXPECT_NEAR(skull.Position().Length(), 0, 1e-5f);
         EXPECT_FLOAT_EQ(gyro->arcs[1]->GetSkullAngleForArc(), c.angle);
     }
@@ -306,7 +306,7 @@ TEST_F(GyroTest, RebuildReplacesTheSkulls) {
     gyro->RecreateGyro();
     ASSERT_EQ(gyro->skulls.size(), 1u);
     EXPECT_NE(gyro->skulls[0], old);
-    EXPECT_FLOAT_EQ(gyro->skulls[0]->localRotation, 90);
+    EXPECT_FLOAT_EQ(gyro->skulls[0]->LocalRotation(), 90);
     Frame();
     EXPECT_EQ(skullObjects(), 1) << "the previous level's skulls are gone after the frame";
 
@@ -333,7 +333,7 @@ TEST_F(GyroTest, DeadZoneWithoutSegmentsGetsNoSkull) {
     log::Capture capture;
     StartWith(LevelText({{"TYPE_1", {0, 1}}, {"DEAD_ZONE", {}}, {"DEAD_ZONE", {40}}, {"DEAD_ZONE", {5}}}));
     ASSERT_EQ(gyro->skulls.size(), 1u);
-    EXPECT_FLOAT_EQ(gyro->skulls[0]->localRotation, 150);
+    EXPECT_FLOAT_EQ(gyro->skulls[0]->LocalRotation(), 150);
     EXPECT_EQ(capture.Count("no skull"), 2);
     // The empty dead zones are still arcs: they keep their health and never fail the ring.
     EXPECT_TRUE(gyro->IsAlive());

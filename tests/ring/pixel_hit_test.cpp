@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/input.h"
@@ -223,14 +224,91 @@ TEST(PixelHitTest, ComponentFollowsItsObjectAndParents) {
 
     EXPECT_TRUE(tester.IsCrashed({0.5f, -0.25f, 0}));
     // A parent's turn turns the hit area: the pixel now lies a quarter turn further on.
-    parent.localRotation = 90;
+    parent.SetLocalRotation(90);
     EXPECT_FALSE(tester.IsCrashed({0.5f, -0.25f, 0}));
     EXPECT_TRUE(tester.IsCrashed({0.25f, 0.5f, 0}));
     // A parent's scale scales it about the pivot.
-    parent.localRotation = 0;
-    parent.localScale = {2, 2, 1};
+    parent.SetLocalRotation(0);
+    parent.SetLocalScale({2, 2, 1});
     EXPECT_TRUE(tester.IsCrashed({1.0f, -0.5f, 0}));
     EXPECT_FALSE(tester.IsCrashed({0.5f, -0.25f, 0}));
+}
+
+// The component keeps its object's world placement between queries; every way the object or an
+// ancestor can move must show in the next answer. Each change is made after the component has
+// answered once, and must change some answer on the grid, so a kept placement would be caught.
+TEST(PixelHitTest, AnswersFollowEveryChangeSinceTheLastQuery) {
+    struct World {
+        Scene scene{SceneSettings{.screenWidth = 1000, .screenHeight = 1000}};
+        std::shared_ptr<Image> image = std::make_shared<Image>(40, 20);
+        GameObject& root = scene.CreateObject("root");
+        GameObject& mid = scene.CreateObject("mid", &root);
+        GameObject& seg = scene.CreateObject("segment", &mid);
+        GameObject& other = scene.CreateObject("other");
+        Tester* tester = nullptr;
+        World() {
+            // An L of opaque pixels, so every turn, mirror and move reads differently.
+            for (int x = 0; x < 40; ++x) image->Pixel(x, 0)[3] = 255;
+            for (int y = 0; y < 20; ++y) image->Pixel(0, y)[3] = 255;
+            seg.AddComponent<SpriteRenderer>().sprite = Sprite::Whole(image, 10);
+            tester = &seg.AddComponent<Tester>();
+            scene.AwakePending();
+            root.SetLocalPosition({0.5f, 0, 0});
+            mid.SetLocalRotation(20);
+            other.SetLocalPosition({-1, 1, 0});
+            other.SetLocalRotation(-35);
+        }
+        // What the test says with the placement read afresh from the object.
+        bool Plain(Vec3 p) const {
+            return Tester::IsCrashedWithSprite(seg.Position(), -seg.Rotation(), seg.LossyScale(), p, *tester->sprite,
+                                               *tester->texture, tester->pivot);
+        }
+    };
+    std::vector<Vec3> grid;
+    for (int y = -30; y <= 30; ++y)
+        for (int x = -30; x <= 30; ++x) grid.push_back({x * 0.2f + 0.03f, y * 0.2f + 0.07f, 0});
+
+    using Changes = std::function<void(World&)>;
+    const struct {
+        const char* name;
+        Changes change;
+    } cases[] = {
+        {"own position", [](World& w) { w.seg.SetLocalPosition({0.3f, -0.4f, 0}); }},
+        {"own turn", [](World& w) { w.seg.SetLocalRotation(90); }},
+        {"own scale, mirrored", [](World& w) { w.seg.SetLocalScale({-1, 1, 1}); }},
+        {"Rotate", [](World& w) { w.seg.Rotate(45); }},
+        {"SetPosition", [](World& w) { w.seg.SetPosition({2, 2, 0}); }},
+        {"SetRotation", [](World& w) { w.seg.SetRotation(-60); }},
+        {"RotateAround", [](World& w) { w.seg.RotateAround({0, 0, 0}, 30); }},
+        {"parent turned", [](World& w) { w.mid.Rotate(15); }},
+        {"grandparent moved", [](World& w) { w.root.SetLocalPosition({-0.5f, 0.5f, 0}); }},
+        {"grandparent scaled", [](World& w) { w.root.SetLocalScale({1.5f, 1.5f, 1}); }},
+        {"parent turned to exactly 0", [](World& w) { w.mid.SetLocalRotation(0); }},
+        {"moved under another parent, local kept", [](World& w) { w.seg.SetParent(&w.other, false); }},
+        {"moved under another parent that then turns",
+         [](World& w) {
+             w.seg.SetParent(&w.other, true);
+             (void)w.tester->IsCrashed({0, 0, 0});
+             w.other.Rotate(40);
+         }},
+        {"parent moved under another", [](World& w) { w.mid.SetParent(&w.other, false); }},
+        {"moved to the scene root", [](World& w) { w.seg.SetParent(nullptr, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<bool> before;
+        for (const Vec3& p : grid) before.push_back(w.tester->IsCrashed(p));
+        c.change(w);
+        int changed = 0, mismatched = 0;
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            const bool now = w.tester->IsCrashed(grid[i]);
+            changed += now != before[i];
+            mismatched += now != w.Plain(grid[i]);
+        }
+        EXPECT_EQ(mismatched, 0);
+        EXPECT_GT(changed, 0) << "the change must move the picture, or the case shows nothing";
+    }
 }
 
 TEST(PixelHitTest, ObjectWithoutPictureNeverHits) {

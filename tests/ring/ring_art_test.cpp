@@ -101,7 +101,7 @@ TEST_F(RingArtTest, PointOnTheBandGivesItsSegmentsArcWhileTheRingTurns) {
     // From the inner edge to the outer, through the probe points of the smallest and largest balls.
     const float radii[] = {1.02f, 1.14f, 1.19f, 1.25f, 1.32f, 1.48f};
     for (float turn : {0.0f, 37.0f, -100.0f, 181.5f, 719.0f}) {
-        gyro->rotator->localRotation = turn;
+        gyro->rotator->SetLocalRotation(turn);
         for (int k = 0; k < 12; ++k)
             for (float r : radii)
                 for (float offset : {0.0f, -12.0f, 12.0f}) {
@@ -115,7 +115,7 @@ TEST_F(RingArtTest, PointOnTheBandGivesItsSegmentsArcWhileTheRingTurns) {
 TEST_F(RingArtTest, GapsHoleAndOutsideGiveUnknown) {
     StartWith(MIXED_LEVEL);
     for (float turn : {0.0f, 37.0f, -100.0f}) {
-        gyro->rotator->localRotation = turn;
+        gyro->rotator->SetLocalRotation(turn);
         for (int k = 0; k < 12; ++k) {
             SCOPED_TRACE(testing::Message() << "turn " << turn << " gap after segment " << k);
             const float gap = turn + 30.0f * static_cast<float>(k) + 15.0f;
@@ -153,7 +153,7 @@ TEST_F(RingArtTest, SkullSitsOnTheBand) {
 TEST_F(RingArtTest, SkullsTakeNoPartInTheColourQuery) {
     StartWith(MIXED_LEVEL);
     ASSERT_EQ(gyro->skulls.size(), 1u);
-    EXPECT_FLOAT_EQ(gyro->skulls[0]->localRotation, 255);
+    EXPECT_FLOAT_EQ(gyro->skulls[0]->LocalRotation(), 255);
     EXPECT_EQ(gyro->GetColorTypeAtPosition(AtAngle(255, 1.25f)), ColorType::UNKNOWN) << "the gap under the skull";
     EXPECT_EQ(gyro->GetColorTypeAtPosition(AtAngle(250, 1.25f)), ColorType::DEAD_ZONE);
 }

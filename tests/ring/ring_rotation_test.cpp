@@ -41,9 +41,9 @@ protected:
     float Idle() { return Step({}); }
     // The frame's turn of the ring, degrees.
     float Step(const InputState& in) {
-        const float before = ring->localRotation;
+        const float before = ring->LocalRotation();
         scene->Frame(FRAME, in);
-        return ring->localRotation - before;
+        return ring->LocalRotation() - before;
     }
 
     GameManager manager;
@@ -92,7 +92,7 @@ TEST_F(TouchControlTest, DragFollowsTheFingerFromFrameToFrame) {
     EXPECT_FLOAT_EQ(Move(420, 300), 10);
     EXPECT_FLOAT_EQ(Move(430, 300), 5);
     EXPECT_FLOAT_EQ(Move(430, 290), 5) << "down in the left half";
-    EXPECT_FLOAT_EQ(ring->localRotation, 20);
+    EXPECT_FLOAT_EQ(ring->LocalRotation(), 20);
 }
 
 TEST_F(TouchControlTest, FreeSpinSlowsAndStops) {
@@ -184,7 +184,7 @@ TEST(RotatorTest, TurnsAtItsSpeedWhateverTheFrameRate) {
         SCOPED_TRACE(testing::Message() << c.left << " " << c.frameTime);
         Scene scene;
         GameObject& o = scene.CreateObject("spinner");
-        o.localRotation = 50;  // discarded at creation
+        o.SetLocalRotation(50);  // discarded at creation
         Rotator& r = o.AddComponent<Rotator>();
         r.rotateLeft = c.left;
         scene.AwakePending();
@@ -197,9 +197,9 @@ TEST(RotatorTest, TurnsAtItsSpeedWhateverTheFrameRate) {
 TEST(RotatorTest, CreationClearsTheWorldRotationUnderATurnedParent) {
     Scene scene;
     GameObject& parent = scene.CreateObject("parent");
-    parent.localRotation = 20;
+    parent.SetLocalRotation(20);
     GameObject& o = scene.CreateObject("spinner", &parent);
-    o.localRotation = 15;
+    o.SetLocalRotation(15);
     o.AddComponent<Rotator>();
     scene.AwakePending();
     EXPECT_FLOAT_EQ(o.Rotation(), 0);
@@ -210,8 +210,8 @@ TEST(FixedRotationTest, KeepsItsScreenOrientationWhileTheParentTurns) {
     GameObject& ring = scene.CreateObject("ring");
     ring.AddComponent<Rotator>().rotationSpeed = 90;
     GameObject& child = scene.CreateObject("label", &ring);
-    child.localPosition = {0, 1, 0};
-    child.localRotation = 10;
+    child.SetLocalPosition({0, 1, 0});
+    child.SetLocalRotation(10);
     child.AddComponent<FixedRotation>();
     scene.AwakePending();
     for (int i = 0; i < 60; ++i) {

@@ -175,9 +175,9 @@ TEST(LocalNetworkOverlayTest, TheCloseButtonClosesTheAdWhereverTheCameraIs) {
     for (const Vec3 cameraAt : {Vec3{0, 0, -10}, Vec3{5.625f, 0, -10}, Vec3{-5.625f, 3, -10}}) {
         SCOPED_TRACE(cameraAt.x);
         CameraScene s;
-        s.camera->Object().localPosition = cameraAt;
+        s.camera->Object().SetLocalPosition(cameraAt);
         GameObject& playObject = s.scene.CreateObject("Play");
-        playObject.localPosition = {cameraAt.x, cameraAt.y, 0};
+        playObject.SetLocalPosition({cameraAt.x, cameraAt.y, 0});
         Button& play = playObject.AddComponent<Button>();
         play.width = 20;
         play.height = 20;

@@ -61,7 +61,7 @@ class CameraScene {
 public:
     CameraScene() {
         GameObject& cam = scene.CreateObject("Main Camera");
-        cam.localPosition = {0, 0, -10};
+        cam.SetLocalPosition({0, 0, -10});
         camera = &cam.AddComponent<Camera>();
         scene.AwakePending();
     }

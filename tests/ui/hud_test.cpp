@@ -587,16 +587,16 @@ TEST_F(HudTest, ASecondShowingIsNotCutShortByTheFirst) {
 // ---------------------------------------------------------------- hand hint
 
 TEST_F(HudTest, HandHintAppearsOnlyWhenShownAndSwingsBackAndForth) {
-    const float sceneAngle = hand->localRotation;
+    const float sceneAngle = hand->LocalRotation();
     Frames(5);
     Frame(/*pointerDown=*/true);
     EXPECT_FALSE(hint->Object().ActiveSelf());
-    EXPECT_EQ(hand->localRotation, sceneAngle) << "nothing moves before it is shown";
+    EXPECT_EQ(hand->LocalRotation(), sceneAngle) << "nothing moves before it is shown";
     EXPECT_FALSE(hint->s.IsActive());
 
     manager->PlayGame();  // the first game of the run shows it
     ASSERT_TRUE(hint->Object().ActiveSelf());
-    EXPECT_EQ(hand->localRotation, -30.0f);
+    EXPECT_EQ(hand->LocalRotation(), -30.0f);
 
     // The sequence's sine curve over the tween's quadratic one: at 0.3 s of 1.2 the sine gives
     // (1 - cos(pi/4)) / 2 of the time.
@@ -617,7 +617,7 @@ TEST_F(HudTest, HandHintAppearsOnlyWhenShownAndSwingsBackAndForth) {
         Frames(s.frame - at);
         at = s.frame;
         SCOPED_TRACE(s.frame);
-        EXPECT_NEAR(hand->localRotation, s.angle, 1e-3);
+        EXPECT_NEAR(hand->LocalRotation(), s.angle, 1e-3);
         ASSERT_TRUE(hint->Object().ActiveSelf());
     }
 
@@ -633,16 +633,16 @@ TEST_F(HudTest, HandHintAppearsOnlyWhenShownAndSwingsBackAndForth) {
 TEST_F(HudTest, HandHintRestartsFromItsStartWhenShownAgain) {
     hint->Show();
     Frames(50);
-    ASSERT_GT(hand->localRotation, 0.0f);
+    ASSERT_GT(hand->LocalRotation(), 0.0f);
     Frame(/*pointerDown=*/true);
     ASSERT_FALSE(hint->Object().ActiveSelf());
     const std::size_t sequences = scene.Tweens().ActiveCount();
 
     hint->Show();
     EXPECT_TRUE(hint->Object().ActiveSelf());
-    EXPECT_EQ(hand->localRotation, -30.0f);
+    EXPECT_EQ(hand->LocalRotation(), -30.0f);
     Frames(36);
-    EXPECT_NEAR(hand->localRotation, -30 + 60 * OutQuad(0.5f), 1e-3);
+    EXPECT_NEAR(hand->LocalRotation(), -30 + 60 * OutQuad(0.5f), 1e-3);
     EXPECT_EQ(scene.Tweens().ActiveCount(), sequences) << "the same swing, not a second one";
     Frame(/*pointerDown=*/true);
     EXPECT_FALSE(hint->Object().ActiveSelf());

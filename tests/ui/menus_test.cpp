@@ -472,8 +472,8 @@ TEST(MenuBackKeyTest, EveryScreenButTheMainMenuClicksThenGoesBack) {
         w.PressBack();
         EXPECT_EQ(w.Clicks(), clicks + c.clicks);
         w.Frames(kSlideFrames);
-        EXPECT_NEAR(w.camera->localPosition.x, 0, 1e-4f);
-        EXPECT_NEAR(w.camera->localPosition.y, 12, 1e-4f);
+        EXPECT_NEAR(w.camera->LocalPosition().x, 0, 1e-4f);
+        EXPECT_NEAR(w.camera->LocalPosition().y, 12, 1e-4f);
         EXPECT_EQ(w.LevelNum(), c.levelAfter);
         EXPECT_EQ(w.views.mainMenu.nextLevelText->text, "Next level: " + std::to_string(c.levelAfter));
     }

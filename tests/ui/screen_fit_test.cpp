@@ -25,13 +25,13 @@ struct FitScene {
     FitScene(int width, int height, float size)
         : scene(SceneSettings{.screenWidth = width, .screenHeight = height}) {
         GameObject& camera = scene.CreateObject("Main Camera");
-        camera.localPosition = {0, 0, -10};
+        camera.SetLocalPosition({0, 0, -10});
         camera.AddComponent<Camera>().orthographicSize = size;
     }
     // A canvas of that scale, its rectangle still at its default size.
     UIRect& Canvas(Vec3 scale, GameObject* parent = nullptr) {
         GameObject& o = scene.CreateObject("Canvas", parent);
-        o.localScale = scale;
+        o.SetLocalScale(scale);
         UIRect& rect = o.AddComponent<UIRect>();
         o.AddComponent<UICanvasResizer>();
         return rect;
@@ -39,7 +39,7 @@ struct FitScene {
     // A background showing a sprite of `w` x `h` units at scale 1.
     GameObject& Background(float w, float h, Vec3 scale) {
         GameObject& o = scene.CreateObject("Background");
-        o.localScale = scale;
+        o.SetLocalScale(scale);
         SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
         constexpr float pixelsPerUnit = 10;
         auto image = std::make_shared<Image>(static_cast<int>(w * pixelsPerUnit), static_cast<int>(h * pixelsPerUnit));
@@ -84,12 +84,12 @@ TEST(ScreenFitCanvasTest, ACanvasIsSizedSoThatItsScaleMakesItTheCameraView) {
 TEST(ScreenFitCanvasTest, ACanvasMovesOntoItsParentsOriginAtItsOwnSceneDepth) {
     FitScene s(1080, 1920, 5);
     GameObject& view = s.scene.CreateObject("View");
-    view.localPosition = {3, 4, 1};
+    view.SetLocalPosition({3, 4, 1});
     UIRect& rect = s.Canvas({1, 1, 1}, &view);
-    rect.Object().localPosition = {1, 2, 0.5f};
+    rect.Object().SetLocalPosition({1, 2, 0.5f});
     s.scene.AwakePending();
     s.Frame();
-    const Vec3 p = rect.Object().localPosition;
+    const Vec3 p = rect.Object().LocalPosition();
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);
     EXPECT_FLOAT_EQ(p.z, 1.5f);
@@ -111,14 +111,14 @@ TEST(ScreenFitCanvasTest, WithoutARectangleOrWithAFlatScaleNothingChanges) {
     FitScene s(1080, 1920, 5);
     UIRect& flat = s.Canvas({0, 1, 1});
     GameObject& bare = s.scene.CreateObject("Bare");
-    bare.localPosition = {1, 2, 3};
+    bare.SetLocalPosition({1, 2, 3});
     bare.AddComponent<UICanvasResizer>();
     s.scene.AwakePending();
     log::Capture capture;
     s.Frame();
     EXPECT_EQ(flat.width, 1);
     EXPECT_EQ(flat.height, 1);
-    EXPECT_EQ(bare.localPosition, (Vec3{1, 2, 3}));
+    EXPECT_EQ(bare.LocalPosition(), (Vec3{1, 2, 3}));
     EXPECT_EQ(capture.lines.size(), 2u);
 }
 
@@ -141,13 +141,13 @@ TEST(ScreenFitBackgroundTest, ABackgroundIsStretchedToTheViewWithoutKeepingItsPr
         GameObject& background = s.Background(c.spriteW, c.spriteH, c.scale);
         s.scene.AwakePending();
         s.Frame();
-        EXPECT_FLOAT_EQ(background.localScale.x, c.fitted.x);
-        EXPECT_FLOAT_EQ(background.localScale.y, c.fitted.y);
-        EXPECT_FLOAT_EQ(background.localScale.z, c.fitted.z);
+        EXPECT_FLOAT_EQ(background.LocalScale().x, c.fitted.x);
+        EXPECT_FLOAT_EQ(background.LocalScale().y, c.fitted.y);
+        EXPECT_FLOAT_EQ(background.LocalScale().z, c.fitted.z);
         // Half its size is now half the view: it fills it edge to edge.
         const Vec2 e = background.GetComponent<SpriteRenderer>()->BoundsExtents();
-        EXPECT_FLOAT_EQ(e.x * background.localScale.x, 5.0f * c.width / c.height);
-        EXPECT_FLOAT_EQ(e.y * background.localScale.y, 5.0f);
+        EXPECT_FLOAT_EQ(e.x * background.LocalScale().x, 5.0f * c.width / c.height);
+        EXPECT_FLOAT_EQ(e.y * background.LocalScale().y, 5.0f);
     }
 }
 
@@ -159,7 +159,7 @@ TEST(ScreenFitBackgroundTest, WithoutAPictureNothingChanges) {
     s.scene.AwakePending();
     log::Capture capture;
     s.Frame();
-    EXPECT_EQ(o.localScale, Vec3::One());
+    EXPECT_EQ(o.LocalScale(), Vec3::One());
     EXPECT_EQ(capture.lines.size(), 1u);
 }
 

@@ -102,7 +102,7 @@ public:
     void Tap(const Button* button) { testing::Tap(scene, button->Object().Position()); }
 
     CameraViewMover& Mover() const { return *views.mover; }
-    Vec3 CameraAt() const { return camera->localPosition; }
+    Vec3 CameraAt() const { return camera->LocalPosition(); }
     float W() const { return MenuView::ViewWidth(*cam); }
     int Clicks() const {
         int n = 0;
@@ -547,13 +547,13 @@ TEST(ViewButtonTest, AButtonSinksWhileHeldAndComesUpWhenReleasedOrLeft) {
     w.Frame();
     Button& play = *w.views.mainMenu.playButton;
     const GameObject& face = *play.Object().FindChild("Face");
-    const float up = face.localPosition.y;
+    const float up = face.LocalPosition().y;
     InputState in;
     in.pointer = w.cam->WorldToScreen(play.Object().Position());
     in.pointerDown = in.pointerHeld = true;
     w.Frame(in);
     EXPECT_TRUE(play.pressed);
-    EXPECT_LT(face.localPosition.y, up);
+    EXPECT_LT(face.LocalPosition().y, up);
     // Sliding off the button lifts it; back on, it sinks again, as the release would still click it.
     in.NextFrame();
     const Vec2 on = in.pointer;
@@ -567,7 +567,7 @@ TEST(ViewButtonTest, AButtonSinksWhileHeldAndComesUpWhenReleasedOrLeft) {
     in.pointerUp = true;
     w.Frame(in);
     EXPECT_FALSE(play.pressed);
-    EXPECT_EQ(face.localPosition.y, up);
+    EXPECT_EQ(face.LocalPosition().y, up);
     EXPECT_EQ(play.Clicks(), 1);
     // A press that began elsewhere does not sink a button the pointer then moves over.
     w.Frames(kSlideFrames);
