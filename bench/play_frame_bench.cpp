@@ -81,11 +81,12 @@ void BM_PlayViewFrame(benchmark::State& state) {
         float dt = 0;
         // Frames first: the textures of the ring, balls and HUD strings are made on first sight. A
         // game starts with the ring spinning on its own; a steady frame is one after it has come to
-        // rest (about two seconds), and after the CPU painter has been drawing long enough to recycle
-        // the stamps that animations leave behind (the hint's hand turns all the time).
+        // rest, and after the CPU painter has seen the hint's hand (which turns to and fro all the
+        // time) through a whole swing, so the storage of its old stamps fits its new ones: three
+        // seconds at rest.
         const auto* touch = TouchControl::tc;
         int restFor = 0;
-        for (int i = 0; restFor < 60 && i < 1200; ++i) {
+        for (int i = 0; restFor < 180 && i < 1200; ++i) {
             restFor = touch && touch->speed != 0 ? 0 : restFor + 1;
             if (i % 30 == 29) PlaceOnScreen(w);
             backend.Frame(input, dt);

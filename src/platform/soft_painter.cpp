@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/text_box.h"
@@ -127,11 +128,18 @@ const Stamp* SoftPainter::Find(const Key& key, int ax, int ay, const Placement& 
         if (spare_.empty()) {
             it = stamps_.try_emplace(k).first;
         } else {
-            // One whose storage already fits, when there is one.
+            // The one whose storage fits most tightly, so the large ones stay for large stamps (a
+            // turning picture needs more at some angles than at others).
             const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
-            auto fits = std::find_if(spare_.begin(), spare_.end(),
-                                     [&](const auto& n) { return n.mapped().stamp.pixels.capacity() >= need; });
-            if (fits == spare_.end()) fits = spare_.end() - 1;
+            auto fits = spare_.end() - 1;
+            std::size_t best = SIZE_MAX;
+            for (auto n = spare_.begin(); n != spare_.end(); ++n) {
+                const std::size_t c = n->mapped().stamp.pixels.capacity();
+                if (c >= need && c < best) {
+                    best = c;
+                    fits = n;
+                }
+            }
             if (fits != spare_.end() - 1) std::swap(*fits, spare_.back());
             StampMap::node_type node = std::move(spare_.back());
             spare_.pop_back();
