@@ -154,7 +154,28 @@ bool WriteAll(int fd, const std::string& text) {
 FilePrefsStorage::FilePrefsStorage(std::filesystem::path dataDir)
     : dir_(std::move(dataDir)), file_(dir_ / "prefs.json") {}
 
+void FilePrefsStorage::RemoveUnfinishedSaves() const {
+    // A save killed between creating its temporary file and renaming it leaves the file behind. One
+    // younger than a minute may belong to another copy of the game saving right now, so it stays.
+    std::error_code ec;
+    fs::directory_iterator it(dir_.empty() ? fs::path(".") : dir_, ec);
+    if (ec) return;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != kTempPrefix.size() + 6 || name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) continue;
+        std::error_code e;
+        if (!entry.is_regular_file(e) || e) continue;
+        const auto written = entry.last_write_time(e);
+        if (e || now - written < kUnfinishedSaveAge) continue;
+        if (fs::remove(entry.path(), e)) ++removed;
+    }
+    if (removed > 0) log::Line("removed " + std::to_string(removed) + " unfinished save file(s) from " + dir_.string());
+}
+
 PrefMap FilePrefsStorage::Load() {
+    RemoveUnfinishedSaves();
     std::error_code ec;
     const fs::file_status status = fs::status(file_, ec);
     if (status.type() == fs::file_type::not_found) return {};  // first run, or a folder not made yet
@@ -225,7 +246,7 @@ bool FilePrefsStorage::Write(const PrefMap& values, std::string& whyNot) const {
 
     // A fresh, uniquely named file in the same folder, so the rename below stays on one file system (and so is
     // atomic) and two writers never share a half-written file. mkstemp makes it readable by the player only.
-    std::string temp = (dir_ / "prefs.json.tmp-XXXXXX").string();
+    std::string temp = (dir_ / (std::string(kTempPrefix) + "XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         whyNot = "cannot create a file in " + dir_.string() + " (" + ErrnoText(errno) + ")";

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/prefs_file.h"
@@ -279,6 +281,26 @@ TEST_F(PrefsFileTest, SavingLeavesNoTemporaryFileBehind) {
         ASSERT_TRUE(store.Save());
     }
     EXPECT_EQ(Names(), std::set<std::string>{"prefs.json"});
+}
+
+// A save killed before its rename leaves a temporary file; the next start removes it once it is old
+// enough that no other copy of the game can still be writing it. Nothing else in the folder is touched.
+TEST_F(PrefsFileTest, OldUnfinishedSavesAreRemovedAtLoad) {
+    Write(File(), R"({"RUN": 4})");
+    const std::string stale = "prefs.json.tmp-a1B2c3", fresh = "prefs.json.tmp-Zz9y8X";
+    const std::vector<std::string> others = {"prefs.json.tmp-long-name", "prefs.json.bad", "notes.tmp-abcdef"};
+    for (const auto& name : std::vector<std::string>{stale, fresh}) Write(dir_ / name, "{\"RUN\": 9");
+    for (const auto& name : others) Write(dir_ / name, "x");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(dir_ / stale, old);
+    for (const auto& name : others) fs::last_write_time(dir_ / name, old);
+    cr::log::Capture capture;
+    PrefsStore store(Storage());
+    EXPECT_EQ(store.GetInt("RUN", 0), 4);
+    std::set<std::string> expected{"prefs.json", fresh};
+    expected.insert(others.begin(), others.end());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(capture.Count("removed 1 unfinished save file(s)"), 1);
 }
 
 TEST_F(PrefsFileTest, ShorterSaveReplacesTheWholeOldFile) {
