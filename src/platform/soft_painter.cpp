@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/text_box.h"
 
@@ -20,6 +21,9 @@ float TexelsPerPixel(const Placement& at, float texelsX, float texelsY) {
     if (px <= 0 || py <= 0) return 1;
     return std::min(texelsX / px, texelsY / py);
 }
+
+// The pixel corner nearest a point: items land on whole pixels.
+std::pair<int, int> Anchor(Vec2 p) { return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; }
 
 std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t t = a * b + 128;
@@ -179,13 +183,10 @@ bool SoftPainter::Sprite(const DrawItem& item) {
                         .Add(at)
                         .Add(rgb)
                         .key;
-    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
-        float scale = 1;
-        const Picture* level = LevelFor(image, TexelsPerPixel(at, s->rect.w, s->rect.h), scale);
-        // The picture's rows run top down, the sprite's rectangle is measured from the bottom.
-        const Rect region{s->rect.x * scale, (static_cast<float>(image.Height()) - s->rect.y - s->rect.h) * scale,
-                          s->rect.w * scale, s->rect.h * scale};
+        Rect region;
+        const Picture* level = LevelFor(*s, at, region);
         SamplePicture(*level, region, at, item.color, out);
     });
     if (!stamp) return false;
@@ -201,7 +202,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
         const Panel panel{item.width, item.height, item.cornerRadius};
         const Key key =
             KeyBuilder(kPanelShape).Add(item.width).Add(item.height).Add(item.cornerRadius).Add(at).Add(rgb).key;
-        const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+        const auto [ax, ay] = Anchor(xf.origin);
         const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
         if (!stamp) return false;
         Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
@@ -223,7 +224,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
                         .Add(at)
                         .Add(rgb)
                         .key;
-    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampRing(ring, at, item.color, out); });
     if (!stamp) return false;
     Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
@@ -239,7 +240,7 @@ bool SoftPainter::Text(const DrawItem& item) {
     // Before rasterising anything: text wholly off screen is skipped.
     Stamp guess;
     StampBounds({xf.axisX, xf.axisY, TextGuessBox(*item.text, item.fontSize, item.align)}, guess);
-    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const auto [ax, ay] = Anchor(xf.origin);
     if (!OnCanvas(guess, ax, ay)) return false;
     const TextPixels* t = texts_->Pixels(*item.text, pixels, item.bold, item.align);
     if (!t || t->width <= 0 || t->height <= 0) return false;
@@ -250,7 +251,7 @@ bool SoftPainter::Text(const DrawItem& item) {
     if (item.rotation == 0 && item.scale.x == 1 && item.scale.y == 1) {
         // Upright, unscaled text lands on whole pixels, glyphs exactly as they were rasterised.
         const Vec2 topLeft = xf.Apply({at.local.x, at.local.y + at.local.h});
-        const int left = static_cast<int>(std::lround(topLeft.x)), top = static_cast<int>(std::lround(topLeft.y));
+        const auto [left, top] = Anchor(topLeft);
         const Placement box{{1, 0}, {0, -1}, {0, -static_cast<float>(t->height), static_cast<float>(t->width),
                                                static_cast<float>(t->height)}};
         const Key key = KeyBuilder(kTextCopy, t->serial).Add(rgb).key;
@@ -295,7 +296,7 @@ bool SoftPainter::Image(const DrawItem& item) {
     // A picture keeps its own edges; only a plain panel is rounded.
     const Panel panel{item.width, item.height, s ? 0.0f : item.cornerRadius, amount, radial};
     const std::uint32_t rgb = PackRgb(item.color);
-    const int ax = static_cast<int>(std::lround(xf.origin.x)), ay = static_cast<int>(std::lround(xf.origin.y));
+    const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = nullptr;
     if (s) {
         const cr::Image& image = *s->texture;
@@ -310,11 +311,8 @@ bool SoftPainter::Image(const DrawItem& item) {
                             .Add(rgb)
                             .key;
         stamp = Find(key, ax, ay, at, [&](Stamp& out) {
-            float scale = 1;
-            const Picture* level = LevelFor(image, TexelsPerPixel(at, s->rect.w, s->rect.h), scale);
-            const Rect region{s->rect.x * scale,
-                              (static_cast<float>(image.Height()) - s->rect.y - s->rect.h) * scale, s->rect.w * scale,
-                              s->rect.h * scale};
+            Rect region;
+            const Picture* level = LevelFor(*s, at, region);
             StampPicturePanel(*level, region, panel, at, item.color, out);
         });
     } else {
@@ -334,7 +332,9 @@ bool SoftPainter::Image(const DrawItem& item) {
     return true;
 }
 
-const Picture* SoftPainter::LevelFor(const cr::Image& image, float texelsPerPixel, float& scale) {
+const Picture* SoftPainter::LevelFor(const cr::Sprite& sprite, const Placement& at, Rect& region) {
+    const cr::Image& image = *sprite.texture;
+    const float texelsPerPixel = TexelsPerPixel(at, sprite.rect.w, sprite.rect.h);
     Levels& l = images_[image.Id()];
     l.lastUsed = frame_;
     if (l.levels.empty() || l.version != image.Version()) {
@@ -352,7 +352,10 @@ const Picture* SoftPainter::LevelFor(const cr::Image& image, float texelsPerPixe
         l.levels.push_back(std::move(half));
     }
     const std::size_t level = std::min(want, l.levels.size() - 1);
-    scale = std::ldexp(1.0f, -static_cast<int>(level));
+    const float scale = std::ldexp(1.0f, -static_cast<int>(level));
+    // The picture's rows run top down, the sprite's rectangle is measured from the bottom.
+    const Rect& r = sprite.rect;
+    region = {r.x * scale, (static_cast<float>(image.Height()) - r.y - r.h) * scale, r.w * scale, r.h * scale};
     return &l.levels[level];
 }
 

@@ -88,8 +88,9 @@ private:
     // The stamp for `key`, made by `make` when there is none; nullptr when it would be off the frame.
     template <typename Make>
     const Stamp* Find(const Key& key, int ax, int ay, const Placement& bounds, Make&& make);
-    // The level of `image` to sample for `texelsPerPixel`, and its scale against the image.
-    const Picture* LevelFor(const cr::Image& image, float texelsPerPixel, float& scale);
+    // The halved copy of a sprite's image to sample where it is drawn at `at`, and the sprite's
+    // rectangle in it.
+    const Picture* LevelFor(const cr::Sprite& sprite, const Placement& at, Rect& region);
     const Picture* TextPicture(const TextPixels& text);
     bool OnCanvas(const Stamp& bounds, int ax, int ay) const;
     void Drop();

@@ -100,6 +100,22 @@ Vec2 Direction(float deg) {
     return {-std::sin(r), std::cos(r)};
 }
 
+// Coverage of the sector from `startDeg` counter-clockwise through `span` degrees (0 < span < 360).
+inline float SectorCoverage(float startDeg, float span, Vec2 p, float pixel) {
+    const float inStart = SideCoverage(Direction(startDeg), p, pixel, true);
+    const float inEnd = SideCoverage(Direction(startDeg + span), p, pixel, false);
+    // Up to half a turn the sector is where both sides agree; beyond, where either does.
+    return span <= 180.0f ? std::min(inStart, inEnd) : std::max(inStart, inEnd);
+}
+
+// A ring's span in (0, 360), or 360 for a whole ring, or 0 for none.
+float SpanOf(const Ring& ring) {
+    const float span = ring.endDeg - ring.startDeg;
+    if (std::fabs(span) >= 360.0f) return 360.0f;
+    const float wrapped = std::fmod(span, 360.0f);
+    return wrapped < 0 ? wrapped + 360.0f : wrapped;
+}
+
 // Calls shade(local) for every pixel centre within the stamp's bounds and stores what it returns.
 template <typename Shade>
 void ForEachPixel(const Placement& at, Stamp& out, Shade&& shade) {
@@ -324,24 +340,16 @@ float RingCoverage(const Ring& ring, Vec2 p, float pixel) {
     float radial = Clamp01(0.5f + (ring.outer - d) / pixel);
     if (ring.inner > 0) radial = std::max(0.0f, radial + Clamp01(0.5f + (d - ring.inner) / pixel) - 1.0f);
     if (radial <= 0) return 0;
-    float span = ring.endDeg - ring.startDeg;
-    if (std::fabs(span) >= 360.0f) return radial;
-    span = std::fmod(span, 360.0f);
-    if (span < 0) span += 360.0f;
+    const float span = SpanOf(ring);
+    if (span >= 360.0f) return radial;
     if (span <= 0) return 0;
-    const float inStart = SideCoverage(Direction(ring.startDeg), p, pixel, true);
-    const float inEnd = SideCoverage(Direction(ring.startDeg + span), p, pixel, false);
-    // Up to half a turn the sector is where both sides agree; beyond, where either does.
-    const float angular = span <= 180.0f ? std::min(inStart, inEnd) : std::max(inStart, inEnd);
-    return radial * angular;
+    return radial * SectorCoverage(ring.startDeg, span, p, pixel);
 }
 
 Rect RingBox(const Ring& ring) {
     const float o = ring.outer;
-    float span = ring.endDeg - ring.startDeg;
-    if (std::fabs(span) >= 360.0f) return {-o, -o, 2 * o, 2 * o};
-    span = std::fmod(span, 360.0f);
-    if (span < 0) span += 360.0f;
+    const float span = SpanOf(ring);
+    if (span >= 360.0f) return {-o, -o, 2 * o, 2 * o};
     float start = std::fmod(ring.startDeg, 360.0f);
     if (start < 0) start += 360.0f;
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
@@ -376,9 +384,7 @@ float PanelCoverage(const Panel& panel, Vec2 p, float pixel) {
     // Clockwise from the top through `amount` of a turn is, counter-clockwise, the sector that ends
     // at the top and starts that much before it.
     const float span = 360.0f * panel.amount;
-    const float inStart = SideCoverage(Direction(-span), p, pixel, true);
-    const float inEnd = SideCoverage(Direction(0), p, pixel, false);
-    return c * (span <= 180.0f ? std::min(inStart, inEnd) : std::max(inStart, inEnd));
+    return c * SectorCoverage(-span, span, p, pixel);
 }
 
 void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out) {
