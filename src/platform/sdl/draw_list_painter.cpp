@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/outline.h"
-#include "platform/sdl/shape_mesh.h"
 #include "platform/text_box.h"
 
 namespace cr::sdl {
@@ -92,7 +91,8 @@ bool DrawListPainter::Shape(const DrawItem& item) {
         screen_.clear();
         for (Vec2 p : outline_) screen_.push_back(xf.Apply(p));
         batch_.Use(nullptr);
-        AddSoftConvex(batch_, screen_, c);
+        SoftConvexMesh(screen_, mesh_);
+        batch_.Shape(mesh_, c);
         return true;
     }
     // Radii are lengths: a mirrored ring is the same ring.
@@ -103,7 +103,8 @@ bool DrawListPainter::Shape(const DrawItem& item) {
     const float reach = (outer * std::max(std::fabs(item.scale.x), std::fabs(item.scale.y))) * view_.pixelsPerUnit + 1;
     if (!VisibleAround(xf.origin, reach)) return false;
     batch_.Use(nullptr);
-    AddRingSector(batch_, xf, inner, outer, item.startAngle, item.endAngle, c);
+    RingSectorMesh(xf, inner, outer, item.startAngle, item.endAngle, mesh_);
+    batch_.Shape(mesh_, c);
     return true;
 }
 
@@ -167,8 +168,9 @@ bool DrawListPainter::Image(const DrawItem& item) {
     screen_.clear();
     for (Vec2 p : *shape) screen_.push_back(xf.Apply(p));
     batch_.Use(nullptr);
-    if (radial) AddSoftFan(batch_, xf.origin, screen_, c);
-    else AddSoftConvex(batch_, screen_, c);
+    if (radial) SoftFanMesh(xf.origin, screen_, mesh_);
+    else SoftConvexMesh(screen_, mesh_);
+    batch_.Shape(mesh_, c);
     return true;
 }
 

@@ -51,6 +51,7 @@ private:
     float width_ = 0, height_ = 0;  // logical pixels
     PaintStats stats_;
     std::vector<Vec2> outline_, cut_, screen_;  // reused between items
+    ShapeMesh mesh_;                            // reused between shapes
 };
 
 }  // namespace cr::sdl

@@ -1,6 +1,7 @@
 #include "platform/sdl/geometry_batch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace cr::sdl {
 
@@ -40,6 +41,16 @@ void GeometryBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], 
     }
     Triangle(v[0], v[1], v[2]);
     Triangle(Vertex(corners[0], color, uv[0]), Vertex(corners[2], color, uv[2]), v[3]);
+}
+
+void GeometryBatch::Shape(const ShapeMesh& mesh, SDL_Color color) {
+    const int first = static_cast<int>(vertices_.size());
+    for (const ShapeMesh::Point& v : mesh.vertices) {
+        SDL_Color c = color;
+        c.a = static_cast<Uint8>(std::clamp(color.a * v.alpha, 0.0f, 255.0f) + 0.5f);
+        Vertex(v.at, c);
+    }
+    for (std::uint32_t i : mesh.indices) indices_.push_back(first + static_cast<int>(i));
 }
 
 void GeometryBatch::Flush() {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/math.h"
+#include "platform/shape_mesh.h"
 
 namespace cr::sdl {
 
@@ -27,6 +28,8 @@ public:
     // A textured quad, corners in order along the texture's u then v edges (uv[0] -> uv[1] is the u edge,
     // uv[0] -> uv[3] the v edge).
     void TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], SDL_Color color);
+    // A shape's mesh in `color`, each vertex at its share of the colour's alpha.
+    void Shape(const ShapeMesh& mesh, SDL_Color color);
     void Flush();
 
     // SDL_RenderGeometry calls since the last reset (a cost measure for tests and benchmarks).

@@ -145,6 +145,12 @@ void GlBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], Rgba c
     Quad(v[0], v[1], v[2], v[3]);
 }
 
+void GlBatch::Shape(const ShapeMesh& mesh, Rgba color) {
+    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    for (const ShapeMesh::Point& v : mesh.vertices) Vertex(v.at, Faded(color, v.alpha));
+    for (std::uint32_t i : mesh.indices) indices_.push_back(first + i);
+}
+
 void GlBatch::Flush() {
     if (!indices_.empty()) {
         glActiveTexture(GL_TEXTURE0);

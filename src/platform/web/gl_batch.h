@@ -12,6 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/math.h"
+#include "platform/shape_mesh.h"
 
 namespace cr::web {
 
@@ -44,6 +45,8 @@ public:
     }
     // A textured quad, corners in order along the texture's u then v edges.
     void TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], Rgba color);
+    // A shape's mesh in `color`, each vertex at its share of the colour's alpha.
+    void Shape(const ShapeMesh& mesh, Rgba color);
     void Flush();
 
     // Draw calls since the last Begin (a cost measure).

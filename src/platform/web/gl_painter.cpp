@@ -5,7 +5,6 @@
 
 #include "platform/outline.h"
 #include "platform/text_box.h"
-#include "platform/web/shape_mesh.h"
 
 namespace cr::web {
 namespace {
@@ -91,7 +90,8 @@ bool GlPainter::Shape(const DrawItem& item) {
         screen_.clear();
         for (Vec2 p : outline_) screen_.push_back(xf.Apply(p));
         batch_->Use(0);
-        AddSoftConvex(*batch_, screen_, c);
+        SoftConvexMesh(screen_, mesh_);
+        batch_->Shape(mesh_, c);
         return true;
     }
     // Radii are lengths: a mirrored ring is the same ring.
@@ -102,7 +102,8 @@ bool GlPainter::Shape(const DrawItem& item) {
     const float reach = (outer * std::max(std::fabs(item.scale.x), std::fabs(item.scale.y))) * view_.pixelsPerUnit + 1;
     if (!VisibleAround(xf.origin, reach)) return false;
     batch_->Use(0);
-    AddRingSector(*batch_, xf, inner, outer, item.startAngle, item.endAngle, c);
+    RingSectorMesh(xf, inner, outer, item.startAngle, item.endAngle, mesh_);
+    batch_->Shape(mesh_, c);
     return true;
 }
 
@@ -165,8 +166,9 @@ bool GlPainter::Image(const DrawItem& item) {
     screen_.clear();
     for (Vec2 p : *shape) screen_.push_back(xf.Apply(p));
     batch_->Use(0);
-    if (radial) AddSoftFan(*batch_, xf.origin, screen_, c);
-    else AddSoftConvex(*batch_, screen_, c);
+    if (radial) SoftFanMesh(xf.origin, screen_, mesh_);
+    else SoftConvexMesh(screen_, mesh_);
+    batch_->Shape(mesh_, c);
     return true;
 }
 

@@ -1,11 +1,12 @@
-#include "platform/sdl/shape_mesh.h"
+#include "platform/shape_mesh.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-namespace cr::sdl {
+namespace cr {
 namespace {
 
 constexpr float kArcStepPixels = 3.0f;
@@ -17,11 +18,6 @@ Vec2 Normalized(Vec2 v) {
     return l > 1e-9f ? v * (1.0f / l) : Vec2{};
 }
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-
-SDL_Color Faded(SDL_Color c, float alpha) {
-    c.a = static_cast<Uint8>(std::clamp(c.a * alpha, 0.0f, 255.0f) + 0.5f);
-    return c;
-}
 
 struct RingRadius {
     float radius;
@@ -62,8 +58,24 @@ Vec2 OnCircle(float radius, float radians) { return {-std::sin(radians) * radius
 
 }  // namespace
 
-void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, float outer, float startDeg,
-                   float endDeg, SDL_Color color) {
+std::uint32_t ShapeMesh::Vertex(Vec2 at, float alpha) {
+    vertices.push_back({at, alpha});
+    return static_cast<std::uint32_t>(vertices.size() - 1);
+}
+
+void ShapeMesh::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    indices.push_back(a);
+    indices.push_back(b);
+    indices.push_back(c);
+}
+
+void ShapeMesh::Clear() {
+    vertices.clear();
+    indices.clear();
+}
+
+void RingSectorMesh(const ItemTransform& xf, float inner, float outer, float startDeg, float endDeg, ShapeMesh& mesh) {
+    mesh.Clear();
     const float ppu = xf.PixelsPerUnit();
     if (ppu <= 0 || outer <= 0 || outer <= inner) return;
     float span = endDeg - startDeg;
@@ -90,9 +102,9 @@ void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, f
     // A ring of radius 0 is one vertex: copies of the centre would make degenerate triangles, which SDL's
     // software renderer can take for rectangles.
     const bool pointed = rings[0].radius <= 0;
-    const int centre = pointed ? batch.Vertex(xf.origin, Faded(color, rings[0].alpha)) : -1;
-    // Kept between calls: shapes are drawn every frame, and a fresh vector each time would allocate.
-    thread_local std::vector<int> index;
+    const std::uint32_t centre = pointed ? mesh.Vertex(xf.origin, rings[0].alpha) : 0;
+    // The mesh's own scratch: shapes are drawn every frame, and a fresh vector each time would allocate.
+    std::vector<std::uint32_t>& index = mesh.scratch_[0];
     index.assign(static_cast<std::size_t>(columns * ringCount), centre);
     for (int c = 0; c < columns; ++c) {
         for (int k = pointed ? 1 : 0; k < ringCount; ++k) {
@@ -109,7 +121,7 @@ void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, f
                 angle = start + spanRad * static_cast<float>(c - 1) / static_cast<float>(segments);
             }
             index[static_cast<std::size_t>(c * ringCount + k)] =
-                batch.Vertex(xf.Apply(OnCircle(rr.radius, angle)), Faded(color, alpha));
+                mesh.Vertex(xf.Apply(OnCircle(rr.radius, angle)), alpha);
         }
     }
     auto at = [&](int col, int ring) { return index[static_cast<std::size_t>(col * ringCount + ring)]; };
@@ -117,13 +129,14 @@ void AddRingSector(GeometryBatch& batch, const ItemTransform& xf, float inner, f
     for (int c = 0; c < quadsAround; ++c) {
         const int c2 = (c + 1) % columns;
         for (int k = 0; k + 1 < ringCount; ++k) {
-            if (pointed && k == 0) batch.Triangle(centre, at(c, 1), at(c2, 1));
-            else batch.Quad(at(c, k), at(c, k + 1), at(c2, k + 1), at(c2, k));
+            if (pointed && k == 0) mesh.Triangle(centre, at(c, 1), at(c2, 1));
+            else mesh.Quad(at(c, k), at(c, k + 1), at(c2, k + 1), at(c2, k));
         }
     }
 }
 
-void AddSoftConvex(GeometryBatch& batch, std::span<const Vec2> screen, SDL_Color color) {
+void SoftConvexMesh(std::span<const Vec2> screen, ShapeMesh& mesh) {
+    mesh.Clear();
     const std::size_t n = screen.size();
     if (n < 3) return;
     Vec2 centre;
@@ -134,9 +147,9 @@ void AddSoftConvex(GeometryBatch& batch, std::span<const Vec2> screen, SDL_Color
         if (Dot(nrm, (a + b) * 0.5f - centre) < 0) nrm = nrm * -1.0f;
         return nrm;
     };
-    const int middle = batch.Vertex(centre, color);
-    // Kept between calls, as in AddRingSector.
-    thread_local std::vector<int> inner, outer;
+    const std::uint32_t middle = mesh.Vertex(centre, 1);
+    std::vector<std::uint32_t>& inner = mesh.scratch_[0];
+    std::vector<std::uint32_t>& outer = mesh.scratch_[1];
     inner.resize(n);
     outer.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -145,17 +158,18 @@ void AddSoftConvex(GeometryBatch& batch, std::span<const Vec2> screen, SDL_Color
         const Vec2 miter = Normalized(n1 + n2);
         // Half a pixel in and out along the corner's bisector, lengthened so both edges move by half a pixel.
         const float reach = 0.5f / std::max(Dot(miter, n2), 0.35f);
-        inner[i] = batch.Vertex(p - miter * reach, color);
-        outer[i] = batch.Vertex(p + miter * reach, Faded(color, 0));
+        inner[i] = mesh.Vertex(p - miter * reach, 1);
+        outer[i] = mesh.Vertex(p + miter * reach, 0);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        batch.Triangle(middle, inner[i], inner[j]);
-        batch.Quad(inner[i], outer[i], outer[j], inner[j]);
+        mesh.Triangle(middle, inner[i], inner[j]);
+        mesh.Quad(inner[i], outer[i], outer[j], inner[j]);
     }
 }
 
-void AddSoftFan(GeometryBatch& batch, Vec2 centre, std::span<const Vec2> chain, SDL_Color color) {
+void SoftFanMesh(Vec2 centre, std::span<const Vec2> chain, ShapeMesh& mesh) {
+    mesh.Clear();
     const std::size_t n = chain.size();
     if (n < 2) return;
     auto outward = [&](Vec2 a, Vec2 b) {
@@ -163,8 +177,9 @@ void AddSoftFan(GeometryBatch& batch, Vec2 centre, std::span<const Vec2> chain, 
         if (Dot(nrm, (a + b) * 0.5f - centre) < 0) nrm = nrm * -1.0f;
         return nrm;
     };
-    const int middle = batch.Vertex(centre, color);
-    thread_local std::vector<int> inner, outer;  // kept between calls, as in AddRingSector
+    const std::uint32_t middle = mesh.Vertex(centre, 1);
+    std::vector<std::uint32_t>& inner = mesh.scratch_[0];
+    std::vector<std::uint32_t>& outer = mesh.scratch_[1];
     inner.resize(n);
     outer.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -172,13 +187,13 @@ void AddSoftFan(GeometryBatch& batch, Vec2 centre, std::span<const Vec2> chain, 
         const Vec2 n2 = i + 1 < n ? outward(chain[i], chain[i + 1]) : n1;
         const Vec2 miter = Normalized(n1 + n2);
         const float reach = 0.5f / std::max(Dot(miter, n2), 0.35f);
-        inner[i] = batch.Vertex(chain[i] - miter * reach, color);
-        outer[i] = batch.Vertex(chain[i] + miter * reach, Faded(color, 0));
+        inner[i] = mesh.Vertex(chain[i] - miter * reach, 1);
+        outer[i] = mesh.Vertex(chain[i] + miter * reach, 0);
     }
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        batch.Triangle(middle, inner[i], inner[i + 1]);
-        batch.Quad(inner[i], outer[i], outer[i + 1], inner[i + 1]);
+        mesh.Triangle(middle, inner[i], inner[i + 1]);
+        mesh.Quad(inner[i], outer[i], outer[i + 1], inner[i + 1]);
     }
 }
 
-}  // namespace cr::sdl
+}  // namespace cr
