@@ -99,7 +99,8 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
 
     textures_.emplace(renderer_.get());
     texts_.emplace(renderer_.get(), fonts_);
-    painter_.emplace(renderer_.get(), *textures_, *texts_);
+    batch_.emplace(renderer_.get());
+    painter_.emplace(*batch_, *textures_, *texts_);
     SDL_RendererInfo info;
     if (settings.cpuPainter && SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         soft_.emplace(&*texts_);
@@ -265,6 +266,7 @@ void SdlBackend::Shutdown() {
     canvas_.reset();
     canvasWidth_ = canvasHeight_ = 0;
     painter_.reset();
+    batch_.reset();
     texts_.reset();
     textures_.reset();
     audio_.Close();

@@ -76,6 +76,7 @@ private:
     FontSet fonts_;
     std::optional<ImageTextures> textures_;
     std::optional<TextCache> texts_;
+    std::optional<GeometryBatch> batch_;
     std::optional<DrawListPainter> painter_;
     std::optional<soft::SoftPainter> soft_;
     TexturePtr canvas_;  // what the CPU painter draws into

@@ -49,8 +49,9 @@ public:
     void Shape(const ShapeMesh& mesh, Rgba color);
     void Flush();
 
-    // Draw calls since the last Begin (a cost measure).
+    // Draw calls since the last Begin or ResetCalls (a cost measure).
     std::size_t Calls() const { return calls_; }
+    void ResetCalls() { calls_ = 0; }
 
 private:
     struct Vert {
