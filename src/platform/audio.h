@@ -14,6 +14,9 @@ struct AudioClip {
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;  // mono
     float Seconds() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+    // A hash of the sound itself (rate and samples, not the name): backends convert a sound once,
+    // however many clips carry it.
+    std::uint64_t ContentKey() const;
 };
 
 // One per backend. A channel plays a clip once at a volume and mixes it with what it already plays.

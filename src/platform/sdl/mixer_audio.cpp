@@ -7,26 +7,6 @@
 #include "platform/sdl/wav_encoder.h"
 
 namespace cr::sdl {
-namespace {
-
-std::uint64_t ContentKey(const AudioClip& clip) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    auto mix = [&](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    };
-    mix(static_cast<std::uint64_t>(clip.sampleRate));
-    mix(clip.samples.size());
-    for (std::int16_t s : clip.samples) {
-        h ^= static_cast<std::uint16_t>(s);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-}  // namespace
 
 void MixerAudio::Open() {
     if (open_) return;
@@ -66,7 +46,7 @@ void MixerAudio::Play(int, const AudioClip& clip, float volume) {
 }
 
 Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
-    const std::uint64_t key = ContentKey(clip);
+    const std::uint64_t key = clip.ContentKey();
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
     const std::vector<std::uint8_t> wav = EncodeWav(clip);
     ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));

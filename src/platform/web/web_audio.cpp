@@ -7,23 +7,6 @@
 namespace cr::web {
 namespace {
 
-std::uint64_t ContentKey(const AudioClip& clip) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    auto mix = [&](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    };
-    mix(static_cast<std::uint64_t>(clip.sampleRate));
-    mix(clip.samples.size());
-    for (std::int16_t s : clip.samples) {
-        h ^= static_cast<std::uint16_t>(s);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // clang-format off
 EM_JS(void, cr_web_audio_attach, (), {
     var a = Module.crAudio = {context: null, clips: [], suspended: false};
@@ -96,7 +79,7 @@ void WebAudio::Play(int, const AudioClip& clip, float volume) {
 }
 
 int WebAudio::IdFor(const AudioClip& clip) {
-    const std::uint64_t key = ContentKey(clip);
+    const std::uint64_t key = clip.ContentKey();
     if (auto it = ids_.find(key); it != ids_.end()) return it->second;
     const int id = cr_web_audio_clip(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sampleRate);
     ids_.emplace(key, id);

@@ -1,0 +1,22 @@
+#include "platform/audio.h"
+
+namespace cr {
+
+std::uint64_t AudioClip::ContentKey() const {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<std::uint64_t>(sampleRate));
+    mix(samples.size());
+    for (std::int16_t s : samples) {
+        h ^= static_cast<std::uint16_t>(s);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace cr
