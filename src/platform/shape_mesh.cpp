@@ -135,65 +135,60 @@ void RingSectorMesh(const ItemTransform& xf, float inner, float outer, float sta
     }
 }
 
-void SoftConvexMesh(std::span<const Vec2> screen, ShapeMesh& mesh) {
-    mesh.Clear();
-    const std::size_t n = screen.size();
-    if (n < 3) return;
-    Vec2 centre;
-    for (Vec2 p : screen) centre = centre + p;
-    centre = centre * (1.0f / static_cast<float>(n));
+namespace {
+
+// A fan about `centre` over `points`, soft along the points' side: each point gets a vertex half a
+// pixel in and one half a pixel out (faded) along its corner's bisector. A closed chain also joins
+// its last point to its first.
+void SoftFan(Vec2 centre, std::span<const Vec2> points, bool closed, ShapeMesh& mesh,
+             std::array<std::vector<std::uint32_t>, 2>& scratch) {
+    const std::size_t n = points.size();
     auto outward = [&](Vec2 a, Vec2 b) {
         Vec2 nrm = Normalized({b.y - a.y, a.x - b.x});
         if (Dot(nrm, (a + b) * 0.5f - centre) < 0) nrm = nrm * -1.0f;
         return nrm;
     };
     const std::uint32_t middle = mesh.Vertex(centre, 1);
-    std::vector<std::uint32_t>& inner = mesh.scratch_[0];
-    std::vector<std::uint32_t>& outer = mesh.scratch_[1];
+    std::vector<std::uint32_t>& inner = scratch[0];
+    std::vector<std::uint32_t>& outer = scratch[1];
     inner.resize(n);
     outer.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 prev = screen[(i + n - 1) % n], p = screen[i], next = screen[(i + 1) % n];
-        const Vec2 n1 = outward(prev, p), n2 = outward(p, next);
-        const Vec2 miter = Normalized(n1 + n2);
-        // Half a pixel in and out along the corner's bisector, lengthened so both edges move by half a pixel.
+        // The edges before and after the point; an open chain's ends have only one.
+        const bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
+        const Vec2 p = points[i];
+        const Vec2 after = hasNext ? outward(p, points[(i + 1) % n]) : Vec2{};
+        const Vec2 before = hasPrev ? outward(points[(i + n - 1) % n], p) : after;
+        const Vec2 n2 = hasNext ? after : before;
+        const Vec2 miter = Normalized(before + n2);
+        // Lengthened so both edges move by half a pixel.
         const float reach = 0.5f / std::max(Dot(miter, n2), 0.35f);
         inner[i] = mesh.Vertex(p - miter * reach, 1);
         outer[i] = mesh.Vertex(p + miter * reach, 0);
     }
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t edges = closed ? n : n - 1;
+    for (std::size_t i = 0; i < edges; ++i) {
         const std::size_t j = (i + 1) % n;
         mesh.Triangle(middle, inner[i], inner[j]);
         mesh.Quad(inner[i], outer[i], outer[j], inner[j]);
     }
 }
 
+}  // namespace
+
+void SoftConvexMesh(std::span<const Vec2> screen, ShapeMesh& mesh) {
+    mesh.Clear();
+    const std::size_t n = screen.size();
+    if (n < 3) return;
+    Vec2 centre;
+    for (Vec2 p : screen) centre = centre + p;
+    SoftFan(centre * (1.0f / static_cast<float>(n)), screen, true, mesh, mesh.scratch_);
+}
+
 void SoftFanMesh(Vec2 centre, std::span<const Vec2> chain, ShapeMesh& mesh) {
     mesh.Clear();
-    const std::size_t n = chain.size();
-    if (n < 2) return;
-    auto outward = [&](Vec2 a, Vec2 b) {
-        Vec2 nrm = Normalized({b.y - a.y, a.x - b.x});
-        if (Dot(nrm, (a + b) * 0.5f - centre) < 0) nrm = nrm * -1.0f;
-        return nrm;
-    };
-    const std::uint32_t middle = mesh.Vertex(centre, 1);
-    std::vector<std::uint32_t>& inner = mesh.scratch_[0];
-    std::vector<std::uint32_t>& outer = mesh.scratch_[1];
-    inner.resize(n);
-    outer.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 n1 = i > 0 ? outward(chain[i - 1], chain[i]) : outward(chain[i], chain[i + 1]);
-        const Vec2 n2 = i + 1 < n ? outward(chain[i], chain[i + 1]) : n1;
-        const Vec2 miter = Normalized(n1 + n2);
-        const float reach = 0.5f / std::max(Dot(miter, n2), 0.35f);
-        inner[i] = mesh.Vertex(chain[i] - miter * reach, 1);
-        outer[i] = mesh.Vertex(chain[i] + miter * reach, 0);
-    }
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        mesh.Triangle(middle, inner[i], inner[i + 1]);
-        mesh.Quad(inner[i], outer[i], outer[i + 1], inner[i + 1]);
-    }
+    if (chain.size() < 2) return;
+    SoftFan(centre, chain, false, mesh, mesh.scratch_);
 }
 
 }  // namespace cr

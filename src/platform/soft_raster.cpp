@@ -387,22 +387,27 @@ float PanelCoverage(const Panel& panel, Vec2 p, float pixel) {
     return c * SectorCoverage(-span, span, p, pixel);
 }
 
-void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out) {
+namespace {
+
+// A stamp of one colour over the coverage `coverage(local, pixel)` gives.
+template <typename Coverage>
+void StampCovered(const Placement& at, Color color, Stamp& out, Coverage&& coverage) {
     const float pixel = PixelInLocal(at);
     const std::uint32_t rgb = PackRgb(color);
     ForEachPixel(at, out, [&](Vec2 local) {
-        const float c = RingCoverage(ring, local, pixel);
+        const float c = coverage(local, pixel);
         return c > 0 ? Covered(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, c) : 0u;
     });
 }
 
+}  // namespace
+
+void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out) {
+    StampCovered(at, color, out, [&](Vec2 p, float pixel) { return RingCoverage(ring, p, pixel); });
+}
+
 void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out) {
-    const float pixel = PixelInLocal(at);
-    const std::uint32_t rgb = PackRgb(color);
-    ForEachPixel(at, out, [&](Vec2 local) {
-        const float c = PanelCoverage(panel, local, pixel);
-        return c > 0 ? Covered(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, c) : 0u;
-    });
+    StampCovered(at, color, out, [&](Vec2 p, float pixel) { return PanelCoverage(panel, p, pixel); });
 }
 
 void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,

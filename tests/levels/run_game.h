@@ -1,32 +1,19 @@
 #pragma once
-// Runs the game binary as a level designer or a tool would, and collects what it says.
+// Runs the game binary as a level designer or a tool would, and reads what it says.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/run_game.h"
 
 namespace cr::levels_test {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;  // standard output and error together
-};
-
-inline GameRun RunGame(const std::string& args) {
-    const std::string cmd = std::string(CHROMARING_BINARY) + " " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+// The program is run by the shared helper; these names keep the level tests short.
+using GameRun = testing::ProcessResult;
+inline GameRun RunGame(const std::string& args) { return testing::RunGameBinary(args); }
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
