@@ -288,6 +288,16 @@ void AddTitleWord(Scene& scene, GameObject& parent, const std::string& word, flo
 
 }  // namespace
 
+// A view object carrying its screen component (both kept in the view's parts), and the canvas its
+// content goes on.
+template <class Screen, class Parts>
+GameObject& StartView(Scene& scene, GameObject* parent, const char* name, Vec3 at, Parts& parts) {
+    GameObject& view = Child(scene, parent, name, at);
+    parts.view = &view;
+    parts.screen = &view.AddComponent<Screen>();
+    return AddCanvas(scene, view);
+}
+
 MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at, const TitleColors& colors) {
     MainMenuParts parts;
     GameObject& view = Child(scene, parent, "MainMenuView", at);
@@ -335,11 +345,8 @@ MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at, const
 
 GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const TitleColors& colors) {
     GameOverParts parts;
-    GameObject& view = Child(scene, parent, "GameOverView", at);
-    parts.view = &view;
-    GameOver& screen = view.AddComponent<GameOver>();
-    parts.screen = &screen;
-    GameObject& canvas = AddCanvas(scene, view);
+    GameObject& canvas = StartView<GameOver>(scene, parent, "GameOverView", at, parts);
+    GameOver& screen = *parts.screen;
 
     AddCaption(Child(scene, &canvas, "Caption", {0, 2.5f, 0}), "GameOver", TYPE_CAPTION, Lighter(colors[0], 0.35f),
                true);
@@ -360,11 +367,8 @@ GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const
 
 LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3 at, const TitleColors& colors) {
     LevelCompleteParts parts;
-    GameObject& view = Child(scene, parent, "LevelCompleteView", at);
-    parts.view = &view;
-    LevelComplete& screen = view.AddComponent<LevelComplete>();
-    parts.screen = &screen;
-    GameObject& canvas = AddCanvas(scene, view);
+    GameObject& canvas = StartView<LevelComplete>(scene, parent, "LevelCompleteView", at, parts);
+    LevelComplete& screen = *parts.screen;
 
     // The whole ring, in one piece again: the level's goal is met.
     AddColorRing(scene, canvas, "Ring", {0, 2.75f, 0}, 1.5f, 0.2f, colors, UI_CONTENT_ORDER);
@@ -385,11 +389,8 @@ LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3
 
 SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
     SettingsParts parts;
-    GameObject& view = Child(scene, parent, "SettingsView", at);
-    parts.view = &view;
-    Settings& screen = view.AddComponent<Settings>();
-    parts.screen = &screen;
-    GameObject& canvas = AddCanvas(scene, view);
+    GameObject& canvas = StartView<Settings>(scene, parent, "SettingsView", at, parts);
+    Settings& screen = *parts.screen;
 
     AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Settings", TYPE_CAPTION, UI_TEXT, true);
 
@@ -415,11 +416,8 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
 
 InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at) {
     InfoParts parts;
-    GameObject& view = Child(scene, parent, "InfoView", at);
-    parts.view = &view;
-    Info& screen = view.AddComponent<Info>();
-    parts.screen = &screen;
-    GameObject& canvas = AddCanvas(scene, view);
+    GameObject& canvas = StartView<Info>(scene, parent, "InfoView", at, parts);
+    Info& screen = *parts.screen;
 
     AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Info", TYPE_CAPTION, UI_TEXT, true);
     AddCaption(Child(scene, &canvas, "Copyright", {0, 1.3f, 0}), "Copyright", TYPE_SMALL, UI_TEXT_MUTED);
