@@ -35,8 +35,9 @@ struct Result {
 // MD5 digest of the bytes of data (which the game treats as UTF-8).
 std::array<std::uint8_t, 16> Md5(std::string_view data);
 
-// Two upper-case hex digits per byte, in order.
+// Two hex digits per byte, in order: upper case, lower case.
 std::string HexUpper(std::span<const std::uint8_t> bytes);
+std::string HexLower(std::span<const std::uint8_t> bytes);
 // Reads hex digits of either case, two per byte; fails on an odd count or any other character.
 Result<Bytes> HexDecode(std::string_view hex);
 

@@ -35,18 +35,20 @@ std::string Describe(char c, std::size_t position) {
     return buffer;
 }
 
-}  // namespace
-
-std::string HexUpper(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+std::string Hex(std::span<const std::uint8_t> bytes, const char* digits) {
     std::string text;
     text.reserve(bytes.size() * 2);
     for (std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0f];
+        text += digits[b >> 4];
+        text += digits[b & 0x0f];
     }
     return text;
 }
+
+}  // namespace
+
+std::string HexUpper(std::span<const std::uint8_t> bytes) { return Hex(bytes, "0123456789ABCDEF"); }
+std::string HexLower(std::span<const std::uint8_t> bytes) { return Hex(bytes, "0123456789abcdef"); }
 
 Result<Bytes> HexDecode(std::string_view hex) {
     if (hex.size() % 2 != 0)

@@ -58,20 +58,9 @@ EM_JS(char*, cr_crypto_call, (const char* op, const char* a, const char* b, cons
 });
 // clang-format on
 
-std::string LowerHex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0f];
-    }
-    return text;
-}
-
 Result<Bytes> Call(const char* op, std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
                    const std::string& c, int n, std::size_t expected) {
-    char* raw = cr_crypto_call(op, LowerHex(a).c_str(), LowerHex(b).c_str(), c.c_str(), n);
+    char* raw = cr_crypto_call(op, HexLower(a).c_str(), HexLower(b).c_str(), c.c_str(), n);
     std::string answer = raw ? raw : "!no answer from the page";
     std::free(raw);
     if (!answer.empty() && answer[0] == '!') return Result<Bytes>::Fail(std::string(op) + " failed in crypto-js: " + answer.substr(1));
@@ -101,10 +90,10 @@ Result<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key8, std::span
         Bytes padded(input.begin(), input.end());
         const std::size_t pad = kDesBlock - input.size() % kDesBlock;
         padded.insert(padded.end(), pad, static_cast<std::uint8_t>(pad));
-        const std::string data = LowerHex(padded);
+        const std::string data = HexLower(padded);
         return Call("des-encrypt", key8, iv8, data, 0, padded.size());
     }
-    Result<Bytes> plain = Call("des-decrypt", key8, iv8, LowerHex(input), 0, input.size());
+    Result<Bytes> plain = Call("des-decrypt", key8, iv8, HexLower(input), 0, input.size());
     if (!plain) return plain;
     Bytes& p = *plain.value;
     const std::size_t pad = p.back();
