@@ -81,8 +81,12 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     ++frame_;
     canvas_ = &canvas;
     if (canvas.width <= 0 || canvas.height <= 0 || !canvas.pixels) return;
-    Fill(canvas, PackRgb(list.background));
-    if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) return;
+    background_ = PackRgb(list.background);
+    cleared_ = false;
+    if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) {
+        Fill(canvas, background_);
+        return;
+    }
     view_ = ViewMapping::Of(list);
     // The logical screen scaled to the frame (the frame keeps its aspect, as the letterbox does).
     const float scale = std::min(static_cast<float>(canvas.width) / static_cast<float>(list.pixelWidth),
@@ -100,8 +104,22 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
         }
         ++(drawn ? stats_.drawn : stats_.skipped);
     }
+    if (!cleared_) Fill(canvas, background_);
     Drop();
     stats_.stampBytes = bytes_;
+}
+
+void SoftPainter::PutDown(const Stamp& stamp, int ax, int ay, int alpha) {
+    // The frame is cleared to the background just before the first stamp, unless that stamp covers
+    // it opaquely (the play view's background picture does).
+    if (!cleared_) {
+        const int left = ax + stamp.x, top = ay + stamp.y;
+        const bool covers = stamp.opaque && alpha >= 255 && left <= 0 && top <= 0 &&
+                            left + stamp.width >= canvas_->width && top + stamp.height >= canvas_->height;
+        if (!covers) Fill(*canvas_, background_);
+        cleared_ = true;
+    }
+    Put(stamp, ax, ay, alpha, *canvas_);
 }
 
 bool SoftPainter::OnCanvas(const Stamp& b, int ax, int ay) const {
@@ -190,7 +208,7 @@ bool SoftPainter::Sprite(const DrawItem& item) {
         SamplePicture(*level, region, at, item.color, out);
     });
     if (!stamp) return false;
-    Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+    PutDown(*stamp, ax, ay, AlphaByte(item.color.a));
     return true;
 }
 
@@ -205,7 +223,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
         const auto [ax, ay] = Anchor(xf.origin);
         const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
         if (!stamp) return false;
-        Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+        PutDown(*stamp, ax, ay, AlphaByte(item.color.a));
         return true;
     }
     // Radii are lengths: a mirrored ring is the same ring.
@@ -227,7 +245,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
     const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampRing(ring, at, item.color, out); });
     if (!stamp) return false;
-    Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+    PutDown(*stamp, ax, ay, AlphaByte(item.color.a));
     return true;
 }
 
@@ -272,7 +290,7 @@ bool SoftPainter::Text(const DrawItem& item) {
             }
         });
         if (!stamp) return false;
-        Put(*stamp, left, top, alpha, *canvas_);
+        PutDown(*stamp, left, top, alpha);
         return true;
     }
     const Key key = KeyBuilder(kTextTurned, t->serial).Add(at.local).Add(at).Add(rgb).key;
@@ -282,7 +300,7 @@ bool SoftPainter::Text(const DrawItem& item) {
                       out);
     });
     if (!stamp) return false;
-    Put(*stamp, ax, ay, alpha, *canvas_);
+    PutDown(*stamp, ax, ay, alpha);
     return true;
 }
 
@@ -328,7 +346,7 @@ bool SoftPainter::Image(const DrawItem& item) {
         stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
     }
     if (!stamp) return false;
-    Put(*stamp, ax, ay, AlphaByte(item.color.a), *canvas_);
+    PutDown(*stamp, ax, ay, AlphaByte(item.color.a));
     return true;
 }
 

@@ -93,11 +93,14 @@ private:
     const Picture* LevelFor(const cr::Sprite& sprite, const Placement& at, Rect& region);
     const Picture* TextPicture(const TextPixels& text);
     bool OnCanvas(const Stamp& bounds, int ax, int ay) const;
+    void PutDown(const Stamp& stamp, int ax, int ay, int alpha);
     void Drop();
 
     TextRaster* texts_;
     std::size_t budget_;
     Canvas* canvas_ = nullptr;
+    std::uint32_t background_ = 0;  // this frame's
+    bool cleared_ = false;          // whether this frame's canvas has been cleared (or covered)
     ViewMapping view_;
     using StampMap = std::unordered_map<Key, Entry, KeyHash>;
     // Drops a stamp, keeping its node and pixel storage for the next one made: a turning ring then

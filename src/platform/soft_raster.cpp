@@ -214,7 +214,36 @@ inline std::uint32_t Tinted(std::uint32_t p, std::uint32_t r, std::uint32_t g, s
 }  // namespace
 
 void Stamp::Seal() {
-    opaque = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= 0xFF000000u; });
+    // The clear border (every stamp has a pixel of margin for soft edges) is cut away, so putting
+    // the stamp down skips it, and a picture opaque to its edges is copied.
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; };
+    int x0 = width, x1 = -1, y0 = height, y1 = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (at(x, y) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        width = height = 0;
+        pixels.clear();
+        opaque = false;
+        return;
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w != width || h != height) {
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&pixels[static_cast<std::size_t>(y + y0) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0)],
+                        w, &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)]);
+        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        x += x0;
+        y += y0;
+        width = w;
+        height = h;
+    }
+    opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= 0xFF000000u; });
 }
 
 void PictureOf(const Image& image, Picture& out) {

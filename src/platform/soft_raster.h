@@ -28,7 +28,7 @@ struct Stamp {
     std::vector<std::uint32_t> pixels;
     bool opaque = false;  // every pixel has full alpha: putting it down is a copy
 
-    // Sets `opaque` from the pixels.
+    // Cuts away the clear border and sets `opaque` from what is left.
     void Seal();
     std::size_t Bytes() const { return pixels.capacity() * sizeof(std::uint32_t); }
 };

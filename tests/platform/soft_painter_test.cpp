@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -175,6 +176,26 @@ TEST_F(SoftPainterTest, EveryKindOfItemDraws) {
     EXPECT_EQ(At(50, 38), 0xFFFF00u);
     EXPECT_EQ(At(47, 40), 0u);
     EXPECT_EQ(At(50, 43), 0u);
+}
+
+// The frame is cleared only where it shows: under a picture covering it opaquely nothing of the
+// background is left, elsewhere the background shows around what is drawn.
+TEST_F(SoftPainterTest, TheBackgroundShowsWhereverNothingCoversIt) {
+    SoftPainter painter(&texts);
+    list.background = {0, 0, 1, 1};
+    std::vector<std::uint32_t> garbage(static_cast<std::size_t>(kW * kH), 0x00123456);
+    Canvas c{garbage.data(), kW, kH, kW};
+    DrawItem& d = AddSprite();
+    painter.Paint(list, c);
+    EXPECT_EQ(garbage[static_cast<std::size_t>(100 * kW + 50)] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(garbage[0] & 0xFFFFFF, 0x0000FFu) << "outside the sprite";
+    d.scale = {12, 12, 1};  // 240 pixels a side: the whole frame
+    std::fill(garbage.begin(), garbage.end(), 0x00123456);
+    painter.Paint(list, c);
+    for (std::uint32_t p : garbage) ASSERT_EQ(p & 0xFFFFFF, 0xFF0000u);
+    list.items.clear();
+    painter.Paint(list, c);
+    for (std::uint32_t p : garbage) ASSERT_EQ(p & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(SoftPainterTest, ItemsOffTheFrameMakeNothing) {

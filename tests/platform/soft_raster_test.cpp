@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +44,8 @@ Stamp OnePixelStamps(std::vector<std::uint32_t> row) {
     s.width = static_cast<int>(row.size());
     s.height = 1;
     s.pixels = std::move(row);
-    s.Seal();
+    // Not sealed: a clear run must reach the blending loop, not be cut away.
+    s.opaque = std::all_of(s.pixels.begin(), s.pixels.end(), [](std::uint32_t p) { return p >= 0xFF000000u; });
     return s;
 }
 
@@ -102,6 +104,38 @@ Picture Quad() {
     p.width = p.height = 2;
     p.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
     return p;
+}
+
+TEST(SealTest, TheClearBorderIsCutAndWhatIsLeftMayBeOpaque) {
+    Stamp s;
+    s.x = -2;
+    s.y = -1;
+    s.width = 4;
+    s.height = 3;
+    s.pixels = {0, 0, 0, 0,  //
+                0, 0xFF0000FF, 0xFF00FF00, 0,
+                0, 0, 0, 0};
+    s.Seal();
+    EXPECT_EQ(s.x, -1);
+    EXPECT_EQ(s.y, 0);
+    EXPECT_EQ(s.width, 2);
+    EXPECT_EQ(s.height, 1);
+    EXPECT_EQ(s.pixels, (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
+    EXPECT_TRUE(s.opaque);
+    // Put down, it lands where the uncut stamp would have put those pixels.
+    Frame f(4, 3, 0);
+    Put(s, 2, 1, 255, f.canvas);
+    EXPECT_TRUE(RgbNear(f.At(1, 1), 0x0000FF, 0));
+    EXPECT_TRUE(RgbNear(f.At(2, 1), 0x00FF00, 0));
+    // A stamp with nothing in it is empty; one with a see-through pixel is not opaque.
+    auto sealed = [](std::vector<std::uint32_t> row) {
+        Stamp r = OnePixelStamps(std::move(row));
+        r.Seal();
+        return r;
+    };
+    EXPECT_EQ(sealed({0, 0}).width, 0);
+    EXPECT_FALSE(sealed({0, 0}).opaque);
+    EXPECT_FALSE(sealed({0xFFFFFFFF, 0x80808080}).opaque);
 }
 
 TEST(SampleTest, OnePixelPerPictureCopiesItExactly) {
