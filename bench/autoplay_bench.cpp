@@ -22,7 +22,7 @@
 #include "app/autoplay.h"
 #include "game/game_manager.h"
 #include "game_world.h"
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "ring/gyro.h"
@@ -31,7 +31,7 @@ namespace {
 
 using namespace cr;
 
-constexpr std::uint64_t kFrames = 54'000;
+constexpr std::uint64_t FRAMES = 54'000;
 
 std::uint64_t MaxId(const GameObject& o) {
     std::uint64_t m = o.Id();
@@ -90,7 +90,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        for (std::uint64_t f = 0; f < kFrames; ++f) {
+        for (std::uint64_t f = 0; f < FRAMES; ++f) {
             backend.Frame(input, dt);
             w->run->BeforeFrame(input);
             player.BeforeFrame(input);
@@ -124,8 +124,8 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         log::SetSink(std::move(previousSink));
 
         state.PauseTiming();
-        state.counters["frames_per_second"] = static_cast<double>(kFrames) / seconds;
-        state.counters["x_real_time"] = static_cast<double>(kFrames) / 60.0 / seconds;
+        state.counters["frames_per_second"] = static_cast<double>(FRAMES) / seconds;
+        state.counters["x_real_time"] = static_cast<double>(FRAMES) / 60.0 / seconds;
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
         state.counters["steady_frames_allocating"] = static_cast<double>(steadyAllocating);
         state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);

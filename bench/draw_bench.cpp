@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scene/showcase_scene.h"

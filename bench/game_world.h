@@ -18,7 +18,7 @@
 #include "balls/emitter.h"
 #include "game/game_manager.h"
 #include "platform/camera.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 #include "scene/game_scene.h"
 

@@ -26,10 +26,10 @@ namespace {
 
 using namespace cr;
 
-constexpr std::size_t kPoints = 4096;  // a power of two: the index wraps with a mask
+constexpr std::size_t POINTS = 4096;  // a power of two: the index wraps with a mask
 
 Vec3 AtAngle(float degrees, float distance) {
-    const float r = degrees * kDegToRad;
+    const float r = degrees * DEG_TO_RAD;
     return {-distance * std::sin(r), distance * std::cos(r), 0};
 }
 
@@ -60,9 +60,9 @@ struct RingWorld {
 
 std::vector<Vec3> BandPoints() {
     std::vector<Vec3> points;
-    points.reserve(kPoints);
+    points.reserve(POINTS);
     Random random(7);
-    for (std::size_t i = 0; i < kPoints; ++i)
+    for (std::size_t i = 0; i < POINTS; ++i)
         points.push_back(AtAngle(random.Range(0.0f, 360.0f),
                                  random.Range(scene::RING_INNER_RADIUS, scene::RING_OUTER_RADIUS)));
     return points;
@@ -72,9 +72,9 @@ std::vector<Vec3> BandPoints() {
 // ring's turn), at radii across the band.
 std::vector<Vec3> GapPoints(float ringTurn) {
     std::vector<Vec3> points;
-    points.reserve(kPoints);
+    points.reserve(POINTS);
     Random random(11);
-    for (std::size_t i = 0; i < kPoints; ++i) {
+    for (std::size_t i = 0; i < POINTS; ++i) {
         const int k = random.Range(0, scene::RING_SEGMENTS);
         const float angle = ringTurn + scene::RING_SEGMENT_DEGREES * (static_cast<float>(k) + 0.5f);
         points.push_back(AtAngle(angle, random.Range(scene::RING_INNER_RADIUS + 0.05f, scene::RING_OUTER_RADIUS - 0.05f)));
@@ -86,9 +86,9 @@ std::vector<Vec3> GapPoints(float ringTurn) {
 // queries pass the rectangle test and read a pixel: the expensive path.
 std::vector<Vec3> NearSegmentPoints(float ringTurn) {
     std::vector<Vec3> points;
-    points.reserve(kPoints);
+    points.reserve(POINTS);
     Random random(3);
-    for (std::size_t i = 0; i < kPoints; ++i)
+    for (std::size_t i = 0; i < POINTS; ++i)
         points.push_back(AtAngle(ringTurn + random.Range(-20.0f, 20.0f),
                                  random.Range(scene::RING_INNER_RADIUS - 0.1f, scene::RING_OUTER_RADIUS + 0.1f)));
     return points;
@@ -109,7 +109,7 @@ void BM_PixelHitTest(benchmark::State& state) {
     std::size_t i = 0, hits = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
-        const bool hit = detect.IsCrashed(points[i++ & (kPoints - 1)]);
+        const bool hit = detect.IsCrashed(points[i++ & (POINTS - 1)]);
         hits += hit;
         benchmark::DoNotOptimize(hit);
     }
@@ -131,7 +131,7 @@ void BM_PixelHitTestAfterATurn(benchmark::State& state) {
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         ring.SetLocalRotation(i & 1 ? turn : turn + 0.001f);
-        const bool hit = detect.IsCrashed(points[i++ & (kPoints - 1)]);
+        const bool hit = detect.IsCrashed(points[i++ & (POINTS - 1)]);
         benchmark::DoNotOptimize(hit);
     }
     ReportAllocations(state, before);
@@ -151,7 +151,7 @@ void BM_PixelHitTestWithSprite(benchmark::State& state) {
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         const bool hit = ColorPerPixelDetectionWithRotation::IsCrashedWithSprite(
-            pos, inv, scale, points[i++ & (kPoints - 1)], *detect.sprite, *detect.texture, detect.pivot);
+            pos, inv, scale, points[i++ & (POINTS - 1)], *detect.sprite, *detect.texture, detect.pivot);
         benchmark::DoNotOptimize(hit);
     }
     ReportAllocations(state, before);
@@ -182,7 +182,7 @@ void RunColorQuery(benchmark::State& state, const std::vector<Vec3>& points, con
     std::size_t i = 0, unknown = 0;
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
-        const ColorType ct = gyro.GetColorTypeAtPosition(points[i++ & (kPoints - 1)]);
+        const ColorType ct = gyro.GetColorTypeAtPosition(points[i++ & (POINTS - 1)]);
         unknown += ct == ColorType::UNKNOWN;
         benchmark::DoNotOptimize(ct);
     }

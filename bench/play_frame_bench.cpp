@@ -22,7 +22,7 @@
 
 #include "alloc_counter.h"
 #include "game_world.h"
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/sdl/sdl_backend.h"
 #include "ring/gyro.h"
 #include "ring/touch_control.h"
@@ -31,10 +31,10 @@ namespace {
 
 using namespace cr;
 
-constexpr int kBalls = 20;
+constexpr int BALLS = 20;
 // About half a turn a second at 60 frames; not a divisor of the 30 degrees between segments, so no
 // segment ever comes to stand where another stood before (as when a finger turns the ring).
-constexpr float kTurnPerFrame = 2.9537f;
+constexpr float TURN_PER_FRAME = 2.9537f;
 
 // Balls on screen: from above and below the ring within the game's launch cone, between the ring and
 // the edge of the view, so every body and trail is drawn.
@@ -67,7 +67,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
             backend.Shutdown();
             return;
         }
-        w.AddBalls(kBalls);
+        w.AddBalls(BALLS);
         PlaceOnScreen(w);
         const bool turning = state.range(0) != 0;
         GameObject* rotator = Gyro::g ? Gyro::g->rotator : nullptr;
@@ -103,7 +103,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
         for (auto _ : state) {
             const std::uint64_t a0 = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
-            if (turning) rotator->Rotate(kTurnPerFrame);
+            if (turning) rotator->Rotate(TURN_PER_FRAME);
             backend.Frame(input, dt);  // presents the previous frame
             // Fixed game time: the balls move as at 60 frames a second however fast this runs.
             w.scene.Frame(InputState{});

@@ -15,9 +15,9 @@
 #include "app/check_levels.h"
 #include "app/options.h"
 #include "app/replay.h"
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/prefs_file.h"
+#include "platform/native/prefs_file.h"
 #include "platform/scene.h"
 #include "scene/scene_catalog.h"
 #ifdef CHROMARING_HAVE_SDL
@@ -27,7 +27,7 @@
 namespace cr::app {
 namespace {
 
-constexpr std::uint64_t kDefaultHeadlessFrames = 600;
+constexpr std::uint64_t DEFAULT_HEADLESS_FRAMES = 600;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "chromaring";
@@ -118,7 +118,7 @@ int RunApp(const std::vector<std::string>& args) {
         });
         headless->SetFrameTimes([frames](std::uint64_t frame) {
             auto it = frames.find(frame);
-            return it != frames.end() && it->second.deltaTime ? *it->second.deltaTime : HeadlessBackend::kFrameTime;
+            return it != frames.end() && it->second.deltaTime ? *it->second.deltaTime : HeadlessBackend::FRAME_TIME;
         });
     }
     if (!backend->Init(bs, error)) {
@@ -174,7 +174,7 @@ int RunApp(const std::vector<std::string>& args) {
     else if (replay)  // the frame after the last recorded one; a recording that names the very last frame stops there
         frameLimit = replay->lastFrame == std::numeric_limits<std::uint64_t>::max() ? replay->lastFrame
                                                                                    : replay->lastFrame + 1;
-    else if (opt.headless) frameLimit = kDefaultHeadlessFrames;
+    else if (opt.headless) frameLimit = DEFAULT_HEADLESS_FRAMES;
     if (!opt.screenshotFile.empty() && (frameLimit == 0 || frameLimit > opt.screenshotFrame))
         frameLimit = opt.screenshotFrame;
 

@@ -28,7 +28,7 @@ float WrapDegrees(float a) {
 }
 
 // Angle of a world point seen from the ring centre: 0 up, counter-clockwise.
-float AngleOf(Vec3 p) { return std::atan2(-p.x, p.y) * kRadToDeg; }
+float AngleOf(Vec3 p) { return std::atan2(-p.x, p.y) * RAD_TO_DEG; }
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -34,9 +34,9 @@ double ToEncoded(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::po
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-constexpr double kPiD = 3.14159265358979323846;
-double Radians(double degrees) { return degrees * kPiD / 180.0; }
-double Degrees(double radians) { return radians * 180.0 / kPiD; }
+constexpr double PI_D = 3.14159265358979323846;
+double Radians(double degrees) { return degrees * PI_D / 180.0; }
+double Degrees(double radians) { return radians * 180.0 / PI_D; }
 
 // Hue angle in degrees, [0, 360).
 double Hue(double b, double a) {

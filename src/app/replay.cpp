@@ -11,9 +11,9 @@
 namespace cr::app {
 namespace {
 
-constexpr const char* kKeyNames[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G"};
-static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
-constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr const char* KEY_NAMES[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G"};
+static_assert(std::size(KEY_NAMES) == static_cast<std::size_t>(Key::Count));
+constexpr float FIXED_FRAME = 1.0f / 60.0f;
 
 // A pointer flag holds 1. Read as value<int> would (a boolean or a number, truncated; other kinds throw), but a
 // fraction is compared as it stands: turning a huge one such as 1e300 into an int is undefined behaviour.
@@ -42,17 +42,17 @@ bool ReplayRecorder::Open(const std::string& file, const ReplayHeader& header, s
 void ReplayRecorder::Frame(std::uint64_t frame, const InputState& in, float deltaTime) {
     if (!out_) return;
     const bool quiet = !in.pointerDown && !in.pointerHeld && !in.pointerUp && in.keysDown.none();
-    if (quiet && deltaTime == kFixedFrame) return;
+    if (quiet && deltaTime == FIXED_FRAME) return;
     nlohmann::json j = {{"f", frame}};
-    if (deltaTime != kFixedFrame) j["t"] = deltaTime;
+    if (deltaTime != FIXED_FRAME) j["t"] = deltaTime;
     if (!quiet) j["p"] = {in.pointer.x, in.pointer.y};
     if (in.pointerDown) j["d"] = 1;
     if (in.pointerHeld) j["h"] = 1;
     if (in.pointerUp) j["u"] = 1;
     if (in.keysDown.any()) {
         nlohmann::json keys = nlohmann::json::array();
-        for (std::size_t k = 0; k < std::size(kKeyNames); ++k)
-            if (in.keysDown.test(k)) keys.push_back(kKeyNames[k]);
+        for (std::size_t k = 0; k < std::size(KEY_NAMES); ++k)
+            if (in.keysDown.test(k)) keys.push_back(KEY_NAMES[k]);
         j["k"] = keys;
     }
     out_ << j.dump() << '\n';
@@ -124,8 +124,8 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
             for (const auto& k : j["k"]) {
                 if (!k.is_string()) return fail("bad keys");
                 bool known = false;
-                for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
-                    if (k.get<std::string>() == kKeyNames[i]) {
+                for (std::size_t i = 0; i < std::size(KEY_NAMES); ++i)
+                    if (k.get<std::string>() == KEY_NAMES[i]) {
                         rf.input.keysDown.set(i);
                         known = true;
                     }

@@ -22,8 +22,8 @@ void CameraShaker::ShakeTheCamera() {
             return true;
         }
         t += dt;
-        const float dx = SHAKE_AMPLITUDE * std::sin(2 * kPi * t / SHAKE_PERIOD_X);
-        const float dy = SHAKE_AMPLITUDE * std::cos(2 * kPi * t / SHAKE_PERIOD_Y);
+        const float dx = SHAKE_AMPLITUDE * std::sin(2 * PI * t / SHAKE_PERIOD_X);
+        const float dy = SHAKE_AMPLITUDE * std::cos(2 * PI * t / SHAKE_PERIOD_Y);
         target.SetLocalPosition({p0.x + dx, p0.y + dy, p0.z});
         return false;
     });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 #include "platform/log.h"
 
 namespace cr {

@@ -8,7 +8,7 @@
 #include "game/json_scalars.h"
 #include "game/level_manager.h"
 #include "game/secure_prefs.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 
 namespace cr {

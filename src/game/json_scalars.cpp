@@ -113,10 +113,10 @@ std::string ReadText(const nlohmann::json& value) {
 }
 
 const nlohmann::json& Member(const nlohmann::json& object, std::string_view key) {
-    static const nlohmann::json kNull;
-    if (!object.is_object()) return kNull;
+    static const nlohmann::json NULL_JSON;
+    if (!object.is_object()) return NULL_JSON;
     const auto it = object.find(key);
-    return it == object.end() ? kNull : *it;
+    return it == object.end() ? NULL_JSON : *it;
 }
 
 }  // namespace cr::json_scalars

@@ -38,8 +38,8 @@ Level::Level(int number, const nlohmann::json& d, const LevelEnvironment& env) :
 Level::~Level() = default;
 
 const nlohmann::json& Level::ArrayAt(const nlohmann::json& object, std::string_view key) const {
-    static const nlohmann::json kEmptyArray = nlohmann::json::array();
-    if (!Has(object, key)) return kEmptyArray;
+    static const nlohmann::json EMPTY_ARRAY = nlohmann::json::array();
+    if (!Has(object, key)) return EMPTY_ARRAY;
     const nlohmann::json& value = Member(object, key);
     if (!value.is_array())
         throw LevelReadError("level " + std::to_string(levelNum) + ": " + Quoted(key) + " must be an array, not " +

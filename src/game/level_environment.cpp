@@ -9,8 +9,8 @@ namespace {
 class RunningGame final : public LevelEnvironment {
 public:
     const std::vector<Color>& Palette() const override {
-        static const std::vector<Color> kNoPalette;
-        return Gyro::g ? Gyro::g->availableColors : kNoPalette;
+        static const std::vector<Color> NO_PALETTE;
+        return Gyro::g ? Gyro::g->availableColors : NO_PALETTE;
     }
     Color DeadZone() const override { return Gyro::g ? Gyro::g->deadZone : Color{}; }
     int RingHealth() const override { return Gyro::g ? Gyro::g->GetHealth() : 0; }
@@ -20,8 +20,8 @@ public:
 }  // namespace
 
 const LevelEnvironment& RunningGameEnvironment() {
-    static const RunningGame kRunningGame;
-    return kRunningGame;
+    static const RunningGame RUNNING_GAME;
+    return RUNNING_GAME;
 }
 
 }  // namespace cr

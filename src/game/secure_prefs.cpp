@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "game/des_encryption.h"
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 #include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 
 #ifndef CHROMARING_PASS_START
 #error "CHROMARING_PASS_START (the save password's first character code) must be set by the build"
@@ -18,14 +18,14 @@ namespace cr {
 namespace {
 
 const DESEncryption& Cipher() {
-    static const DESEncryption kCipher;
-    return kCipher;
+    static const DESEncryption CIPHER;
+    return CIPHER;
 }
 
 }  // namespace
 
 const std::array<char, SecurePrefs::PASS_LENGTH>& SecurePrefs::Pass() {
-    static const std::array<char, PASS_LENGTH> kPass = [] {
+    static const std::array<char, PASS_LENGTH> PASS = [] {
         std::array<char, PASS_LENGTH> p{};
         int code = CHROMARING_PASS_START;
         for (char& c : p) {
@@ -34,7 +34,7 @@ const std::array<char, SecurePrefs::PASS_LENGTH>& SecurePrefs::Pass() {
         }
         return p;
     }();
-    return kPass;
+    return PASS;
 }
 
 std::string SecurePrefs::GenerateMD5(std::string_view text) { return crypto::HexUpper(crypto::Md5(text)); }

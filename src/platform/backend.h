@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/audio.h"
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/input.h"
 #include "platform/services.h"
 

@@ -27,9 +27,9 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::OutBack: {
             // The usual back constant: about 10 % overshoot, peaking a little past the middle.
-            constexpr float kBack = 1.70158f;
+            constexpr float BACK = 1.70158f;
             const float v = t - 1.0f;
-            return 1.0f + (kBack + 1.0f) * v * v * v + kBack * v * v;
+            return 1.0f + (BACK + 1.0f) * v * v * v + BACK * v * v;
         }
     }
     return t;

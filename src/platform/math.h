@@ -5,9 +5,9 @@
 
 namespace cr {
 
-inline constexpr float kPi = 3.14159265358979323846f;
-inline constexpr float kDegToRad = kPi / 180.0f;
-inline constexpr float kRadToDeg = 180.0f / kPi;
+inline constexpr float PI = 3.14159265358979323846f;
+inline constexpr float DEG_TO_RAD = PI / 180.0f;
+inline constexpr float RAD_TO_DEG = 180.0f / PI;
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -40,7 +40,7 @@ constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z};
 
 // Turns v by `degrees` about the view axis (counter-clockwise on screen); z is kept.
 inline Vec3 RotateZ(Vec3 v, float degrees) {
-    const float r = degrees * kDegToRad;
+    const float r = degrees * DEG_TO_RAD;
     const float c = std::cos(r), s = std::sin(r);
     return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
 }

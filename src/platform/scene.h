@@ -17,7 +17,7 @@
 #include "platform/audio.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/services.h"

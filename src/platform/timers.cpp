@@ -9,7 +9,7 @@
 namespace cr {
 namespace {
 // Frame times such as 1/60 s are not exact in binary; twelve of them must still make 0.2 s.
-constexpr double kWaitTolerance = 1e-6;
+constexpr double WAIT_TOLERANCE = 1e-6;
 
 // Set for the length of a Step, also when a step's code throws out of it.
 class SteppingFlag {
@@ -93,7 +93,7 @@ void TimerQueue::Step(float dt) {
             if (t->frame(static_cast<float>(seconds))) t->dead = true;
         } else {
             t->elapsed += seconds;
-            if (t->elapsed >= t->seconds - kWaitTolerance) {
+            if (t->elapsed >= t->seconds - WAIT_TOLERANCE) {
                 t->dead = true;
                 if (t->after) t->after();
             }

@@ -63,7 +63,7 @@ using detail::SequenceItem;
 using detail::SequenceState;
 
 // Frame times are not exact in binary: 42 frames of 1/60 s must finish a 0.7 s sequence.
-constexpr double kEndTolerance = 1e-5;
+constexpr double END_TOLERANCE = 1e-5;
 
 // Set for the length of a Step, also when a step's code throws out of it.
 class SteppingFlag {
@@ -187,7 +187,7 @@ void Advance(SequenceState& q, double dt) {
     double left = dt;
     for (;;) {
         const double toEnd = q.duration - q.passTime;
-        if (left + kEndTolerance < toEnd) {
+        if (left + END_TOLERANCE < toEnd) {
             q.passTime += left;
             q.totalTime += left;
             MoveTo(q, ShapedTime(q));

@@ -82,12 +82,12 @@ const SubArc* Arc::MiddleSegment() const {
     // needs no care for an arc across 0 degrees, however long.
     float x = 0, y = 0;
     for (const SubArc* s : arcs) {
-        const float a = s->Object().LocalAngle() * kDegToRad;
+        const float a = s->Object().LocalAngle() * DEG_TO_RAD;
         x += std::cos(a);
         y += std::sin(a);
     }
     if (x * x + y * y < 1e-6f) return arcs[arcs.size() / 2];
-    const float middle = std::atan2(y, x) * kRadToDeg;
+    const float middle = std::atan2(y, x) * RAD_TO_DEG;
     const SubArc* best = nullptr;
     float bestOff = 0;
     for (const SubArc* s : arcs) {

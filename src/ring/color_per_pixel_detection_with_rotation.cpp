@@ -14,7 +14,7 @@ namespace {
 // The largest alpha byte that is not part of the picture: `byte > this` is exactly
 // `byte / 255.0f > ALPHA_THRESHOLD` (found by trying every byte, as the compiler does here), and
 // saves the test a conversion and a division.
-constexpr int kMostTransparentByte = [] {
+constexpr int MOST_TRANSPARENT_BYTE = [] {
     int most = -1;
     for (int b = 0; b < 256; ++b)
         if (!(static_cast<float>(b) / 255.0f > ColorPerPixelDetectionWithRotation::ALPHA_THRESHOLD)) most = b;
@@ -22,18 +22,18 @@ constexpr int kMostTransparentByte = [] {
 }();
 static_assert([] {
     for (int b = 0; b < 256; ++b)
-        if ((b > kMostTransparentByte) != (static_cast<float>(b) / 255.0f > ColorPerPixelDetectionWithRotation::ALPHA_THRESHOLD))
+        if ((b > MOST_TRANSPARENT_BYTE) != (static_cast<float>(b) / 255.0f > ColorPerPixelDetectionWithRotation::ALPHA_THRESHOLD))
             return false;
     return true;
 }(), "the alpha threshold must split the bytes in two");
 
 // Turns beyond this many degrees are not brought into [-180, 180] for the direction test; objects so
 // turned are always tested in full.
-constexpr float kLargestReducedTurn = 1e5f;
+constexpr float LARGEST_REDUCED_TURN = 1e5f;
 // How far outside its cone a picture is still tested in full. What the angles can be off by, together:
-// RoughDegrees 0.001 degrees, the float rounding of turns up to kLargestReducedTurn here (under 0.03)
+// RoughDegrees 0.001 degrees, the float rounding of turns up to LARGEST_REDUCED_TURN here (under 0.03)
 // and in the test's own turn (under 0.01); the margin is five times that.
-constexpr float kConeMargin = 0.25f;
+constexpr float CONE_MARGIN = 0.25f;
 
 // The angle of (x, y) from straight up, counter-clockwise, in degrees, to within 0.001 degrees, at a
 // fraction of the cost of std::atan2. Written with selects rather than branches: the points come from
@@ -44,17 +44,17 @@ float RoughDegrees(float x, float y) {
     const float t = big > 0 ? small / big : 0.0f;
     const float t2 = t * t;
     // atan(t) for t in [0, 1], a polynomial fit good to 1.2e-5 radians, in degrees.
-    const float a = kRadToDeg * t * (0.9998660f + t2 * (-0.3302995f + t2 * (0.1801410f + t2 * (-0.0851330f + t2 * 0.0208351f))));
+    const float a = RAD_TO_DEG * t * (0.9998660f + t2 * (-0.3302995f + t2 * (0.1801410f + t2 * (-0.0851330f + t2 * 0.0208351f))));
     const float fromY = ax > ay ? 90.0f - a : a;  // from the y axis towards the x axis
     const float fromUp = y < 0 ? 180.0f - fromY : fromY;
     return x > 0 ? -fromUp : fromUp;
 }
 
-// `degrees` (|degrees| < 2 x kLargestReducedTurn) brought into [-180, 180]. Adding and taking away
+// `degrees` (|degrees| < 2 x LARGEST_REDUCED_TURN) brought into [-180, 180]. Adding and taking away
 // 1.5 x 2^23 rounds to a whole number of turns without a branch or a library call.
 float Reduced(float degrees) {
-    constexpr float kRound = 12582912.0f;
-    const float turns = (degrees * (1.0f / 360.0f) + kRound) - kRound;
+    constexpr float ROUND = 12582912.0f;
+    const float turns = (degrees * (1.0f / 360.0f) + ROUND) - ROUND;
     return degrees - 360.0f * turns;
 }
 
@@ -84,7 +84,7 @@ void ColorPerPixelDetectionWithRotation::MeasureCone() {
     auto left = [&](int ix) { return (ix == firstX ? 0.0f : static_cast<float>(ix) - rect.x) / ppu - pivot.x; };
     auto right = [&](int ix) { return (ix == lastX ? rect.w : static_cast<float>(ix + 1) - rect.x) / ppu - pivot.x; };
     auto bottom = [&](int iy) { return (iy == firstY ? 0.0f : static_cast<float>(iy) - rect.y) / ppu - pivot.y; };
-    auto visible = [&](int ix, int iy) { return texture->Pixel(ix, iy)[3] > kMostTransparentByte; };
+    auto visible = [&](int ix, int iy) { return texture->Pixel(ix, iy)[3] > MOST_TRANSPARENT_BYTE; };
     // The widest tangent |x| / y over the visible cells; in a row the widest cells are the outermost.
     float widest = 0;
     for (int iy = y0; iy <= y1; ++iy) {
@@ -98,7 +98,7 @@ void ColorPerPixelDetectionWithRotation::MeasureCone() {
         const float reach = std::max({std::abs(left(l)), std::abs(right(l)), std::abs(left(r)), std::abs(right(r))});
         widest = std::max(widest, reach / y);
     }
-    cone_ = {.limit = std::atan(widest) * kRadToDeg + kConeMargin,
+    cone_ = {.limit = std::atan(widest) * RAD_TO_DEG + CONE_MARGIN,
              .sprite = sprite,
              .texture = texture,
              .textureVersion = texture->Version(),
@@ -119,7 +119,7 @@ ColorPerPixelDetectionWithRotation::Probe ColorPerPixelDetectionWithRotation::Pr
                                                                                          Vec3 point) {
     Probe probe{.point = point, .parent = &parent, .at = WorldPlacement(parent)};
     const Placement& at = probe.at;
-    if (std::abs(at.rotation) < kLargestReducedTurn && at.scale.x == at.scale.y && at.scale.x > 0) {
+    if (std::abs(at.rotation) < LARGEST_REDUCED_TURN && at.scale.x == at.scale.y && at.scale.x > 0) {
         probe.direction = Reduced(RoughDegrees(point.x - at.position.x, point.y - at.position.y) - at.rotation);
         probe.usable = true;
     }
@@ -139,12 +139,12 @@ bool ColorPerPixelDetectionWithRotation::IsCrashedUnderInFull(const Probe& probe
 // in trigonometry.
 ColorPerPixelDetectionWithRotation::Placement ColorPerPixelDetectionWithRotation::WorldPlacement(const GameObject& o) {
     // The chain is gathered first and folded from the top down, so the placement stays in registers
-    // (a recursion hands it back through memory at every level). Deeper chains recurse beyond kDepth.
-    constexpr int kDepth = 16;
-    const GameObject* chain[kDepth];
+    // (a recursion hands it back through memory at every level). Deeper chains recurse beyond DEPTH.
+    constexpr int DEPTH = 16;
+    const GameObject* chain[DEPTH];
     int n = 0;
     const GameObject* top = &o;
-    while (top->Parent() && n < kDepth) {
+    while (top->Parent() && n < DEPTH) {
         chain[n++] = top;
         top = top->Parent();
     }
@@ -176,7 +176,7 @@ ColorPerPixelDetectionWithRotation::Turn ColorPerPixelDetectionWithRotation::Inv
 }
 
 ColorPerPixelDetectionWithRotation::Turn ColorPerPixelDetectionWithRotation::TurnBy(float degrees) {
-    const float r = degrees * kDegToRad;
+    const float r = degrees * DEG_TO_RAD;
     return {std::cos(r), std::sin(r)};
 }
 
@@ -246,7 +246,7 @@ bool ColorPerPixelDetectionWithRotation::IsCrashedTurned(Vec3 tpos, Turn inverse
     const int iy = PixelIndex(rect.y, v, rect.h);
     // A rectangle that reaches past its texture is bad scene data; it must not read outside the pixels.
     if (ix < 0 || iy < 0 || ix >= tex.Width() || iy >= tex.Height()) return false;
-    return tex.Pixel(ix, iy)[3] > kMostTransparentByte;
+    return tex.Pixel(ix, iy)[3] > MOST_TRANSPARENT_BYTE;
 }
 
 }  // namespace cr

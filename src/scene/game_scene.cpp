@@ -29,7 +29,7 @@
 namespace cr::scene {
 namespace {
 
-constexpr float kCameraSize = 5;  // half the view height in world units: the ring (radius 1.5) fills a third
+constexpr float CAMERA_SIZE = 5;  // half the view height in world units: the ring (radius 1.5) fills a third
 
 class GameSceneRun final : public SceneRun {
 public:
@@ -107,10 +107,10 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     // ---- the camera, framing the main menu; screen-wide things hang under it
     GameObject& camObj = scene.CreateObject("Main Camera");
     Camera& cam = camObj.AddComponent<Camera>();
-    cam.orthographicSize = kCameraSize;
+    cam.orthographicSize = CAMERA_SIZE;
     cam.background = {0.035f, 0.04f, 0.085f, 1};
     camObj.AddComponent<CameraShaker>();
-    const float viewH = 2 * kCameraSize;
+    const float viewH = 2 * CAMERA_SIZE;
     const float viewW = viewH * static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight());
 
     // ---- creation order matters: saved data and the ring before the controller builds the first level

@@ -17,9 +17,9 @@
 namespace cr::scene {
 namespace {
 
-constexpr int kHudOrder = 150;  // above the ring and balls, under effects and ads
-const Color kHudWhite{0.96f, 0.97f, 1.0f, 1};
-const Color kHudDim{0.66f, 0.7f, 0.8f, 1};
+constexpr int HUD_ORDER = 150;  // above the ring and balls, under effects and ads
+const Color HUD_WHITE{0.96f, 0.97f, 1.0f, 1};
+const Color HUD_DIM{0.66f, 0.7f, 0.8f, 1};
 
 Text& AddText(Scene& scene, GameObject& parent, const char* name, Vec3 pos, float size, Color color, bool bold,
               const char* initial = "") {
@@ -30,7 +30,7 @@ Text& AddText(Scene& scene, GameObject& parent, const char* name, Vec3 pos, floa
     t.fontSize = size;
     t.color = color;
     t.bold = bold;
-    t.sortingOrder = kHudOrder;
+    t.sortingOrder = HUD_ORDER;
     return t;
 }
 
@@ -59,11 +59,11 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     HudObjects out;
     GameObject& hud = scene.CreateObject("HUD", &playView);
 
-    Text& score = AddText(scene, hud, "Score", {0, 4.05f, 0}, 0.78f, kHudWhite, true, "0");
+    Text& score = AddText(scene, hud, "Score", {0, 4.05f, 0}, 0.78f, HUD_WHITE, true, "0");
     score.Object().AddComponent<ScoreUIUpdater>().text = &score;
 
     // The multiplier and, right of it, how far the next one is.
-    Text& mult = AddText(scene, hud, "Multiplier", {-1.55f, 3.38f, 0}, 0.34f, kHudWhite, true, "x 1");
+    Text& mult = AddText(scene, hud, "Multiplier", {-1.55f, 3.38f, 0}, 0.34f, HUD_WHITE, true, "x 1");
     mult.Object().AddComponent<LevelMultiplierViewUpdater>().text = &mult;
     GameObject& track = scene.CreateObject("ProgressTrack", &hud);
     track.SetLocalPosition({0.25f, 3.38f, 0});
@@ -72,7 +72,7 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     trackImg.height = 0.12f;
     trackImg.cornerRadius = 0.06f;
     trackImg.color = {1, 1, 1, 0.12f};
-    trackImg.sortingOrder = kHudOrder - 1;
+    trackImg.sortingOrder = HUD_ORDER - 1;
     GameObject& bar = scene.CreateObject("ProgressBar", &hud);
     bar.SetLocalPosition(track.LocalPosition());
     UIImage& barImg = bar.AddComponent<UIImage>();
@@ -81,21 +81,21 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     barImg.cornerRadius = trackImg.cornerRadius;
     barImg.color = {1.0f, 0.82f, 0.25f, 1};
     barImg.fillAmount = 0;
-    barImg.sortingOrder = kHudOrder;
+    barImg.sortingOrder = HUD_ORDER;
     bar.AddComponent<LevelProgressViewUpdater>().bar = &barImg;
 
-    Text& goal = AddText(scene, hud, "GoalProgress", {0, 2.9f, 0}, 0.3f, kHudDim, false);
+    Text& goal = AddText(scene, hud, "GoalProgress", {0, 2.9f, 0}, 0.3f, HUD_DIM, false);
     LevelProgressUpdate& lpu = goal.Object().AddComponent<LevelProgressUpdate>();
     lpu.text = &goal;
-    lpu.scoreCountingColor = kHudDim;
+    lpu.scoreCountingColor = HUD_DIM;
     lpu.lifeCountingColor = {1.0f, 0.55f, 0.6f, 1};
     lpu.completedColor = {0.45f, 1.0f, 0.6f, 1};
 
-    Text& message = AddText(scene, hud, "GoalMessage", {0, -3.05f, 0}, 0.44f, kHudWhite, true);
+    Text& message = AddText(scene, hud, "GoalMessage", {0, -3.05f, 0}, 0.44f, HUD_WHITE, true);
     message.Object().AddComponent<GoalHint>().text = &message;
 
     if (debug) {
-        Text& speed = AddText(scene, hud, "BallSpeed", {0, -4.6f, 0}, 0.22f, kHudDim, false);
+        Text& speed = AddText(scene, hud, "BallSpeed", {0, -4.6f, 0}, 0.22f, HUD_DIM, false);
         speed.Object().AddComponent<SpeedText>().text = &speed;
     }
 
@@ -105,7 +105,7 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     GameObject& hand = scene.CreateObject("Hand", &hintObj);
     SpriteRenderer& handImg = hand.AddComponent<SpriteRenderer>();
     handImg.sprite = HandSprite();
-    handImg.sortingOrder = kHudOrder + 1;
+    handImg.sortingOrder = HUD_ORDER + 1;
     Hint& hint = hintObj.AddComponent<Hint>();
     hint.hand = &hand;
     hintObj.SetActive(false);  // shown by the first game only

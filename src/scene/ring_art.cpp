@@ -41,7 +41,7 @@ float EdgeCoverage(float signedDistancePx) {
 float SegmentDistance(float x, float y) {
     const float r = std::sqrt(x * x + y * y);
     const float radial = std::min(r - RING_INNER_RADIUS, RING_OUTER_RADIUS - r);
-    const float half = RING_SEGMENT_DEGREES * 0.5f * kDegToRad;
+    const float half = RING_SEGMENT_DEGREES * 0.5f * DEG_TO_RAD;
     // Distance to the side line through the centre at the piece's edge angle, moved in by half a gap,
     // so the gap between neighbours has parallel sides.
     const float side = -std::abs(x) * std::cos(half) + y * std::sin(half) - RING_SEGMENT_GAP * 0.5f;

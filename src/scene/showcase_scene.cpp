@@ -20,20 +20,20 @@ using Painter = std::function<bool(float x, float y, Color& out)>;
 
 std::shared_ptr<Image> Paint(int width, int height, const Painter& inside) {
     auto image = std::make_shared<Image>(width, height);
-    constexpr int kSub = 4;
+    constexpr int SUB = 4;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float r = 0, g = 0, b = 0, hits = 0;
-            for (int sy = 0; sy < kSub; ++sy)
-                for (int sx = 0; sx < kSub; ++sx) {
+            for (int sy = 0; sy < SUB; ++sy)
+                for (int sx = 0; sx < SUB; ++sx) {
                     Color c;
-                    if (!inside(x + (sx + 0.5f) / kSub, y + (sy + 0.5f) / kSub, c)) continue;
+                    if (!inside(x + (sx + 0.5f) / SUB, y + (sy + 0.5f) / SUB, c)) continue;
                     r += c.r;
                     g += c.g;
                     b += c.b;
                     hits += 1;
                 }
-            if (hits > 0) image->SetPixel(x, y, {r / hits, g / hits, b / hits, hits / (kSub * kSub)});
+            if (hits > 0) image->SetPixel(x, y, {r / hits, g / hits, b / hits, hits / (SUB * SUB)});
         }
     return image;
 }

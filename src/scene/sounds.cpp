@@ -26,7 +26,7 @@ public:
         for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
             const float t = static_cast<float>(i) / rate_;
             const float f = f0 + (f1 - f0) * (t / length);
-            phase += 2.0 * kPi * f / rate_;
+            phase += 2.0 * PI * f / rate_;
             float env = t < attack ? t / attack : std::exp(-(t - attack) / decay);
             // A short fade at the very end keeps the cut from clicking.
             const float tail = length - t;

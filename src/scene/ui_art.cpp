@@ -50,7 +50,7 @@ float Subtract(float a, float b) { return std::max(a, -b); }
 // An arc of a circle of radius r from angle a0 to a1 (radians, counter-clockwise), round ends.
 float Arc(Vec2 p, float r, float a0, float a1, float halfThickness) {
     float a = std::atan2(p.y, p.x);
-    while (a < a0) a += 2 * kPi;
+    while (a < a0) a += 2 * PI;
     if (a <= a1) return std::fabs(Len(p) - r) - halfThickness;
     const Vec2 e0{r * std::cos(a0), r * std::sin(a0)}, e1{r * std::cos(a1), r * std::sin(a1)};
     return std::min(Len(p - e0), Len(p - e1)) - halfThickness;
@@ -64,7 +64,7 @@ float PlayShape(Vec2 p) {
 
 float RetryShape(Vec2 p) {
     constexpr float r = 0.56f, half = 0.11f;
-    const float a0 = 80 * kDegToRad, a1 = (360 + 10) * kDegToRad;
+    const float a0 = 80 * DEG_TO_RAD, a1 = (360 + 10) * DEG_TO_RAD;
     const float ring = Arc(p, r, a0, a1, half);
     // The head at the top end, pointing the way the arrow turns (clockwise).
     const Vec2 at{r * std::cos(a0), r * std::sin(a0)};
@@ -83,9 +83,9 @@ float HomeShape(Vec2 p) {
 
 float GearShape(Vec2 p) {
     constexpr int teeth = 8;
-    constexpr float sector = 2 * kPi / teeth;
+    constexpr float sector = 2 * PI / teeth;
     const float a = std::atan2(p.y, p.x);
-    const float local = std::fmod(a + sector * 0.5f + 4 * kPi, sector) - sector * 0.5f;
+    const float local = std::fmod(a + sector * 0.5f + 4 * PI, sector) - sector * 0.5f;
     const float len = Len(p);
     const Vec2 q{len * std::cos(local), len * std::sin(local)};
     const float tooth = art::RoundedBox(q, {0.70f, 0}, {0.18f, 0.15f}, 0.05f);

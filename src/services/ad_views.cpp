@@ -16,9 +16,9 @@ struct ViewFrame {
 };
 
 ViewFrame FrameOf(const Scene& scene) {
-    constexpr float kDefaultOrthographicSize = 5;
+    constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 5;
     const Camera* cam = scene.MainCamera();
-    const float height = 2.0f * (cam ? cam->orthographicSize : kDefaultOrthographicSize);
+    const float height = 2.0f * (cam ? cam->orthographicSize : DEFAULT_ORTHOGRAPHIC_SIZE);
     const float aspect = static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight());
     return {cam ? &cam->Object() : nullptr, height * aspect, height};
 }
@@ -67,7 +67,7 @@ void AddHouseAd(Scene& scene, GameObject& parent, float width, float height, int
 
 AdOverlay& AdOverlay::Open(Scene& scene) {
     const ViewFrame frame = FrameOf(scene);
-    const int order = kSortingOrder;
+    const int order = SORTING_ORDER;
     GameObject& root = scene.CreateObject("Ad Overlay", frame.parent);
 
     // The full-screen button under everything else takes every press, so nothing reaches the game.
@@ -122,15 +122,15 @@ AdBannerView& AdBannerView::Open(Scene& scene) {
     const float height = frame.height * 0.07f;
     GameObject& root = scene.CreateObject("Ad Banner", frame.parent);
     root.SetLocalPosition({0, frame.height * 0.5f - height * 0.5f, 0});
-    AddPanel(root, {0.12f, 0.13f, 0.22f, 1}, frame.width, height, 0, kSortingOrder);
+    AddPanel(root, {0.12f, 0.13f, 0.22f, 1}, frame.width, height, 0, SORTING_ORDER);
     // The banner is as wide as the screen, so presses on it stay with it rather than the game below.
     Button& blocker = root.AddComponent<Button>();
     blocker.width = frame.width;
     blocker.height = height;
-    blocker.sortingOrder = kSortingOrder;
+    blocker.sortingOrder = SORTING_ORDER;
     AdBannerView& view = root.AddComponent<AdBannerView>();
     Text& t = AddText(scene, root, "Ad Banner Line", "Chroma Ring - spin the ring, match every colour", {},
-                      height * 0.4f, {0.95f, 0.96f, 1.0f, 1}, kSortingOrder + 1);
+                      height * 0.4f, {0.95f, 0.96f, 1.0f, 1}, SORTING_ORDER + 1);
     t.bold = true;
     scene.AwakePending();
     return view;

@@ -14,7 +14,7 @@ class Scene;
 
 class AdOverlay : public Component {
 public:
-    static constexpr int kSortingOrder = 30000;  // above every part of the game, banners included
+    static constexpr int SORTING_ORDER = 30000;  // above every part of the game, banners included
 
     // Builds an overlay covering the main camera's view (the scene root's centre without a camera).
     static AdOverlay& Open(Scene& scene);
@@ -36,7 +36,7 @@ private:
 
 class AdBannerView : public Component {
 public:
-    static constexpr int kSortingOrder = 20000;  // above the game, under an interstitial
+    static constexpr int SORTING_ORDER = 20000;  // above the game, under an interstitial
 
     // A strip across the top of the main camera's view.
     static AdBannerView& Open(Scene& scene);

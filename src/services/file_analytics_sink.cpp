@@ -14,7 +14,7 @@
 namespace cr {
 
 FileAnalyticsSink::FileAnalyticsSink(const std::filesystem::path& dataDir, LocalClock& clock)
-    : file_(dataDir / kFileName), clock_(clock) {}
+    : file_(dataDir / FILE_NAME), clock_(clock) {}
 
 void FileAnalyticsSink::Send(const std::string& name, const AnalyticsParams& params) {
     nlohmann::json event = {{"name", name}, {"params", nlohmann::json::object()}, {"time", LocalIsoTime(clock_.NowSeconds())}};

@@ -12,7 +12,7 @@ namespace cr {
 
 class FileAnalyticsSink final : public AnalyticsService {
 public:
-    static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* FILE_NAME = "analytics.jsonl";
 
     // The folder is made on the first event if it does not exist. The clock outlives the sink.
     FileAnalyticsSink(const std::filesystem::path& dataDir, LocalClock& clock);

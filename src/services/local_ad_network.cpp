@@ -115,7 +115,7 @@ public:
         if (destroyed_ || !load_.Due(now)) return;
         // Raising is the last thing done: a handler may destroy this ad.
         if (load_.fails) {
-            failedToLoad.Raise(LocalAdNetwork::kNoFillMessage);
+            failedToLoad.Raise(LocalAdNetwork::NO_FILL_MESSAGE);
         } else {
             loaded_ = true;
             loaded.Raise();
@@ -204,8 +204,8 @@ private:
 };
 
 LocalAdNetworkSettings Sanitized(LocalAdNetworkSettings s) {
-    if (!std::isfinite(s.loadDelaySeconds) || s.loadDelaySeconds < LocalAdNetwork::kMinLoadDelaySeconds)
-        s.loadDelaySeconds = LocalAdNetwork::kMinLoadDelaySeconds;
+    if (!std::isfinite(s.loadDelaySeconds) || s.loadDelaySeconds < LocalAdNetwork::MIN_LOAD_DELAY_SECONDS)
+        s.loadDelaySeconds = LocalAdNetwork::MIN_LOAD_DELAY_SECONDS;
     s.failureRate = std::isnan(s.failureRate) ? 0.0 : std::clamp(s.failureRate, 0.0, 1.0);
     return s;
 }

@@ -22,8 +22,8 @@ class LocalAdNetwork final : public AdNetworkClient {
 public:
     // A failed load is retried at once by the game, so the delay is what spaces the retries (and their
     // log lines) when every load fails; it never goes below this.
-    static constexpr double kMinLoadDelaySeconds = 0.5;
-    static constexpr const char* kNoFillMessage = "No fill";
+    static constexpr double MIN_LOAD_DELAY_SECONDS = 0.5;
+    static constexpr const char* NO_FILL_MESSAGE = "No fill";
 
     // The scene shows the ads; scene and clock outlive the network. Ads created here may outlive it:
     // they then do nothing.

@@ -13,7 +13,7 @@ double SystemClock::NowSeconds() {
 
 double FrameClock::NowSeconds() {
     // From the frame count rather than the summed frame times: a sum of 1/60 s steps drifts with rounding.
-    return start_ + static_cast<double>(scene_.GetTime().frameCount) * kFrameSeconds;
+    return start_ + static_cast<double>(scene_.GetTime().frameCount) * FRAME_SECONDS;
 }
 
 }  // namespace cr

@@ -27,10 +27,10 @@ public:
 // Simulated from the scene's frame count at 1/60 s a frame, starting at a fixed moment.
 class FrameClock final : public LocalClock {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-    static constexpr double kDefaultStart = 1704067200.0;  // 2024-01-01 00:00:00 UTC
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr double DEFAULT_START = 1704067200.0;  // 2024-01-01 00:00:00 UTC
 
-    explicit FrameClock(const Scene& scene, double start = kDefaultStart) : scene_(scene), start_(start) {}
+    explicit FrameClock(const Scene& scene, double start = DEFAULT_START) : scene_(scene), start_(start) {}
     double NowSeconds() override;
 
 private:
@@ -41,7 +41,7 @@ private:
 // Moves only when told to (tests).
 class ManualClock final : public LocalClock {
 public:
-    explicit ManualClock(double start = FrameClock::kDefaultStart) : now_(start) {}
+    explicit ManualClock(double start = FrameClock::DEFAULT_START) : now_(start) {}
     double NowSeconds() override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
     void Set(double seconds) { now_ = seconds; }

@@ -12,7 +12,7 @@
 namespace cr {
 
 namespace {
-constexpr const char* kEndless = "∞";
+constexpr const char* ENDLESS = "∞";
 }  // namespace
 
 void LevelProgressUpdate::Awake() {
@@ -32,7 +32,7 @@ void LevelProgressUpdate::UpdateScoreLeftGoal() {
     const GameManager& gm = *GameManager::gm;
     const int goalScore = gm.level->goalScore;
     if (goalScore < 0) {
-        Show(kEndless, scoreCountingColor);
+        Show(ENDLESS, scoreCountingColor);
         pointsLeftShown = false;
         return;
     }

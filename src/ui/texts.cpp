@@ -10,14 +10,14 @@ namespace cr {
 
 namespace {
 
-const std::string kEmpty;
+const std::string EMPTY_TEXT;
 
 // ISO 639-1 codes of the languages a phone is most likely set to; others are named by their code.
 struct LanguageName {
     std::string_view code;
     std::string_view name;
 };
-constexpr LanguageName kLanguageNames[] = {
+constexpr LanguageName LANGUAGE_NAMES[] = {
     {"en", "English"},   {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},  {"it", "Italian"},
     {"pt", "Portuguese"}, {"nl", "Dutch"},    {"pl", "Polish"},   {"ru", "Russian"},  {"uk", "Ukrainian"},
     {"tr", "Turkish"},   {"ar", "Arabic"},    {"hi", "Hindi"},    {"ja", "Japanese"}, {"ko", "Korean"},
@@ -56,7 +56,7 @@ std::optional<std::string> Texts::ForProperty(std::string_view property) {
 const std::string& Texts::ForKey(std::string_view key) {
     EnsureLoaded();
     const auto it = texts.find(key);
-    return it == texts.end() ? kEmpty : it->second;
+    return it == texts.end() ? EMPTY_TEXT : it->second;
 }
 
 void Texts::Load(const Resources& resources) {
@@ -111,7 +111,7 @@ std::string Texts::DetectLang() {
     // "C" and "POSIX" are the untranslated default, which is English.
     if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "English";
     const std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
-    for (const LanguageName& l : kLanguageNames)
+    for (const LanguageName& l : LANGUAGE_NAMES)
         if (l.code == code) return std::string(l.name);
     return std::string(code);
 }
@@ -119,15 +119,15 @@ std::string Texts::DetectLang() {
 std::string Texts::Format(std::string_view pattern, int number) { return Format(pattern, std::to_string(number)); }
 
 std::string Texts::Format(std::string_view pattern, std::string_view value) {
-    constexpr std::string_view kPlaceholder = "{0}";
+    constexpr std::string_view PLACEHOLDER = "{0}";
     std::string out;
     out.reserve(pattern.size() + value.size());
     std::size_t from = 0;
-    for (std::size_t at = pattern.find(kPlaceholder); at != std::string_view::npos;
-         at = pattern.find(kPlaceholder, from)) {
+    for (std::size_t at = pattern.find(PLACEHOLDER); at != std::string_view::npos;
+         at = pattern.find(PLACEHOLDER, from)) {
         out.append(pattern.substr(from, at - from));
         out.append(value);
-        from = at + kPlaceholder.size();
+        from = at + PLACEHOLDER.size();
     }
     out.append(pattern.substr(from));
     return out;

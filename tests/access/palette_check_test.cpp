@@ -16,8 +16,8 @@ namespace {
 Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
 
 // The ring's default palette, as levels index it.
-const Gyro kRing;
-Color Palette(std::size_t i) { return kRing.availableColors.at(i); }
+const Gyro DEFAULT_RING;
+Color Palette(std::size_t i) { return DEFAULT_RING.availableColors.at(i); }
 
 // The worked examples of Sharma, Wu & Dalal 2005 ("The CIEDE2000 color-difference formula:
 // implementation notes, supplementary test data and mathematical observations"), chosen to reach the

@@ -15,7 +15,7 @@
 #include "fx/color_symbol_mark.h"
 #include "game/game_data.h"
 #include "platform/camera.h"
-#include "platform/prefs_file.h"
+#include "platform/native/prefs_file.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "ring/gyro.h"
@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlideFrames = 32;  // a view slides in over 0.5 s
+constexpr int SLIDE_FRAMES = 32;  // a view slides in over 0.5 s
 
 fs::path FreshDir(const std::string& name) {
     const fs::path d = fs::temp_directory_path() / ("chromaring-shapes-" + name + "-" + std::to_string(::getpid()));
@@ -61,7 +61,7 @@ public:
     }
     void OpenSettings() {
         scene::OpenView(scene, "settings");
-        Frames(kSlideFrames);
+        Frames(SLIDE_FRAMES);
     }
     // A press and a release on the named object where the screen shows it.
     void Tap(const char* name) {

@@ -14,7 +14,7 @@
 #include "fx/color_symbols.h"
 #include "game/game_test_scene.h"
 #include "platform/camera.h"
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/renderers.h"
 #include "ring/arc.h"
 #include "ring/sub_arc.h"
@@ -29,27 +29,27 @@ using testing::TestGame;
 constexpr float BAND_MIDDLE = 1.25f;  // halfway across the ring's band, 1.0 to 1.5 from the centre
 
 // Four colours and a dead zone; the two-segment arc has no single middle segment.
-const std::string kFiveArcs =
+const std::string FIVE_ARCS_LEVEL =
     R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":-1,"COLOR_SET":[0,1,2,3],"ARCS":[)"
     R"({"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[3,4]},)"
     R"({"COLOR_TYPE":"TYPE_3","SUB_ARCS":[5,6,7]},{"COLOR_TYPE":"TYPE_4","SUB_ARCS":[8,9,10]},)"
     R"({"COLOR_TYPE":"DEAD_ZONE","SUB_ARCS":[11]}],"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]})";
 // Three colours, other segments, an arc across 0 degrees.
-const std::string kThreeArcs =
+const std::string THREE_ARCS_LEVEL =
     R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":-1,"COLOR_SET":[2,4,1],"ARCS":[)"
     R"({"COLOR_TYPE":"TYPE_1","SUB_ARCS":[10,11,0,1,2]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[3,4,5,6]},)"
     R"({"COLOR_TYPE":"TYPE_3","SUB_ARCS":[7,8,9]}],"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]})";
 
-const ColorType kColours[] = {ColorType::TYPE_1, ColorType::TYPE_2, ColorType::TYPE_3, ColorType::TYPE_4};
+const ColorType COLOURS[] = {ColorType::TYPE_1, ColorType::TYPE_2, ColorType::TYPE_3, ColorType::TYPE_4};
 
 Vec3 AtAngle(float degrees, float distance) {
-    const float r = degrees * kDegToRad;
+    const float r = degrees * DEG_TO_RAD;
     return {-distance * std::sin(r), distance * std::cos(r), 0};
 }
 
 // The game's scene pieces with a camera, so there is a picture to look at.
 struct World {
-    explicit World(PrefMap saved, const std::vector<std::string>& levels = {kFiveArcs})
+    explicit World(PrefMap saved, const std::vector<std::string>& levels = {FIVE_ARCS_LEVEL})
         : game(LevelFile(levels), std::move(saved)) {
         game.scene.CreateObject("Main Camera").AddComponent<Camera>();
         game.scene.AwakePending();
@@ -123,9 +123,9 @@ TEST(SymbolsDrawn, OnEveryBallAndArcOfItsColourWhenTheAidIsOnAndNowhereWhenItIsO
         SCOPED_TRACE(c.name);
         World w(c.saved);
         std::map<ColorType, Vec3> ballAt;
-        for (std::size_t k = 0; k < std::size(kColours); ++k) {
-            const Ball& b = w.AddBall(kColours[k], 45.0f + 90.0f * static_cast<float>(k));
-            ballAt[kColours[k]] = b.spr->Object().Position();
+        for (std::size_t k = 0; k < std::size(COLOURS); ++k) {
+            const Ball& b = w.AddBall(COLOURS[k], 45.0f + 90.0f * static_cast<float>(k));
+            ballAt[COLOURS[k]] = b.spr->Object().Position();
         }
         w.game.Frame();
         const DrawList list = w.Picture();
@@ -140,7 +140,7 @@ TEST(SymbolsDrawn, OnEveryBallAndArcOfItsColourWhenTheAidIsOnAndNowhereWhenItIsO
         } else {
             ASSERT_EQ(w.game.gyro->arcs.size(), 5u);
             std::map<std::string, ColorType> pictureOf;
-            for (ColorType type : kColours) {
+            for (ColorType type : COLOURS) {
                 SCOPED_TRACE(std::string(EnumName(type)));
                 const Color fill = SymbolColorsFor(w.game.gm->level->GetColorForType(type)).fill;
                 const Arc& arc = *w.game.gyro->GetArc(type);
@@ -185,7 +185,7 @@ TEST(SymbolsDrawn, OnEveryBallAndArcOfItsColourWhenTheAidIsOnAndNowhereWhenItIsO
 }
 
 TEST(SymbolsOnTheRing, TurnWithTheRingStayUprightAndFollowTheArcsOfTheNextLevel) {
-    World w({{"SHAPES", 1}}, {kFiveArcs, kThreeArcs});
+    World w({{"SHAPES", 1}}, {FIVE_ARCS_LEVEL, THREE_ARCS_LEVEL});
     Gyro& gyro = *w.game.gyro;
     for (const float turn : {40.0f, 170.0f}) {
         SCOPED_TRACE(turn);

@@ -206,7 +206,7 @@ protected:
     float scale = 1, barX = 0, barY = 0;
 };
 
-const WindowCase kWindows[] = {
+const WindowCase WINDOWS[] = {
     {"landscape", 1600, 900},
     {"tall and narrow", 540, 1400},
     {"larger portrait", 810, 1440},
@@ -216,7 +216,7 @@ const WindowCase kWindows[] = {
 // The game in a window of another shape: it keeps its 540 x 960 portrait screen, and a tap on the play
 // button as the window shows it, by mouse or by finger, starts the game.
 TEST_F(LetterboxTest, TheGameKeepsItsPortraitScreenAndATapReachesThePlayButtonThroughTheBars) {
-    for (const WindowCase& c : kWindows) {
+    for (const WindowCase& c : WINDOWS) {
         for (const bool byFinger : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (byFinger ? ", finger" : ", mouse"));
             Open();
@@ -280,7 +280,7 @@ TEST_F(LetterboxTest, TheGameKeepsItsPortraitScreenAndATapReachesThePlayButtonTh
 // SDL's renderer puts a finger in a bar or beyond the window on the edge of the game's screen; that
 // ends the drag rather than pinning the pointer to the edge.
 TEST_F(LetterboxTest, AFingerSlidingIntoABarOrOutOfTheWindowLiftsThePointer) {
-    for (const WindowCase& c : kWindows) {
+    for (const WindowCase& c : WINDOWS) {
         SCOPED_TRACE(c.name);
         Open();
         Shape(c);

@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = fs::path(CHROMARING_SOURCE_ASSETS).parent_path() / "src";
+const fs::path SOURCE = fs::path(CHROMARING_SOURCE_ASSETS).parent_path() / "src";
 
 // Whether the line is an include whose path starts with one of the prefixes (after its < or ").
 bool IncludesAny(const std::string& line, const std::vector<std::string>& prefixes) {
@@ -33,7 +33,7 @@ std::vector<std::string> IncludesMatching(const fs::path& dir, const std::vector
         if (!entry.is_regular_file()) continue;
         const auto ext = entry.path().extension();
         if (ext != ".h" && ext != ".cpp") continue;
-        const auto rel = fs::relative(entry.path(), kSource);
+        const auto rel = fs::relative(entry.path(), SOURCE);
         if (!allowed.empty() && rel.string().rfind(allowed.string(), 0) == 0) continue;
         std::ifstream in(entry.path());
         std::string line;
@@ -44,17 +44,17 @@ std::vector<std::string> IncludesMatching(const fs::path& dir, const std::vector
 }
 
 TEST(Layering, OnlyTheWindowBackendIncludesSdl) {
-    ASSERT_TRUE(fs::is_directory(kSource)) << kSource;
+    ASSERT_TRUE(fs::is_directory(SOURCE)) << SOURCE;
     const std::vector<std::string> sdl{"SDL"};
-    const auto hits = IncludesMatching(kSource, sdl, "platform/sdl/");
+    const auto hits = IncludesMatching(SOURCE, sdl, "platform/sdl/");
     for (const auto& h : hits) ADD_FAILURE() << h;
     // The check itself must be able to see an include: the backend has plenty.
-    EXPECT_FALSE(IncludesMatching(kSource / "platform/sdl", sdl, "").empty());
+    EXPECT_FALSE(IncludesMatching(SOURCE / "platform/sdl", sdl, "").empty());
 }
 
 TEST(Layering, TheEngineKnowsNothingOfTheGame) {
     const std::vector<std::string> game{"game/", "ring/", "balls/", "ui/", "fx/", "services/", "scene/", "app/"};
-    const auto hits = IncludesMatching(kSource / "platform", game, "");
+    const auto hits = IncludesMatching(SOURCE / "platform", game, "");
     for (const auto& h : hits) ADD_FAILURE() << h;
 }
 

@@ -44,7 +44,7 @@ TEST(BallSetUp, PlacementTurnsPositionAndTrailButKeepsTheBodyUpright) {
     for (float angle : cases) {
         SCOPED_TRACE(angle);
         Ball& b = w.MakeBall(angle, ColorType::TYPE_1, 6.0f, 10);
-        const float r = angle * kDegToRad;
+        const float r = angle * DEG_TO_RAD;
         const Vec3 p = b.Object().Position();
         EXPECT_NEAR(p.x, -6.0f * std::sin(r), 1e-4f);
         EXPECT_NEAR(p.y, 6.0f * std::cos(r), 1e-4f);

@@ -40,7 +40,7 @@ namespace cr::balls_test {
 inline constexpr float FRAME = 1.0f / 60.0f;
 
 // Angle of a world point as the game counts it: degrees in [0, 360), 0 = up, counter-clockwise.
-inline float AngleOf(Vec3 p) { return NormalizeAngle(std::atan2(-p.x, p.y) * kRadToDeg); }
+inline float AngleOf(Vec3 p) { return NormalizeAngle(std::atan2(-p.x, p.y) * RAD_TO_DEG); }
 
 // One level object of the level file. colours = how many palette entries (0, 1, 2, ...) it uses; the
 // ring gets one arc per colour type (at most four), the 12 segments shared out in order.

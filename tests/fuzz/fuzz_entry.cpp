@@ -16,7 +16,7 @@ namespace {
 
 const cr::fuzz::Target* Chosen() {
     static const cr::fuzz::Target* chosen = [] {
-        for (const cr::fuzz::Target& t : cr::fuzz::kTargets)
+        for (const cr::fuzz::Target& t : cr::fuzz::TARGETS)
             if (t.name == CHROMARING_FUZZ_TARGET) return &t;
         std::fprintf(stderr, "no fuzz target named %s\n", CHROMARING_FUZZ_TARGET);
         std::abort();

@@ -30,8 +30,8 @@
 #include "game/secure_prefs.h"
 #include "platform/audio.h"
 #include "platform/log.h"
-#include "platform/prefs_file.h"
-#include "platform/prefs_store.h"
+#include "platform/native/prefs_file.h"
+#include "platform/store/prefs_store.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "ring/gyro.h"
@@ -134,8 +134,8 @@ inline std::string LevelPlay(std::string_view data) {
         if (!run) return error.empty() ? "the scene was refused without a reason" : std::string();
         AutoPlayer player(scene, {});
         // Fast frames (a tenth of a second, below the cap) so the few frames cover several waves of balls.
-        constexpr int kFrames = 300;
-        for (int i = 0; i < kFrames; ++i) {
+        constexpr int FRAMES = 300;
+        for (int i = 0; i < FRAMES; ++i) {
             InputState in;
             run->BeforeFrame(in);
             player.BeforeFrame(in);
@@ -259,7 +259,7 @@ inline std::string ReplayFile(std::string_view data) {
         if (f.deltaTime && !(*f.deltaTime >= 0 && *f.deltaTime <= 10)) return "an accepted frame time is out of range";
     }
 
-    constexpr float kFixedFrame = 1.0f / 60.0f;
+    constexpr float FIXED_FRAME = 1.0f / 60.0f;
     const auto active = [](const InputState& in) {
         return in.pointerDown || in.pointerHeld || in.pointerUp || in.keysDown.any();
     };
@@ -268,7 +268,7 @@ inline std::string ReplayFile(std::string_view data) {
         app::ReplayRecorder recorder;
         if (!recorder.Open(file.string(), h, error)) return "cannot write " + file.string();
         for (const auto& [frame, f] : replay->frames)
-            recorder.Frame(frame, f.input, f.deltaTime.value_or(kFixedFrame));
+            recorder.Frame(frame, f.input, f.deltaTime.value_or(FIXED_FRAME));
     }
     const std::optional<std::string> text = detail::ReadBytes(file);
     const std::optional<app::Replay> again = app::ParseReplay(text.value_or(""), error);
@@ -278,8 +278,8 @@ inline std::string ReplayFile(std::string_view data) {
     for (const auto& [frame, f] : replay->frames) {
         const auto it = again->frames.find(frame);
         const bool listed = it != again->frames.end();
-        const float dt = f.deltaTime.value_or(kFixedFrame);
-        const float dtAgain = listed ? it->second.deltaTime.value_or(kFixedFrame) : kFixedFrame;
+        const float dt = f.deltaTime.value_or(FIXED_FRAME);
+        const float dtAgain = listed ? it->second.deltaTime.value_or(FIXED_FRAME) : FIXED_FRAME;
         if (dt != dtAgain) return "frame " + std::to_string(frame) + " changed its time when recorded again";
         if (!active(f.input)) continue;
         if (!listed) return "frame " + std::to_string(frame) + " lost its input when recorded again";
@@ -297,7 +297,7 @@ struct Target {
     std::string (*run)(std::string_view data);
 };
 
-inline constexpr Target kTargets[] = {
+inline constexpr Target TARGETS[] = {
     {"levels", &Levels},          {"level_play", &LevelPlay},      {"texts", &TextFile},
     {"prefs", &PrefsFile},        {"secure", &SecureRecord},       {"replay", &ReplayFile},
 };

@@ -13,22 +13,22 @@
 namespace cr {
 namespace {
 
-constexpr Vec3 kRest{1.5f, -2.0f, -10.0f};
+constexpr Vec3 REST{1.5f, -2.0f, -10.0f};
 
 // The offset the shake gives after `t` seconds of it.
 Vec3 Offset(double t) {
-    return {static_cast<float>(0.1 * std::sin(2 * kPi * t / 0.07)),
-            static_cast<float>(0.1 * std::cos(2 * kPi * t / 0.08)), 0};
+    return {static_cast<float>(0.1 * std::sin(2 * PI * t / 0.07)),
+            static_cast<float>(0.1 * std::cos(2 * PI * t / 0.08)), 0};
 }
 
 struct ShakeScene {
     ShakeScene() {
         camera = &scene.CreateObject("Main Camera");
-        camera->SetLocalPosition(kRest);
+        camera->SetLocalPosition(REST);
         camera->AddComponent<Camera>();
         shaker = &camera->AddComponent<CameraShaker>();
         scene.AwakePending();
-        scene.Frame(fxtest::kFrame, InputState{});
+        scene.Frame(fxtest::FRAME_DT, InputState{});
     }
     Vec3 Position() const { return camera->LocalPosition(); }
 
@@ -57,22 +57,22 @@ TEST_P(CameraShakeTest, EveryStepBeforeTheEndMovesTheCameraAndTheLastPutsItExact
     ShakeScene s;
     s.shaker->ShakeTheCamera();
     // The first step runs at once with no time passed: the cosine of nothing lifts the camera.
-    EXPECT_EQ(s.Position().x, kRest.x);
-    EXPECT_NEAR(s.Position().y, kRest.y + 0.1f, 1e-6);
+    EXPECT_EQ(s.Position().x, REST.x);
+    EXPECT_NEAR(s.Position().y, REST.y + 0.1f, 1e-6);
     EXPECT_TRUE(s.shaker->IsShaking());
     for (int k = 1; k < c.restoredOnFrame; ++k) {
         SCOPED_TRACE(testing::Message() << "frame " << k);
         s.scene.Frame(c.dt, InputState{});
         const Vec3 p = s.Position();
-        EXPECT_NE(p, kRest) << "a step before the end must move the camera";
-        ExpectNear(p, kRest + Offset(static_cast<double>(k) * c.dt), 1e-5f);
+        EXPECT_NE(p, REST) << "a step before the end must move the camera";
+        ExpectNear(p, REST + Offset(static_cast<double>(k) * c.dt), 1e-5f);
     }
     s.scene.Frame(c.dt, InputState{});
-    EXPECT_EQ(s.Position(), kRest) << "exactly back, not near";
+    EXPECT_EQ(s.Position(), REST) << "exactly back, not near";
     EXPECT_FALSE(s.shaker->IsShaking());
     EXPECT_EQ(s.scene.Timers().ActiveCount(), 0u);
     s.scene.Frame(c.dt, InputState{});
-    EXPECT_EQ(s.Position(), kRest);
+    EXPECT_EQ(s.Position(), REST);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, CameraShakeTest,
@@ -85,19 +85,19 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, CameraShakeTest,
 TEST(CameraShake, OverlappingShakesSettleOnTheRestingPlace) {
     ShakeScene s;
     s.shaker->ShakeTheCamera();
-    for (int k = 0; k < 5; ++k) s.scene.Frame(fxtest::kFrame, InputState{});
-    ASSERT_NE(s.Position(), kRest);
+    for (int k = 0; k < 5; ++k) s.scene.Frame(fxtest::FRAME_DT, InputState{});
+    ASSERT_NE(s.Position(), REST);
     s.shaker->ShakeTheCamera();  // its first step writes at once
-    ExpectNear(s.Position(), kRest + Offset(0), 1e-6f);
+    ExpectNear(s.Position(), REST + Offset(0), 1e-6f);
     // Each shake writes every frame; the later one writes last. Both stay within one amplitude.
     for (int k = 1; k <= 12; ++k) {
         SCOPED_TRACE(testing::Message() << "frame " << k << " of the second shake");
-        s.scene.Frame(fxtest::kFrame, InputState{});
-        ExpectNear(s.Position(), kRest + Offset(k * static_cast<double>(fxtest::kFrame)), 1e-5f);
+        s.scene.Frame(fxtest::FRAME_DT, InputState{});
+        ExpectNear(s.Position(), REST + Offset(k * static_cast<double>(fxtest::FRAME_DT)), 1e-5f);
         EXPECT_TRUE(s.shaker->IsShaking());
     }
-    s.scene.Frame(fxtest::kFrame, InputState{});
-    EXPECT_EQ(s.Position(), kRest);
+    s.scene.Frame(fxtest::FRAME_DT, InputState{});
+    EXPECT_EQ(s.Position(), REST);
     EXPECT_FALSE(s.shaker->IsShaking());
     EXPECT_EQ(s.scene.Timers().ActiveCount(), 0u);
 }
@@ -106,23 +106,23 @@ TEST(CameraShake, OverlappingShakesSettleOnTheRestingPlace) {
 TEST(CameraShake, ALaterShakeTakesTheCurrentPositionAsItsStart) {
     ShakeScene s;
     s.shaker->ShakeTheCamera();
-    for (int k = 0; k < 13; ++k) s.scene.Frame(fxtest::kFrame, InputState{});
+    for (int k = 0; k < 13; ++k) s.scene.Frame(fxtest::FRAME_DT, InputState{});
     ASSERT_FALSE(s.shaker->IsShaking());
     const Vec3 moved{4, 5, -10};
     s.camera->SetLocalPosition(moved);
     s.shaker->ShakeTheCamera();
-    for (int k = 0; k < 13; ++k) s.scene.Frame(fxtest::kFrame, InputState{});
+    for (int k = 0; k < 13; ++k) s.scene.Frame(fxtest::FRAME_DT, InputState{});
     EXPECT_EQ(s.Position(), moved);
 }
 
 TEST(CameraShake, RemovingTheCameraMidShakeDropsTheShake) {
     ShakeScene s;
     s.shaker->ShakeTheCamera();
-    s.scene.Frame(fxtest::kFrame, InputState{});
+    s.scene.Frame(fxtest::FRAME_DT, InputState{});
     s.scene.Destroy(*s.camera);
-    s.scene.Frame(fxtest::kFrame, InputState{});
+    s.scene.Frame(fxtest::FRAME_DT, InputState{});
     EXPECT_EQ(s.scene.Timers().ActiveCount(), 0u);
-    for (int k = 0; k < 20; ++k) s.scene.Frame(fxtest::kFrame, InputState{});
+    for (int k = 0; k < 20; ++k) s.scene.Frame(fxtest::FRAME_DT, InputState{});
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ namespace {
 using fxtest::EffectScene;
 
 // Ring, balls and their labels draw well below this; ring radius about 1.5 world units.
-constexpr int kHighestGameOrder = 100;
-constexpr float kRingRadius = 1.5f;
+constexpr int HIGHEST_GAME_ORDER = 100;
+constexpr float RING_RADIUS = 1.5f;
 // The view of the portrait game: 10 units high, 9:16.
-constexpr float kViewHalfWidth = 2.8125f, kViewHalfHeight = 5;
+constexpr float VIEW_HALF_WIDTH = 2.8125f, VIEW_HALF_HEIGHT = 5;
 
 // Alpha at a point of the sprite given in [-1, 1] across its picture (0 = centre).
 float AlphaAt(const Sprite& s, float u, float v) {
@@ -74,7 +74,7 @@ TEST(EffectArt, GlareIsAGoldenStarburst) {
     const Sprite& s = *scene::GlareSprite();
     // On a ray (straight right) against between two rays, at the same distance.
     const float onRay = AlphaAt(s, 0.6f, 0);
-    const float theta = kPi / 16;
+    const float theta = PI / 16;
     const float between = AlphaAt(s, 0.6f * std::cos(theta), 0.6f * std::sin(theta));
     EXPECT_GT(onRay, 2 * between);
     EXPECT_GT(onRay, 0.2f);
@@ -122,12 +122,12 @@ TEST(EffectArt, GameOverTemplateLayersTheFlashOverTheWaveAboveTheGame) {
     ASSERT_NE(wave, nullptr);
     EXPECT_NE(flash->sprite, nullptr);
     EXPECT_EQ(wave->kind, ShapeKind::Annulus);
-    EXPECT_GT(wave->sortingOrder, kHighestGameOrder);
+    EXPECT_GT(wave->sortingOrder, HIGHEST_GAME_ORDER);
     EXPECT_GT(flash->sortingOrder, wave->sortingOrder);
     // The hole opens to about the ring's edge by the time the copy goes, and the band reaches past
     // the corners of the view.
-    EXPECT_NEAR(0.4163f * wave->size, kRingRadius, 0.15f);
-    EXPECT_GT(2 * wave->size, std::hypot(kViewHalfWidth, kViewHalfHeight));
+    EXPECT_NEAR(0.4163f * wave->size, RING_RADIUS, 0.15f);
+    EXPECT_GT(2 * wave->size, std::hypot(VIEW_HALF_WIDTH, VIEW_HALF_HEIGHT));
 }
 
 // The wave fades as it opens, so the copy's removal does not blink a tinted screen away.
@@ -160,7 +160,7 @@ TEST(EffectArt, LevelCompletedTemplateStartsItsGlareSmallAndUnseen) {
     ASSERT_NE(glare, nullptr);
     EXPECT_EQ(glare->color.a, 0.0f);
     EXPECT_EQ(effect->glare->LocalScale(), Vec3::One() * scene::GLARE_START_SCALE);
-    EXPECT_GT(glare->sortingOrder, kHighestGameOrder);
+    EXPECT_GT(glare->sortingOrder, HIGHEST_GAME_ORDER);
 }
 
 TEST(EffectArt, TemplatesHandTheirDebugKeySettingToEveryCopy) {

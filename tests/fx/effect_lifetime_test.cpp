@@ -16,7 +16,7 @@ namespace {
 
 using fxtest::EffectScene;
 using fxtest::Exists;
-using fxtest::kFrame;
+using fxtest::FRAME_DT;
 using fxtest::Watch;
 using fxtest::Watcher;
 
@@ -104,7 +104,7 @@ TEST(EffectLifetime, CopyWithoutArtLivesAsLongAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(TemplateName(c.effect));
         Scene scene;
-        scene.Frame(kFrame, InputState{});
+        scene.Frame(FRAME_DT, InputState{});
         GameObject& bare = scene.CreateObject("bare");
         if (c.effect == Effect::GameOver)
             bare.AddComponent<GameOverEffect>();
@@ -115,9 +115,9 @@ TEST(EffectLifetime, CopyWithoutArtLivesAsLongAndSaysSo) {
         log::Capture capture;
         StartEffect(bare, c.effect);
         EXPECT_EQ(capture.Count(c.complaint), 1);
-        for (int k = 1; k < c.frames; ++k) scene.Frame(kFrame, InputState{});
+        for (int k = 1; k < c.frames; ++k) scene.Frame(FRAME_DT, InputState{});
         EXPECT_TRUE(Exists(scene, id));
-        scene.Frame(kFrame, InputState{});
+        scene.Frame(FRAME_DT, InputState{});
         EXPECT_FALSE(Exists(scene, id));
     }
 }
@@ -155,12 +155,12 @@ TEST_P(EffectReplayTest, KeyReplaysOnlyItsOwnEffectAndTheFirstSequenceStillEndsT
 
     fx.Frames(PRESS_AFTER - 1);
     ASSERT_EQ(fx.scene.Tweens().ActiveCount(), 1u);
-    fx.scene.Frame(kFrame, fxtest::KeyPress(c.key));
+    fx.scene.Frame(FRAME_DT, fxtest::KeyPress(c.key));
     EXPECT_EQ(fx.scene.Tweens().ActiveCount(), c.replays ? 2u : 1u);
     if (gameOver) {
         // The press frame restarts the wave and then takes its first step from a closed hole.
         const double steps = c.replays ? 1 : PRESS_AFTER;
-        EXPECT_NEAR(gameOver->waveInnerRadius, 0.5 * (1 - std::pow(1 - kFrame / 0.4, steps)), 1e-5);
+        EXPECT_NEAR(gameOver->waveInnerRadius, 0.5 * (1 - std::pow(1 - FRAME_DT / 0.4, steps)), 1e-5);
     }
 
     fx.Frames(lifetime - PRESS_AFTER - 1);
@@ -193,7 +193,7 @@ TEST(EffectReplay, KeyReachesEveryCopyAndEachEndsOnItsOwnClock) {
     GameObject& second = fx.scene.Instantiate("GameOverEffect", Vec3{}, 0);
     StartEffect(second, Effect::GameOver);
     const std::uint64_t secondId = second.Id();
-    fx.scene.Frame(kFrame, fxtest::KeyPress(Key::B));
+    fx.scene.Frame(FRAME_DT, fxtest::KeyPress(Key::B));
     EXPECT_EQ(fx.scene.Tweens().ActiveCount(), 4u);
     fx.Frames(42 - 11);  // the first copy's 42nd frame
     EXPECT_FALSE(Exists(fx.scene, firstId));

@@ -10,7 +10,7 @@
 
 namespace cr::fxtest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float FRAME_DT = 1.0f / 60.0f;
 
 // What a Watcher saw; owned by the test, so it stays readable after the copy is gone.
 struct Watch {
@@ -61,9 +61,9 @@ inline InputState KeyPress(Key k) {
 struct EffectScene {
     explicit EffectScene(bool debugKeys = true, SceneSettings settings = {}) : scene(settings) {
         scene::RegisterEffectTemplates(scene, debugKeys);
-        scene.Frame(kFrame, InputState{});
+        scene.Frame(FRAME_DT, InputState{});
     }
-    void Frames(int n, float dt = kFrame) {
+    void Frames(int n, float dt = FRAME_DT) {
         for (int i = 0; i < n; ++i) scene.Frame(dt, InputState{});
     }
     Scene scene;

@@ -24,7 +24,7 @@ struct BorderScene {
         flash = &scene::AddBorderFlash(scene, *camera, 5.625f, 10, debugKeys);
         panel = flash->gameOverPanel;
         scene.AwakePending();
-        scene.Frame(fxtest::kFrame, InputState{});
+        scene.Frame(fxtest::FRAME_DT, InputState{});
     }
     bool Shown() const { return panel->ActiveSelf(); }
     float Alpha() const { return panel->GetComponent<UIImage>()->color.a; }
@@ -40,7 +40,7 @@ TEST(GameOverBorderFlash, TakesThePanelsImageAndHidesThePanelAtCreation) {
     ASSERT_NE(b.panel, nullptr);
     EXPECT_EQ(b.flash->img, b.panel->GetComponent<UIImage>());
     EXPECT_FALSE(b.Shown());
-    b.scene.Frame(fxtest::kFrame, InputState{});
+    b.scene.Frame(fxtest::FRAME_DT, InputState{});
     EXPECT_FALSE(b.Shown()) << "nothing starts it but GameOver";
 }
 
@@ -99,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameOverBorderFlash, GameOverWhileRunningStartsAgainFromTheBeginning) {
     BorderScene b;
     b.flash->GameOver();
-    for (int k = 0; k < 60; ++k) b.scene.Frame(fxtest::kFrame, InputState{});
+    for (int k = 0; k < 60; ++k) b.scene.Frame(fxtest::FRAME_DT, InputState{});
     ASSERT_GT(b.Alpha(), 0.5f);
     b.flash->GameOver();
     EXPECT_EQ(b.flash->runtTime, 0.0f);
     EXPECT_EQ(b.Alpha(), 0.0f);
-    for (int k = 0; k < 120; ++k) b.scene.Frame(fxtest::kFrame, InputState{});
+    for (int k = 0; k < 120; ++k) b.scene.Frame(fxtest::FRAME_DT, InputState{});
     EXPECT_TRUE(b.Shown()) << "the restart counts its own two seconds";
-    b.scene.Frame(fxtest::kFrame, InputState{});
+    b.scene.Frame(fxtest::FRAME_DT, InputState{});
     EXPECT_FALSE(b.Shown());
 }
 
@@ -120,13 +120,13 @@ TEST(GameOverBorderFlash, DebugKeyGStartsThePulseOnlyWithDebugKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "debug keys " << c.debugKeys << ", key " << (c.key == Key::G ? "G" : "B"));
         BorderScene b(c.debugKeys);
-        b.scene.Frame(fxtest::kFrame, KeyPress(c.key));
+        b.scene.Frame(fxtest::FRAME_DT, KeyPress(c.key));
         EXPECT_EQ(b.Shown(), c.starts);
         if (!c.starts) continue;
         // The key is seen after the frame's own step, so the pulse's clock starts on the next frame.
         EXPECT_EQ(b.flash->runtTime, 0.0f);
-        b.scene.Frame(fxtest::kFrame, InputState{});
-        EXPECT_NEAR(b.flash->runtTime, fxtest::kFrame, 1e-7);
+        b.scene.Frame(fxtest::FRAME_DT, InputState{});
+        EXPECT_NEAR(b.flash->runtTime, fxtest::FRAME_DT, 1e-7);
     }
 }
 

@@ -16,7 +16,7 @@ namespace cr {
 namespace {
 
 using fxtest::EffectScene;
-using fxtest::kFrame;
+using fxtest::FRAME_DT;
 using fxtest::Watch;
 using fxtest::Watcher;
 
@@ -53,7 +53,7 @@ TEST(GameOverWave, InnerRadiusClosesInOnTheBlastRadiusUntilTheCopyGoes) {
     ASSERT_TRUE(watch.destroyed);
     ASSERT_EQ(radii.size(), 42u);
     for (std::size_t k = 0; k < radii.size(); ++k)
-        EXPECT_NEAR(radii[k], ClosedForm(kFrame, static_cast<int>(k + 1)), 2e-6) << "after step " << k + 1;
+        EXPECT_NEAR(radii[k], ClosedForm(FRAME_DT, static_cast<int>(k + 1)), 2e-6) << "after step " << k + 1;
     EXPECT_NEAR(radii.back(), 0.416, 0.001);
 }
 
@@ -81,10 +81,10 @@ TEST(GameOverWave, WaitHoldsTheWaveStillFrameByFrame) {
     for (int k = 1; k <= 3; ++k) {
         fx.Frames(1);
         EXPECT_EQ(c.effect->waveInnerRadius, 0.0f) << "frame " << k;
-        EXPECT_NEAR(c.effect->waveWaitTime, 0.04f - static_cast<float>(k) * kFrame, 1e-6);
+        EXPECT_NEAR(c.effect->waveWaitTime, 0.04f - static_cast<float>(k) * FRAME_DT, 1e-6);
     }
     fx.Frames(1);
-    EXPECT_NEAR(c.effect->waveInnerRadius, ClosedForm(kFrame, 1), 1e-7);
+    EXPECT_NEAR(c.effect->waveInnerRadius, ClosedForm(FRAME_DT, 1), 1e-7);
 }
 
 struct ArrivalCase {

@@ -10,7 +10,7 @@
 #include "game/game_data.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 
 namespace cr {

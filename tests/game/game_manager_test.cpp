@@ -20,7 +20,7 @@ using testing::LevelFile;
 using testing::SavedValues;
 using testing::TestGame;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double FRAME_DT = 1.0 / 60.0;
 
 // The plain store's values after a level record for `index` was written, as an earlier run leaves them.
 PrefMap SavedLevelRecord(int index) {
@@ -251,9 +251,9 @@ TEST(GameManagerEndings, EachEndingPlaysItsEffectAndThenItsView) {
         const double effectAt = game.journal.TimeOf(e.steps.front()) - t0;
         const double viewAt = game.journal.TimeOf(e.steps.back()) - t0;
         EXPECT_GE(effectAt, e.effectDelay - 1e-6);
-        EXPECT_LT(effectAt, e.effectDelay + kFrame);
+        EXPECT_LT(effectAt, e.effectDelay + FRAME_DT);
         EXPECT_GE(viewAt, e.viewDelay - 1e-6);
-        EXPECT_LT(viewAt, e.viewDelay + kFrame);
+        EXPECT_LT(viewAt, e.viewDelay + FRAME_DT);
         ASSERT_EQ(game.journal.effectPlaces.size(), 1u);
         EXPECT_EQ(game.journal.effectPlaces[0].first, Vec3{});
         EXPECT_EQ(game.journal.effectPlaces[0].second, 0.0f);

@@ -21,7 +21,7 @@
 #include "game/game_manager.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "ring/gyro.h"

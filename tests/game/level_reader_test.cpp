@@ -17,15 +17,15 @@
 namespace cr {
 namespace {
 
-const Color kRed{1, 0, 0, 1};
-const Color kYellow{1, 1, 0, 1};
-const Color kBlue{0, 0, 1, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kDeadZone{0.3f, 0, 0.1f, 1};
+const Color RED{1, 0, 0, 1};
+const Color YELLOW{1, 1, 0, 1};
+const Color BLUE{0, 0, 1, 1};
+const Color GREEN{0, 1, 0, 1};
+const Color DEAD_ZONE_COLOR{0.3f, 0, 0.1f, 1};
 
-FixedLevelEnvironment Palette() { return FixedLevelEnvironment({kRed, kYellow, kBlue, kGreen}, kDeadZone); }
+FixedLevelEnvironment Palette() { return FixedLevelEnvironment({RED, YELLOW, BLUE, GREEN}, DEAD_ZONE_COLOR); }
 
-const std::string kNoEnum = "FromString<T> can not find an enum valur for the string: ";
+const std::string NO_ENUM = "FromString<T> can not find an enum valur for the string: ";
 
 enum class Fails { No, EnumName, LevelRead, OutOfRange };
 
@@ -86,10 +86,10 @@ TEST(LevelReader, GoalAndGoalScore) {
          }},
         {"unknown keys are ignored", R"({"GOAL_TYPE":"REACH_SCORE","NAME":"x","goal_score":9})", Fails::No, "",
          [](const Level& l) { EXPECT_EQ(l.goalScore, 0); }},
-        {"goal without its underscore", R"({"GOAL_TYPE":"ReachScore"})", Fails::EnumName, kNoEnum + "ReachScore"},
-        {"no goal type", R"({"GOAL_SCORE":10})", Fails::EnumName, kNoEnum},
-        {"goal type as a number", R"({"GOAL_TYPE":0})", Fails::EnumName, kNoEnum + "0"},
-        {"an entry that is no object", R"(5)", Fails::EnumName, kNoEnum},
+        {"goal without its underscore", R"({"GOAL_TYPE":"ReachScore"})", Fails::EnumName, NO_ENUM + "ReachScore"},
+        {"no goal type", R"({"GOAL_SCORE":10})", Fails::EnumName, NO_ENUM},
+        {"goal type as a number", R"({"GOAL_TYPE":0})", Fails::EnumName, NO_ENUM + "0"},
+        {"an entry that is no object", R"(5)", Fails::EnumName, NO_ENUM},
     };
     for (const ReaderCase& c : table) RunCase(c);
 }
@@ -98,13 +98,13 @@ TEST(LevelReader, ColourSetArcsAndTheirArrays) {
     const std::vector<ReaderCase> table = {
         {"colour set in file order, indices as text too", R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[3,"0",2]})",
          Fails::No, "",
-         [](const Level& l) { EXPECT_EQ(l.colorSet, (std::vector<Color>{kGreen, kRed, kBlue})); }},
+         [](const Level& l) { EXPECT_EQ(l.colorSet, (std::vector<Color>{GREEN, RED, BLUE})); }},
         {"colour index beyond the palette", R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[0,4]})", Fails::OutOfRange,
          "index 4 is outside the ring's palette of 4"},
         {"negative colour index", R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[-1]})", Fails::OutOfRange, "index -1"},
         // An index that does not read as an integer reads as 0, the first palette entry.
         {"colour index with a fraction", R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[1.5]})", Fails::No, "",
-         [](const Level& l) { EXPECT_EQ(l.colorSet, (std::vector<Color>{kRed})); }},
+         [](const Level& l) { EXPECT_EQ(l.colorSet, (std::vector<Color>{RED})); }},
         {"colour set as a number", R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":2})", Fails::LevelRead,
          "\"COLOR_SET\" must be an array"},
         {"arcs as an object", R"({"GOAL_TYPE":"REACH_SCORE","ARCS":{"COLOR_TYPE":"TYPE_1"}})", Fails::LevelRead,
@@ -122,9 +122,9 @@ TEST(LevelReader, ColourSetArcsAndTheirArrays) {
              EXPECT_TRUE(l.arcs[2].subArcs.empty());
          }},
         {"arc without a colour type", R"({"GOAL_TYPE":"REACH_SCORE","ARCS":[{"SUB_ARCS":[1]}]})", Fails::EnumName,
-         kNoEnum},
+         NO_ENUM},
         {"arc of an unknown colour", R"({"GOAL_TYPE":"REACH_SCORE","ARCS":[{"COLOR_TYPE":"TYPE_5"}]})",
-         Fails::EnumName, kNoEnum + "TYPE_5"},
+         Fails::EnumName, NO_ENUM + "TYPE_5"},
         {"segments as a number", R"({"GOAL_TYPE":"REACH_SCORE","ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":3}]})",
          Fails::LevelRead, "\"SUB_ARCS\" must be an array"},
     };
@@ -144,8 +144,8 @@ TEST(LevelReader, EmittersAndSpeeds) {
              EXPECT_EQ(l.emitters[1]->Frequency, 0);
          }},
         {"unknown pattern", R"({"GOAL_TYPE":"REACH_SCORE","EMITTERS":[{"TYPE":"SPIRAL","F":1}]})", Fails::EnumName,
-         kNoEnum + "SPIRAL"},
-        {"pattern without a type", R"({"GOAL_TYPE":"REACH_SCORE","EMITTERS":[{"F":1}]})", Fails::EnumName, kNoEnum},
+         NO_ENUM + "SPIRAL"},
+        {"pattern without a type", R"({"GOAL_TYPE":"REACH_SCORE","EMITTERS":[{"F":1}]})", Fails::EnumName, NO_ENUM},
         {"emitters as an object", R"({"GOAL_TYPE":"REACH_SCORE","EMITTERS":{"TYPE":"RANDOM_BALL"}})",
          Fails::LevelRead, "\"EMITTERS\" must be an array"},
         {"no ball object: the single-precision defaults", R"({"GOAL_TYPE":"REACH_SCORE"})", Fails::No, "",
@@ -177,9 +177,9 @@ TEST(LevelColours, TypesTakeTheirColourSetEntryAndTheDeadZoneTheRingsColour) {
     const FixedLevelEnvironment env = Palette();
     const Level level(1, nlohmann::json::parse(R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[2,1]})"), env);
     EXPECT_EQ(level.NumOfColors(), 2);
-    EXPECT_EQ(level.GetColorForType(ColorType::TYPE_1), kBlue);
-    EXPECT_EQ(level.GetColorForType(ColorType::TYPE_2), kYellow);
-    EXPECT_EQ(level.GetColorForType(ColorType::DEAD_ZONE), kDeadZone);
+    EXPECT_EQ(level.GetColorForType(ColorType::TYPE_1), BLUE);
+    EXPECT_EQ(level.GetColorForType(ColorType::TYPE_2), YELLOW);
+    EXPECT_EQ(level.GetColorForType(ColorType::DEAD_ZONE), DEAD_ZONE_COLOR);
     EXPECT_THROW(level.GetColorForType(ColorType::TYPE_3), std::out_of_range);
     EXPECT_THROW(level.GetColorForType(ColorType::UNKNOWN), std::out_of_range);
 }
@@ -245,7 +245,7 @@ TEST(LevelManagerTest, NoEntryReadsAsAnEmptyGoalName) {
         empty.GetLevel();
         FAIL() << "an empty file has no level";
     } catch (const EnumParseError& e) {
-        EXPECT_EQ(std::string(e.what()), kNoEnum);
+        EXPECT_EQ(std::string(e.what()), NO_ENUM);
     }
     LevelManager negative(NumberedLevels(2), -1, env);
     EXPECT_THROW(negative.GetLevel(), EnumParseError);
@@ -288,20 +288,20 @@ TEST(LevelManagerTest, TheLevelResourceIsReadByName) {
 }
 
 TEST(LevelFileCheck, EveryBrokenLevelIsReportedOnItsOwnLine) {
-    const std::vector<Color> palette = {kRed, kYellow, kBlue};
+    const std::vector<Color> palette = {RED, YELLOW, BLUE};
     const std::string good = R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[0,1,2]})";
-    EXPECT_EQ(ValidateLevelFile("[" + good + "," + good + "]", palette, kDeadZone), "");
+    EXPECT_EQ(ValidateLevelFile("[" + good + "," + good + "]", palette, DEAD_ZONE_COLOR), "");
 
     const std::string broken = "[" + good + R"(,{"GOAL_TYPE":"REACH"},)" + good +
                                R"(,{"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[3]},{"GOAL_TYPE":"REACH_SCORE","ARCS":1}])";
-    const std::string report = ValidateLevelFile(broken, palette, kDeadZone);
+    const std::string report = ValidateLevelFile(broken, palette, DEAD_ZONE_COLOR);
     EXPECT_EQ(report,
-              "level 2: " + kNoEnum + "REACH\n"
+              "level 2: " + NO_ENUM + "REACH\n"
               "level 4: \"COLOR_SET\" index 3 is outside the ring's palette of 3 colours\n"
               "level 5: \"ARCS\" must be an array, not number");
 
-    EXPECT_NE(ValidateLevelFile("[", palette, kDeadZone).find("not valid JSON"), std::string::npos);
-    EXPECT_EQ(ValidateLevelFile("[]", palette, kDeadZone), "the level file holds no levels");
+    EXPECT_NE(ValidateLevelFile("[", palette, DEAD_ZONE_COLOR).find("not valid JSON"), std::string::npos);
+    EXPECT_EQ(ValidateLevelFile("[]", palette, DEAD_ZONE_COLOR), "the level file holds no levels");
 }
 
 }  // namespace

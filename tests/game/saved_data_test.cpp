@@ -13,9 +13,9 @@
 #include "game/level_manager.h"
 #include "game/secure_prefs.h"
 #include "game_test_scene.h"
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 #include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 
 namespace cr {
@@ -38,7 +38,7 @@ DESEncryption::IV IvFromHex(const std::string& hex) {
     return iv;
 }
 
-const std::string kDigestOfSD = "38F99ABBC1D339C277C0669E7BC373C0";
+const std::string DIGEST_OF_SD = "38F99ABBC1D339C277C0669E7BC373C0";
 
 TEST(DESEncryptionTest, KnownRecordsDecryptAndEncryptBackToTheSameText) {
     const nlohmann::json v = Vectors();
@@ -55,7 +55,7 @@ TEST(DESEncryptionTest, KnownRecordsDecryptAndEncryptBackToTheSameText) {
 }
 
 TEST(DESEncryptionTest, TheBuildsPasswordAndDigestKeyMatchTheKnownRecords) {
-    EXPECT_EQ(SecurePrefs::GenerateMD5("SD"), kDigestOfSD);
+    EXPECT_EQ(SecurePrefs::GenerateMD5("SD"), DIGEST_OF_SD);
     EXPECT_EQ(SecurePrefs::PassText().size(), SecurePrefs::PASS_LENGTH);
     if (CHROMARING_PASS_START != 48 || CHROMARING_PASS_STEP != 3)
         GTEST_SKIP() << "this build uses its own password settings";
@@ -114,14 +114,14 @@ TEST(SecurePrefsTest, EntriesAreStoredOnlyUnderTheDigestOfTheirName) {
     secure.SetString("SD", "{\"LEVEL\":3}");
     EXPECT_TRUE(secure.HasKey("SD"));
     EXPECT_FALSE(store->HasKey("SD"));
-    ASSERT_TRUE(store->HasKey(kDigestOfSD));
-    EXPECT_NE(store->GetString(kDigestOfSD), "{\"LEVEL\":3}");
+    ASSERT_TRUE(store->HasKey(DIGEST_OF_SD));
+    EXPECT_NE(store->GetString(DIGEST_OF_SD), "{\"LEVEL\":3}");
     EXPECT_EQ(secure.GetString("SD"), "{\"LEVEL\":3}");
     EXPECT_EQ(secure.GetString("SD", "fallback"), "{\"LEVEL\":3}");
     // Written to memory only until Save.
     EXPECT_TRUE(SavedValues(*store).empty());
     EXPECT_TRUE(secure.Save());
-    EXPECT_EQ(SavedValues(*store).count(kDigestOfSD), 1u);
+    EXPECT_EQ(SavedValues(*store).count(DIGEST_OF_SD), 1u);
 }
 
 TEST(SecurePrefsTest, AnEntryInTheClearIsReadOnlyWithoutTheDigestKey) {
@@ -168,7 +168,7 @@ TEST(GameDataTest, TheSavedLevelRecordIsReadLeniently) {
         {"not JSON", WithRecord("LEVEL 7"), 0},
         {"blank", WithRecord(" \t\n"), 0},
         {"in the clear under its own name", {{"SD", std::string("{\"LEVEL\":4}")}}, 4},
-        {"damaged record", {{kDigestOfSD, std::string("AQIDBAUGBwgJCgs=")}}, 0},
+        {"damaged record", {{DIGEST_OF_SD, std::string("AQIDBAUGBwgJCgs=")}}, 0},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
@@ -181,14 +181,14 @@ TEST(GameDataTest, TheSavedLevelRecordIsReadLeniently) {
 TEST(GameDataTest, ARecordFromAnotherPasswordStartsAtTheFirstLevelAndIsReported) {
     const std::string foreign =
         DESEncryption().Encrypt("{\"LEVEL\":5}", "another password", IvFromHex("0102030405060708"));
-    auto store = StoreWith({{kDigestOfSD, foreign}});
+    auto store = StoreWith({{DIGEST_OF_SD, foreign}});
     log::Capture capture;
     DataRun run(*store);
     EXPECT_EQ(run.data->currentLevel, 0);
     ASSERT_EQ(capture.stdoutLines.size(), 1u);
     EXPECT_NE(capture.stdoutLines[0].find("DES"), std::string::npos) << capture.stdoutLines[0];
     // The damaged entry stays until the next level change overwrites it.
-    EXPECT_EQ(store->GetString(kDigestOfSD), foreign);
+    EXPECT_EQ(store->GetString(DIGEST_OF_SD), foreign);
     run.data->SetCurrentLevel(1);
     EXPECT_EQ(SecurePrefs(*store).GetString("SD"), "{\"LEVEL\":1}");
 }
@@ -231,18 +231,18 @@ TEST(GameDataTest, TheLevelIsWrittenOnlyWhenItChanges) {
     DataRun run(*store);
     auto& storage = static_cast<MemoryPrefsStorage&>(store->Storage());
     run.data->SetCurrentLevel(0);
-    EXPECT_FALSE(store->HasKey(kDigestOfSD)) << "index 0 is already the saved one";
+    EXPECT_FALSE(store->HasKey(DIGEST_OF_SD)) << "index 0 is already the saved one";
 
     run.data->SetCurrentLevel(1);
     const int saves = storage.saveCount;
-    const std::string stored = store->GetString(kDigestOfSD);
+    const std::string stored = store->GetString(DIGEST_OF_SD);
     EXPECT_EQ(SecurePrefs(*store).GetString("SD"), "{\"LEVEL\":1}");
     EXPECT_EQ(run.data->SecureDataToJSON(), "{\"LEVEL\":1}");
-    EXPECT_EQ(SavedValues(*store).count(kDigestOfSD), 1u);
+    EXPECT_EQ(SavedValues(*store).count(DIGEST_OF_SD), 1u);
 
     run.data->SetCurrentLevel(1);
     EXPECT_EQ(storage.saveCount, saves);
-    EXPECT_EQ(store->GetString(kDigestOfSD), stored);
+    EXPECT_EQ(store->GetString(DIGEST_OF_SD), stored);
 
     auto next = StoreWith(SavedValues(*store));
     DataRun restart(*next);

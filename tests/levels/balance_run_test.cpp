@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Three easy levels that tell themselves apart by their goals.
-constexpr const char* kThreeLevels = R"([
+constexpr const char* THREE_LEVELS = R"([
  {"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":50,"COLOR_SET":[0,2],
   "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],
   "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]},
@@ -29,13 +29,13 @@ constexpr const char* kThreeLevels = R"([
   "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]}])";
 
 // Every colour-2 ball meets the colour-1 arc that covers the whole ring: the player must lose.
-constexpr const char* kNoArcForTheSecondColour = R"([
+constexpr const char* NO_ARC_FOR_THE_SECOND_COLOUR = R"([
  {"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100000,"COLOR_SET":[0,2],
   "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5,6,7,8,9,10,11]}],
   "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]}])";
 
 // One segment per colour among dead zones; the second ball of every same-colour pair lands on a skull.
-constexpr const char* kDeadZonesAround = R"([
+constexpr const char* DEAD_ZONES_AROUND = R"([
  {"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100000,"COLOR_SET":[0,2],
   "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6]},
           {"COLOR_TYPE":"DEAD_ZONE","SUB_ARCS":[1,2,3,4,5]},{"COLOR_TYPE":"DEAD_ZONE","SUB_ARCS":[7,8,9,10,11]}],
@@ -43,7 +43,7 @@ constexpr const char* kDeadZonesAround = R"([
 
 // Lone balls never beat the built-in player, two colours side by side do; their balls land while the
 // emitter has most likely moved on to a lone ball, so only the pattern that threw the ball is right.
-constexpr const char* kOnlyPairsCanHurt = R"([
+constexpr const char* ONLY_PAIRS_CAN_HURT = R"([
  {"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":1000000,"COLOR_SET":[0,2],
   "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],
   "EMITTERS":[{"TYPE":"RANDOM_BALL","F":5},{"TYPE":"TWO_DIFFERENT_PARALLEL","F":1}]}])";
@@ -67,7 +67,7 @@ Played Play(const std::string& name, const char* levels, const std::string& opti
 }
 
 TEST(BalanceRun, StartsAtTheAskedLevelAndStopsWhenItsGameEnds) {
-    const Played p = Play("start", kThreeLevels, "--seed 4 --start-level 2 --stop-after-games 1 --frames 36000");
+    const Played p = Play("start", THREE_LEVELS, "--seed 4 --start-level 2 --stop-after-games 1 --frames 36000");
     ASSERT_EQ(p.run.exitCode, 0) << p.run.output;
     const json& s = p.summary;
     EXPECT_LT(s.at("frames").get<int>(), 36000) << "the run must stop at the game's end";
@@ -87,7 +87,7 @@ TEST(BalanceRun, StartsAtTheAskedLevelAndStopsWhenItsGameEnds) {
 }
 
 TEST(BalanceRun, EveryEndedGameIsListedInOrder) {
-    const Played p = Play("several", kThreeLevels, "--seed 4 --stop-after-games 3 --frames 36000");
+    const Played p = Play("several", THREE_LEVELS, "--seed 4 --stop-after-games 3 --frames 36000");
     ASSERT_EQ(p.run.exitCode, 0) << p.run.output;
     const json& games = p.summary.at("games_played");
     ASSERT_EQ(games.size(), 3u);
@@ -114,9 +114,9 @@ TEST(BalanceRun, ALostGameNamesTheBlowThatBrokeTheRing) {
         const char* cause;
         const char* pattern;
     } cases[] = {
-        {"wrong", kNoArcForTheSecondColour, "wrong colour", "RANDOM_BALL"},
-        {"deadzone", kDeadZonesAround, "dead zone", "TWO_SAME_PARALLEL"},
-        {"pairs", kOnlyPairsCanHurt, "wrong colour", "TWO_DIFFERENT_PARALLEL"},
+        {"wrong", NO_ARC_FOR_THE_SECOND_COLOUR, "wrong colour", "RANDOM_BALL"},
+        {"deadzone", DEAD_ZONES_AROUND, "dead zone", "TWO_SAME_PARALLEL"},
+        {"pairs", ONLY_PAIRS_CAN_HURT, "wrong colour", "TWO_DIFFERENT_PARALLEL"},
     };
     for (const auto& c : cases) {
         const Played p = Play(c.name, c.levels, "--seed 2 --stop-after-games 1 --frames 180000");
@@ -137,7 +137,7 @@ TEST(BalanceRun, ALostGameNamesTheBlowThatBrokeTheRing) {
         }
     }
     // The ring of one colour can only be broken by a ball of the other.
-    const Played wrong = Play("wrong-colours", kNoArcForTheSecondColour, "--seed 3 --stop-after-games 1 --frames 180000");
+    const Played wrong = Play("wrong-colours", NO_ARC_FOR_THE_SECOND_COLOUR, "--seed 3 --stop-after-games 1 --frames 180000");
     const json& loss = wrong.summary.at("games_played")[0].at("loss");
     EXPECT_EQ(loss.at("arc"), "TYPE_1");
     EXPECT_EQ(loss.at("ball"), "TYPE_2");

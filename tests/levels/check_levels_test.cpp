@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBroken = fs::path(CHROMARING_TEST_DATA) / "levels";
+const fs::path BROKEN = fs::path(CHROMARING_TEST_DATA) / "levels";
 
 GameRun Check(const fs::path& file) { return RunGame("--check-levels " + file.string()); }
 
@@ -131,7 +131,7 @@ const std::vector<BrokenFile>& BrokenFiles() {
 
 TEST(CheckLevels, EveryBrokenFileGivesExactlyItsLines) {
     for (const BrokenFile& c : BrokenFiles()) {
-        const GameRun r = Check(kBroken / c.file);
+        const GameRun r = Check(BROKEN / c.file);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.file << "\n" << r.output;
         EXPECT_EQ(TrustLines(r.output), c.lines) << c.file;
     }
@@ -141,7 +141,7 @@ TEST(CheckLevels, EveryBrokenFileGivesExactlyItsLines) {
 TEST(CheckLevels, EveryFileOfTheBrokenFolderHasARow) {
     std::set<std::string> listed;
     for (const BrokenFile& c : BrokenFiles()) listed.insert(c.file);
-    for (const auto& entry : fs::directory_iterator(kBroken))
+    for (const auto& entry : fs::directory_iterator(BROKEN))
         if (entry.path().extension() == ".json") {
             EXPECT_TRUE(listed.contains(entry.path().filename().string())) << entry.path();
         }

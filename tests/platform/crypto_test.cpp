@@ -1,4 +1,4 @@
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 
 #include <gtest/gtest.h>
 
@@ -100,25 +100,25 @@ TEST(Pbkdf2Test, RefusesArgumentsWithoutAKey) {
 // Made on this machine with OpenSSL 3.0's command line:
 //   printf '<plain>' | openssl enc -des-cbc -provider legacy -provider default
 //       -K 133457799BBCDFF1 -iv 0011223344556677 | xxd -p -u
-const Bytes kDesKey = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
-const Bytes kDesIv = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+const Bytes DES_KEY = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
+const Bytes DES_IV = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
 struct DesVector {
     const char* plain;
     const char* cipher;
 };
-const DesVector kDesVectors[] = {
+const DesVector DES_VECTORS[] = {
     {"Chroma Ring!", "7D6306015F11BD1477C8F0157924B359"},
     {"ABCDEFGH", "8BDA2D61F9446D9648952BC3371123FE"},  // a full block gains a whole block of padding
     {"", "0E7B946E3415D0E0"},                          // nothing at all still gives one block
 };
 
 TEST(DesTest, MatchesTheOpensslCommandLine) {
-    for (const auto& v : kDesVectors) {
+    for (const auto& v : DES_VECTORS) {
         SCOPED_TRACE(v.plain);
-        auto cipher = cc::DesCbcEncrypt(kDesKey, kDesIv, cc::ToBytes(v.plain));
+        auto cipher = cc::DesCbcEncrypt(DES_KEY, DES_IV, cc::ToBytes(v.plain));
         ASSERT_TRUE(cipher) << cipher.error;
         EXPECT_EQ(cc::HexUpper(*cipher.value), v.cipher);
-        auto plain = cc::DesCbcDecrypt(kDesKey, kDesIv, Hex(v.cipher));
+        auto plain = cc::DesCbcDecrypt(DES_KEY, DES_IV, Hex(v.cipher));
         ASSERT_TRUE(plain) << plain.error;
         EXPECT_EQ(cc::ToString(*plain.value), v.plain);
     }
@@ -129,10 +129,10 @@ TEST(DesTest, RoundTripsEveryLengthAcrossBlockEdges) {
         SCOPED_TRACE(n);
         Bytes plain(n);
         for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<std::uint8_t>(i * 37 + n);
-        auto cipher = cc::DesCbcEncrypt(kDesKey, kDesIv, plain);
+        auto cipher = cc::DesCbcEncrypt(DES_KEY, DES_IV, plain);
         ASSERT_TRUE(cipher) << cipher.error;
         EXPECT_EQ(cipher.value->size(), (n / 8 + 1) * 8);
-        auto back = cc::DesCbcDecrypt(kDesKey, kDesIv, *cipher.value);
+        auto back = cc::DesCbcDecrypt(DES_KEY, DES_IV, *cipher.value);
         ASSERT_TRUE(back) << back.error;
         EXPECT_EQ(*back.value, plain);
     }
@@ -164,7 +164,7 @@ TEST(DesTest, RefusesKeysVectorsAndCipherTextsOfTheWrongSize) {
 }
 
 TEST(DesTest, WrongKeyOrDamagedDataFailsWithAReason) {
-    const Bytes cipher = Hex(kDesVectors[0].cipher);
+    const Bytes cipher = Hex(DES_VECTORS[0].cipher);
     Bytes damaged = cipher;
     damaged.back() ^= 0x01;  // garbles the last block and with it the padding
     struct Case {
@@ -173,11 +173,11 @@ TEST(DesTest, WrongKeyOrDamagedDataFailsWithAReason) {
     };
     const Case cases[] = {
         {"wrong key", Hex("0123456789ABCDEF"), cipher},
-        {"damaged last block", kDesKey, damaged},
+        {"damaged last block", DES_KEY, damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto plain = cc::DesCbcDecrypt(c.key, kDesIv, c.data);
+        auto plain = cc::DesCbcDecrypt(c.key, DES_IV, c.data);
         EXPECT_FALSE(plain);
         EXPECT_NE(plain.error.find("padding"), std::string::npos) << plain.error;
     }
@@ -192,8 +192,8 @@ TEST(DesTest, ThreadsDoNotDisturbEachOther) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < 200; ++i) {
                 const Bytes plain = cc::ToBytes("record " + std::to_string(t) + "/" + std::to_string(i));
-                auto cipher = cc::DesCbcEncrypt(kDesKey, kDesIv, plain);
-                auto back = cipher ? cc::DesCbcDecrypt(kDesKey, kDesIv, *cipher.value) : cipher;
+                auto cipher = cc::DesCbcEncrypt(DES_KEY, DES_IV, plain);
+                auto back = cipher ? cc::DesCbcDecrypt(DES_KEY, DES_IV, *cipher.value) : cipher;
                 if (!back || *back.value != plain) ++wrong[t];
                 if (cc::HexUpper(cc::Md5("SD")) != "38F99ABBC1D339C277C0669E7BC373C0") ++wrong[t];
             }
@@ -211,8 +211,8 @@ TEST(CryptoProviders, DesFailsCleanlyWithoutTheLegacyProvider) {
     EXPECT_EXIT(
         {
             ::setenv("OPENSSL_MODULES", "/nonexistent/chromaring-no-modules", 1);
-            auto cipher = cc::DesCbcEncrypt(kDesKey, kDesIv, cc::ToBytes("x"));
-            auto plain = cc::DesCbcDecrypt(kDesKey, kDesIv, Hex("0E7B946E3415D0E0"));
+            auto cipher = cc::DesCbcEncrypt(DES_KEY, DES_IV, cc::ToBytes("x"));
+            auto plain = cc::DesCbcDecrypt(DES_KEY, DES_IV, Hex("0E7B946E3415D0E0"));
             auto key = cc::Pbkdf2HmacSha1("password", cc::ToBytes("salt"), 1, 20);
             const bool md5Works = cc::HexUpper(cc::Md5("SD")) == "38F99ABBC1D339C277C0669E7BC373C0";
             const bool pbkdf2Works = key && *key.value == Hex("0c60c80f961f0e71f3a9b524af6012062fe037a6");

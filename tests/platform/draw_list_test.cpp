@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera.h"
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/scene.h"
 

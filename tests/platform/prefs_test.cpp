@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/prefs_file.h"
-#include "platform/prefs_store.h"
+#include "platform/native/prefs_file.h"
+#include "platform/store/prefs_store.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ TEST_F(PrefsFileTest, MissingFileOrFolderLoadsEmptyWithoutALogLine) {
 
 TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     // A well-formed object just over the size cap: the size alone must be enough to refuse it.
-    const std::string padding(FilePrefsStorage::kMaxFileBytes, 'x');
+    const std::string padding(FilePrefsStorage::MAX_FILE_BYTES, 'x');
     const std::string oversize = R"({"A":")" + padding + R"("})";
     struct Case {
         const char* what;
@@ -233,9 +233,9 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PrefsFileTest, FileAtTheSizeCapStillLoads) {
     const std::string head = R"({"A":")", tail = R"("})";
-    const std::size_t length = FilePrefsStorage::kMaxFileBytes - head.size() - tail.size();
+    const std::size_t length = FilePrefsStorage::MAX_FILE_BYTES - head.size() - tail.size();
     const std::string text = head + std::string(length, 'x') + tail;
-    ASSERT_EQ(text.size(), FilePrefsStorage::kMaxFileBytes);
+    ASSERT_EQ(text.size(), FilePrefsStorage::MAX_FILE_BYTES);
     Write(File(), text);
     PrefsStore store(Storage());
     EXPECT_EQ(store.GetString("A").size(), length);

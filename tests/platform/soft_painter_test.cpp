@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/soft_painter.h"
+#include "platform/draw/soft_painter.h"
 
 namespace cr::soft {
 namespace {
@@ -38,12 +38,12 @@ private:
 class SoftPainterTest : public ::testing::Test {
 protected:
     // 100 x 200 pixels over 10 world units of height: 20 pixels a unit, (0, 0) at pixel (50, 100).
-    static constexpr int kW = 100, kH = 200;
+    static constexpr int FRAME_W = 100, FRAME_H = 200;
 
-    SoftPainterTest() : frame(static_cast<std::size_t>(kW * kH)) {
+    SoftPainterTest() : frame(static_cast<std::size_t>(FRAME_W * FRAME_H)) {
         list.orthographicSize = 5;
-        list.pixelWidth = kW;
-        list.pixelHeight = kH;
+        list.pixelWidth = FRAME_W;
+        list.pixelHeight = FRAME_H;
         list.background = {0, 0, 0, 1};
         auto im = std::make_shared<Image>(2, 2);
         for (int y = 0; y < 2; ++y)
@@ -52,7 +52,7 @@ protected:
         sprite = Sprite::Whole(red, 2);  // 1 x 1 unit: 20 x 20 pixels
     }
 
-    void Paint(SoftPainter& p, int w = kW, int h = kH) {
+    void Paint(SoftPainter& p, int w = FRAME_W, int h = FRAME_H) {
         frame.assign(static_cast<std::size_t>(w * h), 0);
         Canvas c{frame.data(), w, h, w};
         width = w;
@@ -71,7 +71,7 @@ protected:
 
     DrawList list;
     std::vector<std::uint32_t> frame;
-    int width = kW;
+    int width = FRAME_W;
     std::shared_ptr<Image> red;
     std::shared_ptr<Sprite> sprite;
     BlockText texts;
@@ -127,7 +127,7 @@ TEST_F(SoftPainterTest, ALargerFrameDrawsEverythingAtItsResolution) {
     AddSprite({1, 1, 0});
     // Twice the logical size: 40 pixels a unit, (0, 0) at (100, 200); the sprite spans 40 pixels
     // around (140, 160).
-    Paint(painter, 2 * kW, 2 * kH);
+    Paint(painter, 2 * FRAME_W, 2 * FRAME_H);
     EXPECT_EQ(At(121, 141), 0xFF0000u);
     EXPECT_EQ(At(158, 178), 0xFF0000u);
     EXPECT_EQ(At(118, 160), 0u);
@@ -183,11 +183,11 @@ TEST_F(SoftPainterTest, EveryKindOfItemDraws) {
 TEST_F(SoftPainterTest, TheBackgroundShowsWhereverNothingCoversIt) {
     SoftPainter painter(&texts);
     list.background = {0, 0, 1, 1};
-    std::vector<std::uint32_t> garbage(static_cast<std::size_t>(kW * kH), 0x00123456);
-    Canvas c{garbage.data(), kW, kH, kW};
+    std::vector<std::uint32_t> garbage(static_cast<std::size_t>(FRAME_W * FRAME_H), 0x00123456);
+    Canvas c{garbage.data(), FRAME_W, FRAME_H, FRAME_W};
     DrawItem& d = AddSprite();
     painter.Paint(list, c);
-    EXPECT_EQ(garbage[static_cast<std::size_t>(100 * kW + 50)] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(garbage[static_cast<std::size_t>(100 * FRAME_W + 50)] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(garbage[0] & 0xFFFFFF, 0x0000FFu) << "outside the sprite";
     d.scale = {12, 12, 1};  // 240 pixels a side: the whole frame
     std::fill(garbage.begin(), garbage.end(), 0x00123456);
@@ -214,9 +214,9 @@ TEST_F(SoftPainterTest, AnItemFarLargerThanTheFrameGetsAStampOfTheFrameOnly) {
     d.scale = {1000, 1000, 1};  // 20,000 pixels a side
     Paint(painter);
     // One frame's pixels, give or take the step storage comes in.
-    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>((kW * kH + 4096) * 4));
+    EXPECT_LE(painter.Stats().stampBytes, static_cast<std::size_t>((FRAME_W * FRAME_H + 4096) * 4));
     EXPECT_EQ(At(0, 0), 0xFF0000u);
-    EXPECT_EQ(At(kW - 1, kH - 1), 0xFF0000u);
+    EXPECT_EQ(At(FRAME_W - 1, FRAME_H - 1), 0xFF0000u);
     // Such a stamp belongs to its place: moved, the item is cut anew.
     d.position = {0.5f, 0, 0};
     Paint(painter);
@@ -226,19 +226,19 @@ TEST_F(SoftPainterTest, AnItemFarLargerThanTheFrameGetsAStampOfTheFrameOnly) {
 
 TEST_F(SoftPainterTest, StampsStayWithinTheBudgetAndUnusedOnesAreDropped) {
     // Each stamp of the 20 x 20 pixel sprite takes one step of storage (4096 pixels); room for four.
-    constexpr std::size_t kStamp = 4096 * 4;
-    SoftPainter painter(&texts, 4 * kStamp);
+    constexpr std::size_t STAMP = 4096 * 4;
+    SoftPainter painter(&texts, 4 * STAMP);
     DrawItem& d = AddSprite();
     for (int turn = 0; turn < 40; ++turn) {
         d.rotation = static_cast<float>(turn) * 0.5f;
         Paint(painter);
-        EXPECT_LE(painter.Stats().stampBytes, 4 * kStamp) << "turn " << turn;
+        EXPECT_LE(painter.Stats().stampBytes, 4 * STAMP) << "turn " << turn;
     }
     EXPECT_LE(painter.StampCount(), 4u);
     // The stamp drawn last survives the drop; after a long while unseen, nothing is kept.
     EXPECT_EQ(At(50, 100), 0xFF0000u);
     list.items.clear();
-    for (std::uint64_t i = 0; i <= SoftPainter::kKeepFrames + 30; ++i) Paint(painter);
+    for (std::uint64_t i = 0; i <= SoftPainter::KEEP_FRAMES + 30; ++i) Paint(painter);
     EXPECT_EQ(painter.StampCount(), 0u);
     EXPECT_EQ(painter.Stats().stampBytes, 0u);
 }

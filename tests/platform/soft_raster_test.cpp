@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/soft_raster.h"
+#include "platform/draw/soft_raster.h"
 
 namespace cr::soft {
 namespace {

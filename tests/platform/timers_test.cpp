@@ -11,7 +11,7 @@
 namespace cr {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME_DT = 1.0f / 60.0f;
 
 // ---------------------------------------------------------------- the frame rule
 
@@ -32,7 +32,7 @@ protected:
     void Frame(Fn during) {
         if (GetParam().beginFrames) timers.BeginFrame();
         if (GetParam().createBeforeStep) during();
-        timers.Step(kFrame);
+        timers.Step(FRAME_DT);
         if (!GetParam().createBeforeStep) during();
     }
     void Frame() {
@@ -91,7 +91,7 @@ TEST_P(TimerFrameRuleTest, EveryFrameRunsAtOnceThenFromTheNextFrame) {
     });
     EXPECT_EQ(dts, std::vector<float>{0.0f});  // not again in its own frame
     for (int frame = 1; frame <= 6; ++frame) Frame();
-    EXPECT_EQ(dts, (std::vector<float>{0.0f, kFrame, kFrame, kFrame}));
+    EXPECT_EQ(dts, (std::vector<float>{0.0f, FRAME_DT, FRAME_DT, FRAME_DT}));
     EXPECT_EQ(timers.ActiveCount(), 0u);
 }
 
@@ -155,7 +155,7 @@ TEST(TimerTest, EveryFrameStopsOnceDone) {
     });
     EXPECT_FALSE(timers.IsPending(id));
     EXPECT_EQ(timers.ActiveCount(), 0u);
-    timers.Step(kFrame);
+    timers.Step(FRAME_DT);
     EXPECT_EQ(once, 1);
 }
 
@@ -190,7 +190,7 @@ TEST(TimerTest, KillOwnerDropsPendingSteps) {
     timers.KillOwner(3);
     timers.KillOwner(0);  // nobody: drops nothing
     EXPECT_EQ(timers.ActiveCount(), 2u);
-    for (int i = 0; i < 10; ++i) timers.Step(kFrame);
+    for (int i = 0; i < 10; ++i) timers.Step(FRAME_DT);
     EXPECT_EQ(ran, (std::vector<std::string>{"4 wait", "nobody's wait"}));
 }
 
@@ -211,10 +211,10 @@ TEST(TimerReentrancyTest, StepsCreateAndCancelTimersThemselvesIncluded) {
     });
     timers.After(1, 0.5, [&] { ran.push_back("earlier wait"); });
     later = timers.After(1, 0, [&] { ran.push_back("cancelled"); });
-    timers.Step(kFrame);
+    timers.Step(FRAME_DT);
     EXPECT_EQ(selfCalls, 1);
     EXPECT_TRUE(ran.empty());  // the new wait counts from the next frame
-    for (int i = 0; i < 40; ++i) timers.Step(kFrame);
+    for (int i = 0; i < 40; ++i) timers.Step(FRAME_DT);
     EXPECT_EQ(selfCalls, 1);
     EXPECT_EQ(ran, (std::vector<std::string>{"made inside", "earlier wait"}));
     EXPECT_EQ(timers.ActiveCount(), 0u);
@@ -240,7 +240,7 @@ TEST(TimerReentrancyTest, StepKillsItsOwnOwner) {
         return false;
     });
     EXPECT_EQ(timers.ActiveCount(), 0u);
-    timers.Step(kFrame);
+    timers.Step(FRAME_DT);
     EXPECT_EQ(calls, 1);
 }
 

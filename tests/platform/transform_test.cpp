@@ -164,19 +164,19 @@ TEST(TransformVersion, ChangesElsewhereLeaveItAlone) {
 TEST(TransformVersion, ACacheKeyedOnItIsNeverStale) {
     Chain c;
     GameObject* objects[] = {&c.root, &c.mid, &c.leaf, &c.tip, &c.sibling, &c.other};
-    constexpr int kObjects = 6;
+    constexpr int OBJECTS = 6;
     struct Kept {
         std::uint64_t version = 0;
         Vec3 position, scale;
         float rotation = 0;
     };
-    Kept kept[kObjects];
+    Kept kept[OBJECTS];
     std::mt19937 random(5);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto value = [&] { return static_cast<float>(pick(81) - 40) * 0.25f; };
     int reused = 0, refreshed = 0;
     for (int step = 0; step < 20000; ++step) {
-        const int i = pick(kObjects);
+        const int i = pick(OBJECTS);
         GameObject& o = *objects[i];
         if (pick(2) == 0) {
             Kept& k = kept[i];
@@ -199,7 +199,7 @@ TEST(TransformVersion, ACacheKeyedOnItIsNeverStale) {
         case 3: o.SetPosition({value(), value(), 0}); break;
         case 4: o.RotateAround({value(), value(), 0}, value()); break;
         case 5: {
-            GameObject* to = pick(4) == 0 ? nullptr : objects[pick(kObjects)];
+            GameObject* to = pick(4) == 0 ? nullptr : objects[pick(OBJECTS)];
             if (to != &o && !(to && o.IsAncestorOf(*to))) o.SetParent(to, pick(2) == 0);
             break;
         }

@@ -17,14 +17,14 @@
 namespace cr {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kTol = 1e-4;
+constexpr float FRAME_DT = 1.0f / 60.0f;
+constexpr double TOL = 1e-4;
 
 // The curves again, straight from their definitions, so the tests do not lean on the code under test.
 double OutQuadRef(double v) { return 1.0 - (1.0 - v) * (1.0 - v); }
 double InOutSineRef(double u) { return (1.0 - std::cos(std::numbers::pi * u)) / 2.0; }
 
-constexpr std::array kAllEases = {Ease::Linear,    Ease::OutQuad,  Ease::InQuad,
+constexpr std::array ALL_EASES = {Ease::Linear,    Ease::OutQuad,  Ease::InQuad,
                                   Ease::InOutSine, Ease::OutCubic, Ease::OutBack};
 
 // ---------------------------------------------------------------- easing curves
@@ -54,7 +54,7 @@ TEST(EaseTest, KnownPoints) {
 }
 
 TEST(EaseTest, EveryCurveHitsItsEndsExactlyAndClampsOutside) {
-    for (Ease e : kAllEases) {
+    for (Ease e : ALL_EASES) {
         SCOPED_TRACE(testing::Message() << "ease " << static_cast<int>(e));
         EXPECT_EQ(Evaluate(e, 0.0f), 0.0f);
         EXPECT_EQ(Evaluate(e, 1.0f), 1.0f);
@@ -65,7 +65,7 @@ TEST(EaseTest, EveryCurveHitsItsEndsExactlyAndClampsOutside) {
 }
 
 TEST(EaseTest, OnlyOutBackLeavesTheRangeAndOthersNeverTurnBack) {
-    for (Ease e : kAllEases) {
+    for (Ease e : ALL_EASES) {
         SCOPED_TRACE(testing::Message() << "ease " << static_cast<int>(e));
         float previous = 0.0f;
         float highest = 0.0f;
@@ -124,7 +124,7 @@ protected:
     TweenRecipe To(float& target, float end, float duration, Ease ease = Ease::OutQuad) {
         return TweenFloat([&target] { return target; }, [&target](float v) { target = v; }, end, duration, ease);
     }
-    void Steps(int n, float dt = kFrame) {
+    void Steps(int n, float dt = FRAME_DT) {
         for (int i = 0; i < n; ++i) tweens.Step(dt);
     }
 
@@ -138,7 +138,7 @@ TEST_F(SequenceTest, SingleTweenEasesOutQuadOverLinearTime) {
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
     for (double t : {0.1, 0.2, 0.3, 0.4}) {
         tweens.Step(0.1f);
-        EXPECT_NEAR(value, 10.0 * OutQuadRef(t / 0.5), kTol) << "at " << t;
+        EXPECT_NEAR(value, 10.0 * OutQuadRef(t / 0.5), TOL) << "at " << t;
     }
     tweens.Step(0.1f);
     EXPECT_EQ(value, 10.0f);
@@ -151,7 +151,7 @@ TEST_F(SequenceTest, SequenceCurveShapesTheWholeTimelineOverEachTweensOwnCurve) 
     tweens.NewSequence(1).Append(To(value, 10.0f, 0.5f)).SetEase(Ease::InOutSine);
     for (double t : {0.1, 0.2, 0.3, 0.4}) {
         tweens.Step(0.1f);
-        EXPECT_NEAR(value, 10.0 * OutQuadRef(InOutSineRef(t / 0.5)), kTol) << "at " << t;
+        EXPECT_NEAR(value, 10.0 * OutQuadRef(InOutSineRef(t / 0.5)), TOL) << "at " << t;
     }
     tweens.Step(0.1f);
     EXPECT_EQ(value, 10.0f);
@@ -162,7 +162,7 @@ TEST_F(SequenceTest, SequenceCurveShapesTheWholeTimelineOverEachTweensOwnCurve) 
     tweens.NewSequence(1).Append(To(a, 1.0f, 0.5f)).Append(To(b, 1.0f, 0.5f, Ease::Linear)).SetEase(Ease::InOutSine);
     Steps(3, 0.25f);
     EXPECT_EQ(a, 1.0f);
-    EXPECT_NEAR(b, (InOutSineRef(0.75) - 0.5) / 0.5, kTol);
+    EXPECT_NEAR(b, (InOutSineRef(0.75) - 0.5) / 0.5, TOL);
 }
 
 TEST_F(SequenceTest, InsertAtZeroRunsAlongsideTheFirstAppend) {
@@ -176,11 +176,11 @@ TEST_F(SequenceTest, InsertAtZeroRunsAlongsideTheFirstAppend) {
                            .Append(To(alpha, 0.9f, 0));
     EXPECT_FLOAT_EQ(s.Duration(), 0.4f);
     tweens.Step(0.1f);
-    EXPECT_NEAR(fill, 0.2 + 0.8 * 0.75, kTol);
-    EXPECT_NEAR(alpha, 1.0 - 0.2 * 0.75, kTol);
+    EXPECT_NEAR(fill, 0.2 + 0.8 * 0.75, TOL);
+    EXPECT_NEAR(alpha, 1.0 - 0.2 * 0.75, TOL);
     tweens.Step(0.2f);
     EXPECT_EQ(fill, 1.0f);
-    EXPECT_NEAR(alpha, 0.8 * (1.0 - 0.75), kTol);
+    EXPECT_NEAR(alpha, 0.8 * (1.0 - 0.75), TOL);
     tweens.Step(0.1f);
     EXPECT_EQ(fill, 0.0f);
     EXPECT_EQ(alpha, 0.9f);
@@ -193,9 +193,9 @@ TEST_F(SequenceTest, ChainedTweenTakesItsStartWhenReached) {
     SequenceHandle s = tweens.NewSequence(1).Append(To(value, 1.0f, 0.1f)).Append(To(value, 0.0f, 0.6f));
     value = 0.5f;  // changed after creation: the first tween starts from here
     tweens.Step(0.05f);
-    EXPECT_NEAR(value, 0.5 + 0.5 * 0.75, kTol);
+    EXPECT_NEAR(value, 0.5 + 0.5 * 0.75, TOL);
     tweens.Step(0.35f);  // 0.3 s into the second tween, which starts from 1
-    EXPECT_NEAR(value, 1.0 - OutQuadRef(0.5), kTol);
+    EXPECT_NEAR(value, 1.0 - OutQuadRef(0.5), TOL);
     tweens.Step(0.3f);
     EXPECT_EQ(value, 0.0f);
     EXPECT_FALSE(s.IsActive());
@@ -207,16 +207,16 @@ TEST_F(SequenceTest, ChainedTweenTakesItsStartWhenReached) {
     EXPECT_EQ(x, 1.0f);
     x = 5.0f;
     tweens.Step(0.15f);
-    EXPECT_NEAR(x, 5.0 * (1.0 - OutQuadRef(0.5)), kTol);
+    EXPECT_NEAR(x, 5.0 * (1.0 - OutQuadRef(0.5)), TOL);
 }
 
 TEST_F(SequenceTest, ZeroLengthTweenJumpsAndTheNextStartsFromTheJump) {
     float fill = 0.5f;
     tweens.NewSequence(1).Append(To(fill, 1.0f, 0.2f)).Append(To(fill, 0.0f, 0)).Append(To(fill, 0.5f, 0.2f));
     tweens.Step(0.1f);
-    EXPECT_NEAR(fill, 0.5 + 0.5 * 0.75, kTol);
+    EXPECT_NEAR(fill, 0.5 + 0.5 * 0.75, TOL);
     tweens.Step(0.15f);  // 0.05 s into the last tween, which starts from the emptied bar
-    EXPECT_NEAR(fill, 0.5 * OutQuadRef(0.25), kTol);
+    EXPECT_NEAR(fill, 0.5 * OutQuadRef(0.25), TOL);
     tweens.Step(0.15f);
     EXPECT_EQ(fill, 0.5f);
 
@@ -296,7 +296,7 @@ TEST_F(SequenceTest, EndsOnTheStepThatReachesItsDuration) {
         int steps;
     };
     // 0.3 in steps of 0.1 falls short of 0.3f by a rounding error; it must still end on the third.
-    const Case cases[] = {{0.3f, 0.1f, 3}, {0.4f, kFrame, 24}, {1.0f, kFrame, 60}, {0.7f, 0.1f, 7}, {0.5f, 0.25f, 2}};
+    const Case cases[] = {{0.3f, 0.1f, 3}, {0.4f, FRAME_DT, 24}, {1.0f, FRAME_DT, 60}, {0.7f, 0.1f, 7}, {0.5f, 0.25f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " s in steps of " << c.dt);
         float x = 0;
@@ -320,18 +320,18 @@ TEST_F(SequenceTest, YoyoPlaysEachPassBackwards) {
                            .OnComplete([&] { ++completions; });
     auto at = [](double u) { return 2.0 + 8.0 * OutQuadRef(u); };  // forward pass at fraction u
     tweens.Step(0.25f);
-    EXPECT_NEAR(value, at(0.25), kTol);
+    EXPECT_NEAR(value, at(0.25), TOL);
     Steps(3, 0.25f);
     EXPECT_EQ(value, 10.0f);  // end of pass 1
     tweens.Step(0.25f);
-    EXPECT_NEAR(value, at(0.75), kTol);  // pass 2 is pass 1 played backwards
+    EXPECT_NEAR(value, at(0.75), TOL);  // pass 2 is pass 1 played backwards
     tweens.Step(0.25f);
-    EXPECT_NEAR(value, at(0.5), kTol);  // middle of pass 2
+    EXPECT_NEAR(value, at(0.5), TOL);  // middle of pass 2
     Steps(2, 0.25f);
     EXPECT_EQ(value, 2.0f);  // end of pass 2: back at the start value
     EXPECT_EQ(completions, 0);
     Steps(2, 0.25f);
-    EXPECT_NEAR(value, at(0.5), kTol);
+    EXPECT_NEAR(value, at(0.5), TOL);
     EXPECT_TRUE(s.IsPlaying());
     Steps(2, 0.25f);
     EXPECT_EQ(value, 10.0f);
@@ -344,9 +344,9 @@ TEST_F(SequenceTest, YoyoPlaysEachPassBackwards) {
     tweens.NewSequence(1).Append(To(x, 1.0f, 1.0f, Ease::Linear)).SetEase(Ease::OutCubic).SetLoops(2, LoopType::Yoyo);
     tweens.Step(0.75f);
     const float passOne = x;
-    EXPECT_NEAR(passOne, 1.0 - 0.25 * 0.25 * 0.25, kTol);
+    EXPECT_NEAR(passOne, 1.0 - 0.25 * 0.25 * 0.25, TOL);
     tweens.Step(0.5f);
-    EXPECT_NEAR(x, passOne, kTol);
+    EXPECT_NEAR(x, passOne, TOL);
 }
 
 TEST_F(SequenceTest, RestartLoopsBeginEachPassFromTheStartValues) {
@@ -368,8 +368,8 @@ TEST_F(SequenceTest, RestartLoopsBeginEachPassFromTheStartValues) {
     EXPECT_EQ(value, 2.0f);
     EXPECT_EQ(other, 0.0f);
     tweens.Step(0.25f);  // pass 2 begins again from the first tween's start, not from 4
-    EXPECT_NEAR(value, 2.0 + 8.0 * 0.75, kTol);
-    EXPECT_NEAR(other, 0.25, kTol);
+    EXPECT_NEAR(value, 2.0 + 8.0 * 0.75, TOL);
+    EXPECT_NEAR(other, 0.25, TOL);
     EXPECT_EQ(second, 0.0f);  // not reached yet in this pass, so back at its start
     EXPECT_EQ(completions, 0);
     Steps(3, 0.25f);
@@ -387,7 +387,7 @@ TEST_F(SequenceTest, EndlessYoyoNeverCompletes) {
     Steps(40, 0.25f);  // ten passes: an even count ends back at the start
     EXPECT_EQ(value, 0.0f);
     for (int i = 0; i < 3000; ++i) {
-        tweens.Step(kFrame);
+        tweens.Step(FRAME_DT);
         ASSERT_GE(value, 0.0f);
         ASSERT_LE(value, 10.0f);
     }
@@ -400,7 +400,7 @@ TEST_F(SequenceTest, KillWithoutCompletingStopsWhereItIs) {
     int completions = 0;
     SequenceHandle s = tweens.To(1, To(value, 10.0f, 1.0f)).OnComplete([&] { ++completions; });
     tweens.Step(0.5f);
-    EXPECT_NEAR(value, 7.5, kTol);
+    EXPECT_NEAR(value, 7.5, TOL);
     s.Kill();
     EXPECT_FALSE(s.IsActive());
     EXPECT_FALSE(s.IsPlaying());
@@ -411,7 +411,7 @@ TEST_F(SequenceTest, KillWithoutCompletingStopsWhereItIs) {
     s.Restart();
     s.Kill(true);
     Steps(60);
-    EXPECT_NEAR(value, 7.5, kTol);
+    EXPECT_NEAR(value, 7.5, TOL);
     EXPECT_EQ(completions, 0);
 }
 
@@ -468,7 +468,7 @@ TEST_F(SequenceTest, RestartRewindsAndPlaysAgainAlsoAfterFinishing) {
     EXPECT_TRUE(s.IsPlaying());
     EXPECT_EQ(s.Elapsed(), 0.0f);
     tweens.Step(0.25f);
-    EXPECT_NEAR(value, 6.0, kTol);
+    EXPECT_NEAR(value, 6.0, TOL);
     tweens.Step(0.25f);
     EXPECT_EQ(value, 10.0f);
     EXPECT_EQ(completions, 2);
@@ -509,14 +509,14 @@ TEST_F(SequenceTest, PauseHoldsAndPlayResumes) {
     value = 2.0f;  // not started yet, so the tween will start from here
     s.Play();
     tweens.Step(0.25f);
-    EXPECT_NEAR(value, 2.25, kTol);
+    EXPECT_NEAR(value, 2.25, TOL);
     s.Pause();
     Steps(30);
-    EXPECT_NEAR(value, 2.25, kTol);
+    EXPECT_NEAR(value, 2.25, TOL);
     EXPECT_FLOAT_EQ(s.Elapsed(), 0.25f);
     s.Play();
     tweens.Step(0.25f);
-    EXPECT_NEAR(value, 2.5, kTol);
+    EXPECT_NEAR(value, 2.5, TOL);
 }
 
 TEST_F(SequenceTest, KillOwnerDropsItsSequencesAndTheirActions) {
@@ -555,7 +555,7 @@ TEST_F(SequenceTest, HandleOutlivesItsManager) {
     EXPECT_FALSE(orphan.IsActive());
     orphan.Kill(true);
     orphan.Restart();
-    EXPECT_NEAR(value, 0.75, kTol);
+    EXPECT_NEAR(value, 0.75, TOL);
 }
 
 TEST_F(SequenceTest, BuildingIsClosedOnceItMovesAndBadTimesCountAsZero) {
@@ -574,7 +574,7 @@ TEST_F(SequenceTest, BuildingIsClosedOnceItMovesAndBadTimesCountAsZero) {
     SequenceHandle bad = tweens.NewSequence(1).Append(To(late, 0.0f, -1.0f)).AppendInterval(-2.0f);
     EXPECT_TRUE(capture.Contains("negative"));
     EXPECT_EQ(bad.Duration(), 0.0f);
-    tweens.Step(kFrame);
+    tweens.Step(FRAME_DT);
     EXPECT_EQ(late, 0.0f);
 }
 
@@ -597,7 +597,7 @@ protected:
     void Frame(Fn during) {
         if (GetParam().beginFrames) tweens.BeginFrame();
         if (GetParam().createBeforeStep) during();
-        tweens.Step(kFrame);
+        tweens.Step(FRAME_DT);
         if (!GetParam().createBeforeStep) during();
     }
     void Frame() {
@@ -636,8 +636,8 @@ TEST_P(SequenceFrameRuleTest, SequenceCreatedInsideAStepWaitsForTheNextFrame) {
         return TweenFloat([&t] { return t; }, [&t](float v) { t = v; }, end, d, Ease::Linear);
     };
     Frame([&] {
-        tweens.To(1, tween(x, 1.0f, 3 * kFrame)).OnComplete([&] {
-            tweens.To(1, tween(y, 1.0f, 6 * kFrame)).OnComplete([&] {
+        tweens.To(1, tween(x, 1.0f, 3 * FRAME_DT)).OnComplete([&] {
+            tweens.To(1, tween(y, 1.0f, 6 * FRAME_DT)).OnComplete([&] {
                 yDone = true;
                 yDoneFrame = frame;
             });
@@ -657,11 +657,11 @@ TEST_P(SequenceFrameRuleTest, RestartWaitsForTheNextFrame) {
         s = tweens.To(1, TweenFloat([&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f, Ease::Linear));
     });
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_NEAR(x, 0.5, kTol);
+    EXPECT_NEAR(x, 0.5, TOL);
     Frame([&] { s.Restart(); });
     EXPECT_EQ(x, 0.0f);
     Frame();
-    EXPECT_NEAR(x, 1.0 / 60.0, kTol);
+    EXPECT_NEAR(x, 1.0 / 60.0, TOL);
 }
 
 INSTANTIATE_TEST_SUITE_P(SequenceFrames, SequenceFrameRuleTest,
@@ -676,7 +676,7 @@ TEST(SequenceFrameRuleTest, WithoutFrameMarksEveryStepAfterCreationAdvances) {
     float x = 0;
     tweens.To(1, TweenFloat([&] { return x; }, [&](float v) { x = v; }, 1.0f, 0.5f, Ease::Linear));
     tweens.Step(0.25f);
-    EXPECT_NEAR(x, 0.5, kTol);
+    EXPECT_NEAR(x, 0.5, TOL);
 }
 
 // ---------------------------------------------------------------- code run from inside a Step
@@ -699,13 +699,13 @@ TEST_F(SequenceReentrancyTest, CompletionActionCreatesAndKillsOthers) {
 
     Steps(2);
     const float lateBefore = late;
-    tweens.Step(kFrame);  // the short one ends here: earlier already moved this step, later not yet
+    tweens.Step(FRAME_DT);  // the short one ends here: earlier already moved this step, later not yet
     EXPECT_EQ(late, lateBefore);
     EXPECT_EQ(fresh, 0.0f);
     EXPECT_FALSE(earlier.IsActive());
     EXPECT_FALSE(later.IsActive());
     for (int i = 4; i <= 9; ++i) {
-        tweens.Step(kFrame);
+        tweens.Step(FRAME_DT);
         EXPECT_NEAR(control, i / 60.0, 1e-5) << "step " << i;  // one move per step, none skipped or doubled
     }
     EXPECT_TRUE(freshDone);

@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/des_encryption.h"
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 #include "game/game_data.h"
 #include "game/secure_prefs.h"
 #include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -28,11 +28,11 @@
 namespace cr::reliability {
 namespace {
 
-const std::string kDigestKey = SecurePrefs::GenerateMD5(GameData::SECURE_DATA);
+const std::string DIGEST_KEY = SecurePrefs::GenerateMD5(GameData::SECURE_DATA);
 
 // The file a game writes after reaching level 5 (index 4) on its first run.
 std::string GoodPrefsFile() {
-    return "{\n  \"" + kDigestKey + "\": \"XHRjtlUmdaJu9tHh7eFx2P7gMpGRBSMP\",\n  \"RUN\": 2\n}";
+    return "{\n  \"" + DIGEST_KEY + "\": \"XHRjtlUmdaJu9tHh7eFx2P7gMpGRBSMP\",\n  \"RUN\": 2\n}";
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -132,7 +132,7 @@ TEST(BadFiles, ALevelRecordThatDoesNotDecryptStartsAtTheFirstLevelAndSaysWhyOnSt
         TempDir dir("bad-record");
         const fs::path data = dir / "data";
         fs::create_directories(data);
-        nlohmann::json file = {{kDigestKey, c.stored}, {"RUN", 7}, {"SOUND", 0}};
+        nlohmann::json file = {{DIGEST_KEY, c.stored}, {"RUN", 7}, {"SOUND", 0}};
         WriteBytes(data / "prefs.json", file.dump(2));
 
         const Finished f = RunGame({"--headless", "--frames", "30", "--seed", "1", "--data-dir", data.string(),
@@ -145,7 +145,7 @@ TEST(BadFiles, ALevelRecordThatDoesNotDecryptStartsAtTheFirstLevelAndSaysWhyOnSt
         EXPECT_TRUE(LinesWith(f.ErrLines(), "prefs.json").empty()) << "the file itself is fine: " << f.err;
         // The record stays as it was until a level change overwrites it; the rest carries on.
         const nlohmann::json after = nlohmann::json::parse(ReadBytes(data / "prefs.json").value_or(""), nullptr, false);
-        EXPECT_EQ(after.value(kDigestKey, std::string()), c.stored);
+        EXPECT_EQ(after.value(DIGEST_KEY, std::string()), c.stored);
         EXPECT_EQ(after.value("RUN", -1), 8);
         EXPECT_EQ(after.value("SOUND", -1), 0);
     }

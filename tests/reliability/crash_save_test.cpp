@@ -35,8 +35,8 @@
 #include "game/game_data.h"
 #include "game/secure_prefs.h"
 #include "platform/log.h"
-#include "platform/prefs_file.h"
-#include "platform/prefs_store.h"
+#include "platform/native/prefs_file.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 #include "reliability/game_process.h"
 
@@ -68,7 +68,7 @@ struct Record {
 
 // Loads a copy of the saved file through the game's own store and GameData, exactly as the next start does
 // (the copy, because that start counts itself and saves). `why` says what was wrong with it, if anything.
-// Not thread-safe (the log capture and GameData's instance are global): callers hold kCheckLock.
+// Not thread-safe (the log capture and GameData's instance are global): callers hold CHECK_LOCK.
 Record LoadAsTheGameWould(const fs::path& saved, const fs::path& scratch, std::string& why) {
     Record r;
     if (!fs::exists(saved)) return r;
@@ -118,7 +118,7 @@ int CountTemporaryFiles(const fs::path& dir) {
     return n;
 }
 
-std::mutex kCheckLock;
+std::mutex CHECK_LOCK;
 
 struct Tally {
     std::atomic<int> cycles{0};
@@ -205,7 +205,7 @@ void Worker(int worker, int cycles, int workers, std::uint32_t seed, Tally& tall
         std::string why;
         Record after;
         {
-            std::lock_guard lock(kCheckLock);
+            std::lock_guard lock(CHECK_LOCK);
             after = LoadAsTheGameWould(data / "prefs.json", scratch, why);
         }
         if (why.empty()) why = Judge(before, after);
@@ -290,7 +290,7 @@ TEST(CrashSafeSaves, TheLoaderReportsTornAndEmptyFiles) {
     for (const auto& c : cases) {
         WriteBytes(dir / "prefs.json", c.text);
         std::string why;
-        std::lock_guard lock(kCheckLock);
+        std::lock_guard lock(CHECK_LOCK);
         LoadAsTheGameWould(dir / "prefs.json", dir / "check", why);
         EXPECT_EQ(why.empty(), c.good) << c.name << ": " << why;
     }

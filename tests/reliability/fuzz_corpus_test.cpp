@@ -15,13 +15,13 @@
 namespace cr::reliability {
 namespace {
 
-const fs::path kCorpus = fs::path(CHROMARING_TEST_DATA) / ".." / "fuzz" / "corpus";
+const fs::path CORPUS = fs::path(CHROMARING_TEST_DATA) / ".." / "fuzz" / "corpus";
 
 class FuzzCorpus : public testing::TestWithParam<fuzz::Target> {};
 
 TEST_P(FuzzCorpus, EveryInputKeepsTheTargetsPromises) {
     const fuzz::Target& target = GetParam();
-    const fs::path dir = kCorpus / std::string(target.name);
+    const fs::path dir = CORPUS / std::string(target.name);
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.is_regular_file()) files.push_back(e.path());
@@ -40,7 +40,7 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheTargetsPromises) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(fuzz::kTargets),
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(fuzz::TARGETS),
                          [](const testing::TestParamInfo<fuzz::Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST(Regressions, ReplayPointerPositionsBeyondTheFloatRangeAreRefused) {
 TEST(Regressions, TheHeadlessBackendKeepsOnlyTheLatestSounds) {
     HeadlessBackend backend;
     AudioClip clip;
-    constexpr int kPlays = 100'000;
-    for (int i = 0; i < kPlays; ++i) {
+    constexpr int PLAYS = 100'000;
+    for (int i = 0; i < PLAYS; ++i) {
         clip.name = "clip " + std::to_string(i);
         backend.Audio().Play(i % 7, clip, 0.5f);
     }
@@ -91,8 +91,8 @@ TEST(Regressions, TheHeadlessBackendKeepsOnlyTheLatestSounds) {
     EXPECT_LE(kept.size(), 4096u);
     EXPECT_GE(kept.size(), 2048u);
     ASSERT_FALSE(kept.empty());
-    EXPECT_EQ(kept.back().clip, "clip " + std::to_string(kPlays - 1));
-    EXPECT_EQ(kept.front().clip, "clip " + std::to_string(kPlays - static_cast<int>(kept.size())));
+    EXPECT_EQ(kept.back().clip, "clip " + std::to_string(PLAYS - 1));
+    EXPECT_EQ(kept.front().clip, "clip " + std::to_string(PLAYS - static_cast<int>(kept.size())));
 
     RecordingAudio everything;
     for (int i = 0; i < 10'000; ++i) everything.Play(0, clip, 1);

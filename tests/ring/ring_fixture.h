@@ -25,7 +25,7 @@ namespace cr::testing_ring {
 
 // The world point at angle (degrees, 0 = up, counter-clockwise) and distance from the ring centre.
 inline Vec3 AtAngle(float degrees, float distance) {
-    const float r = degrees * kDegToRad;
+    const float r = degrees * DEG_TO_RAD;
     return {-distance * std::sin(r), distance * std::cos(r), 0};
 }
 

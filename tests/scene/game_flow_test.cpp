@@ -18,7 +18,7 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/camera.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "ring/gyro.h"
@@ -81,13 +81,13 @@ struct GameWorld {
 };
 
 // Four colours and a goal out of reach: an untouched ring cannot win by luck.
-constexpr const char* kLosingLevel = R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100000,"COLOR_SET":[0,1,2,3],
+constexpr const char* LOSING_LEVEL = R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100000,"COLOR_SET":[0,1,2,3],
   "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[3,4,5]},
           {"COLOR_TYPE":"TYPE_3","SUB_ARCS":[6,7,8]},{"COLOR_TYPE":"TYPE_4","SUB_ARCS":[9,10,11]}],
   "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}],"BALL":{"MIN_BALL_SPEED":3}}])";
 
 TEST(GameFlow, WithNoInputTheRingDiesAndTheGameOverViewFollowsAfterASecondAndAHalf) {
-    GameWorld w({}, kLosingLevel);
+    GameWorld w({}, LOSING_LEVEL);
     for (int i = 0; i < 5; ++i) w.Frame();
     w.Tap("PlayButton");
     GameManager& gm = *GameManager::gm;

@@ -69,7 +69,7 @@ TEST_F(AudioTest, EachPlayHasItsOwnVolume) {
     backend->Audio().Play(2, a, 0.5f);
     backend->Audio().Play(2, a, 0.25f);
     std::vector<int> volumes;
-    for (int v = 0; v < MixerAudio::kMixerChannels; ++v)
+    for (int v = 0; v < MixerAudio::MIXER_CHANNELS; ++v)
         if (Mix_Playing(v)) volumes.push_back(Mix_Volume(v, -1));
     std::sort(volumes.begin(), volumes.end());
     EXPECT_EQ(volumes, (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}));
@@ -78,8 +78,8 @@ TEST_F(AudioTest, EachPlayHasItsOwnVolume) {
 TEST_F(AudioTest, MoreSoundsThanVoicesReplaceTheOldest) {
     Open();
     const AudioClip a = Tone("a", 44100, 44100);
-    for (int i = 0; i < MixerAudio::kMixerChannels + 8; ++i) backend->Audio().Play(i % 3, a, 1);
-    EXPECT_EQ(VoicesPlaying(), MixerAudio::kMixerChannels);
+    for (int i = 0; i < MixerAudio::MIXER_CHANNELS + 8; ++i) backend->Audio().Play(i % 3, a, 1);
+    EXPECT_EQ(VoicesPlaying(), MixerAudio::MIXER_CHANNELS);
 }
 
 TEST_F(AudioTest, ARebuiltClipWithTheSameSoundIsConvertedOnce) {

@@ -30,7 +30,7 @@ Rgb RgbOf(const std::uint8_t* p) { return {p[0], p[1], p[2]}; }
     return ::testing::AssertionSuccess();
 }
 
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+constexpr Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255}, BLACK{0, 0, 0};
 
 // 2 x 2 pixels, one colour per corner; the image's bottom row comes first.
 std::shared_ptr<Image> Corners() {
@@ -96,19 +96,19 @@ TEST_P(SpritePlacementTest, CornersLandWhereTheTransformPutsThem) {
     EXPECT_TRUE(Near(RgbOf(at(1.5f, 2.5f)), pc.topRight)) << "top right";
     EXPECT_TRUE(Near(RgbOf(at(0.5f, 1.5f)), pc.bottomLeft)) << "bottom left";
     EXPECT_TRUE(Near(RgbOf(at(1.5f, 1.5f)), pc.bottomRight)) << "bottom right";
-    EXPECT_TRUE(Near(RgbOf(at(1.0f, 3.2f)), kBlack)) << "the picture reaches past its size";
+    EXPECT_TRUE(Near(RgbOf(at(1.0f, 3.2f)), BLACK)) << "the picture reaches past its size";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Transforms, SpritePlacementTest,
-    ::testing::Values(PlacementCase{"as_is", 0, {1, 1, 1}, kRed, kGreen, kBlue, kWhite},
+    ::testing::Values(PlacementCase{"as_is", 0, {1, 1, 1}, RED, GREEN, BLUE, WHITE},
                       // Counter-clockwise: the top-left corner moves to the bottom left.
-                      PlacementCase{"quarter_turn_left", 90, {1, 1, 1}, kGreen, kWhite, kRed, kBlue},
-                      PlacementCase{"quarter_turn_right", -90, {1, 1, 1}, kBlue, kRed, kWhite, kGreen},
-                      PlacementCase{"half_turn", 180, {1, 1, 1}, kWhite, kBlue, kGreen, kRed},
-                      PlacementCase{"mirrored", 0, {-1, 1, 1}, kGreen, kRed, kWhite, kBlue},
-                      PlacementCase{"upside_down", 0, {1, -1, 1}, kBlue, kWhite, kRed, kGreen},
-                      PlacementCase{"mirrored_and_turned", 90, {-1, 1, 1}, kRed, kBlue, kGreen, kWhite}),
+                      PlacementCase{"quarter_turn_left", 90, {1, 1, 1}, GREEN, WHITE, RED, BLUE},
+                      PlacementCase{"quarter_turn_right", -90, {1, 1, 1}, BLUE, RED, WHITE, GREEN},
+                      PlacementCase{"half_turn", 180, {1, 1, 1}, WHITE, BLUE, GREEN, RED},
+                      PlacementCase{"mirrored", 0, {-1, 1, 1}, GREEN, RED, WHITE, BLUE},
+                      PlacementCase{"upside_down", 0, {1, -1, 1}, BLUE, WHITE, RED, GREEN},
+                      PlacementCase{"mirrored_and_turned", 90, {-1, 1, 1}, RED, BLUE, GREEN, WHITE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawTest, PivotIsThePositionAndRectPicksPartOfTheImage) {
@@ -122,10 +122,10 @@ TEST_F(DrawTest, PivotIsThePositionAndRectPicksPartOfTheImage) {
     Add(list, DrawKind::Sprite, {-1, -1, 0}).sprite = column.get();
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
-    EXPECT_TRUE(Near(RgbOf(at(-0.5f, 0.5f)), kGreen));
-    EXPECT_TRUE(Near(RgbOf(at(-0.5f, -0.5f)), kWhite));
-    EXPECT_TRUE(Near(RgbOf(at(-1.5f, -0.5f)), kBlack)) << "drawn left of its pivot";
-    EXPECT_TRUE(Near(RgbOf(at(0.5f, -0.5f)), kBlack)) << "wider than its rectangle";
+    EXPECT_TRUE(Near(RgbOf(at(-0.5f, 0.5f)), GREEN));
+    EXPECT_TRUE(Near(RgbOf(at(-0.5f, -0.5f)), WHITE));
+    EXPECT_TRUE(Near(RgbOf(at(-1.5f, -0.5f)), BLACK)) << "drawn left of its pivot";
+    EXPECT_TRUE(Near(RgbOf(at(0.5f, -0.5f)), BLACK)) << "wider than its rectangle";
 }
 
 TEST_F(DrawTest, TintAndAlphaMultiplyThePicture) {
@@ -149,9 +149,9 @@ TEST_F(DrawTest, LaterItemsCoverEarlierOnes) {
     over.sprite = sprite.get();
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
-    EXPECT_TRUE(Near(RgbOf(at(0.0f, 0.5f)), kRed)) << "the sprite's top-left quarter is red anyway";
-    EXPECT_TRUE(Near(RgbOf(at(1.0f, -0.5f)), kWhite)) << "the middle of its bottom-right quarter";
-    EXPECT_TRUE(Near(RgbOf(at(-0.7f, 0)), kRed));
+    EXPECT_TRUE(Near(RgbOf(at(0.0f, 0.5f)), RED)) << "the sprite's top-left quarter is red anyway";
+    EXPECT_TRUE(Near(RgbOf(at(1.0f, -0.5f)), WHITE)) << "the middle of its bottom-right quarter";
+    EXPECT_TRUE(Near(RgbOf(at(-0.7f, 0)), RED));
 }
 
 TEST_F(DrawTest, ChangedPixelsAreDrawnAgainOnlyAfterTouch) {
@@ -167,11 +167,11 @@ TEST_F(DrawTest, ChangedPixelsAreDrawnAgainOnlyAfterTouch) {
     EXPECT_EQ(made(), 1u);
     corners->SetPixel(1, 0, {0, 0, 0, 1});
     FramePixels frame = DrawAndRead(list);
-    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), kWhite)) << "redrawn without Touch";
+    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), WHITE)) << "redrawn without Touch";
     EXPECT_EQ(made(), backend->CpuPainter() ? 0u : 1u);
     corners->Touch();
     frame = DrawAndRead(list);
-    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), kBlack));
+    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(0.5f, -0.5f)), BLACK));
     EXPECT_EQ(made(), backend->CpuPainter() ? 1u : 2u);
 }
 
@@ -192,15 +192,15 @@ TEST_P(SectorTest, CoversItsAnglesBetweenItsRadii) {
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
     auto probe = [&](float degrees, float radius) {
-        const float r = degrees * kDegToRad;
+        const float r = degrees * DEG_TO_RAD;
         return RgbOf(at(-std::sin(r) * radius, std::cos(r) * radius));
     };
     for (float a : sc.inside) {
-        EXPECT_TRUE(Near(probe(a, 1.5f), kWhite)) << "missing at " << a;
-        EXPECT_TRUE(Near(probe(a, 0.8f), kBlack)) << "inside the inner radius at " << a;
-        EXPECT_TRUE(Near(probe(a, 2.2f), kBlack)) << "beyond the outer radius at " << a;
+        EXPECT_TRUE(Near(probe(a, 1.5f), WHITE)) << "missing at " << a;
+        EXPECT_TRUE(Near(probe(a, 0.8f), BLACK)) << "inside the inner radius at " << a;
+        EXPECT_TRUE(Near(probe(a, 2.2f), BLACK)) << "beyond the outer radius at " << a;
     }
-    for (float a : sc.outside) EXPECT_TRUE(Near(probe(a, 1.5f), kBlack)) << "drawn at " << a;
+    for (float a : sc.outside) EXPECT_TRUE(Near(probe(a, 1.5f), BLACK)) << "drawn at " << a;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,8 +218,8 @@ TEST_F(DrawTest, ShapeRadiiScaleWithTheObjectAndMirrorsDoNotMatter) {
     d.scale = {-2, 2, 1};
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
-    EXPECT_TRUE(Near(RgbOf(at(-1.06f, 1.06f)), kWhite)) << "at radius 1.5, up-left";
-    EXPECT_TRUE(Near(RgbOf(at(1.06f, 1.06f)), kBlack)) << "a mirror moved the sector";
+    EXPECT_TRUE(Near(RgbOf(at(-1.06f, 1.06f)), WHITE)) << "at radius 1.5, up-left";
+    EXPECT_TRUE(Near(RgbOf(at(1.06f, 1.06f)), BLACK)) << "a mirror moved the sector";
 }
 
 TEST_F(DrawTest, ShapeEdgesAreSoft) {
@@ -246,11 +246,11 @@ TEST_F(DrawTest, RoundedRectLeavesItsCornersOut) {
     d.cornerRadius = 0.5f;
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
-    EXPECT_TRUE(Near(RgbOf(at(-1.45f, 0.95f)), kBlack)) << "corner";
-    EXPECT_TRUE(Near(RgbOf(at(1.45f, -0.95f)), kBlack)) << "corner";
-    EXPECT_TRUE(Near(RgbOf(at(-1.4f, 0)), kWhite)) << "left edge";
-    EXPECT_TRUE(Near(RgbOf(at(0, 0.9f)), kWhite)) << "top edge";
-    EXPECT_TRUE(Near(RgbOf(at(1.6f, 0)), kBlack)) << "wider than asked";
+    EXPECT_TRUE(Near(RgbOf(at(-1.45f, 0.95f)), BLACK)) << "corner";
+    EXPECT_TRUE(Near(RgbOf(at(1.45f, -0.95f)), BLACK)) << "corner";
+    EXPECT_TRUE(Near(RgbOf(at(-1.4f, 0)), WHITE)) << "left edge";
+    EXPECT_TRUE(Near(RgbOf(at(0, 0.9f)), WHITE)) << "top edge";
+    EXPECT_TRUE(Near(RgbOf(at(1.6f, 0)), BLACK)) << "wider than asked";
 }
 
 struct FillCase {
@@ -277,8 +277,8 @@ TEST_P(FillTest, DrawsOnlyTheFilledPart) {
         if (picture) d.sprite = sprite.get();
         const FramePixels frame = DrawAndRead(list);
         const WorldProbe at(frame);
-        for (Vec2 p : fc.filled) EXPECT_FALSE(Near(RgbOf(at(p.x, p.y)), kBlack)) << "empty at " << p.x << ", " << p.y;
-        for (Vec2 p : fc.empty) EXPECT_TRUE(Near(RgbOf(at(p.x, p.y)), kBlack)) << "filled at " << p.x << ", " << p.y;
+        for (Vec2 p : fc.filled) EXPECT_FALSE(Near(RgbOf(at(p.x, p.y)), BLACK)) << "empty at " << p.x << ", " << p.y;
+        for (Vec2 p : fc.empty) EXPECT_TRUE(Near(RgbOf(at(p.x, p.y)), BLACK)) << "filled at " << p.x << ", " << p.y;
     }
 }
 
@@ -307,8 +307,8 @@ TEST_F(DrawTest, PictureFillShowsThePictureWhereItIs) {
     d.fillAmount = 0.5f;
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
-    EXPECT_TRUE(Near(RgbOf(at(0.5f, 0.5f)), kGreen));
-    EXPECT_TRUE(Near(RgbOf(at(0.5f, -0.5f)), kWhite));
+    EXPECT_TRUE(Near(RgbOf(at(0.5f, 0.5f)), GREEN));
+    EXPECT_TRUE(Near(RgbOf(at(0.5f, -0.5f)), WHITE));
 }
 
 TEST_F(DrawTest, PanelHasRoundedCorners) {
@@ -320,9 +320,9 @@ TEST_F(DrawTest, PanelHasRoundedCorners) {
     d.color = {0, 0, 1, 1};
     const FramePixels frame = DrawAndRead(list);
     const WorldProbe at(frame);
-    EXPECT_TRUE(Near(RgbOf(at(-1.95f, 0.95f)), kBlack));
-    EXPECT_TRUE(Near(RgbOf(at(-1.9f, 0)), kBlue));
-    EXPECT_TRUE(Near(RgbOf(at(0, -0.9f)), kBlue));
+    EXPECT_TRUE(Near(RgbOf(at(-1.95f, 0.95f)), BLACK));
+    EXPECT_TRUE(Near(RgbOf(at(-1.9f, 0)), BLUE));
+    EXPECT_TRUE(Near(RgbOf(at(0, -0.9f)), BLUE));
 }
 
 // The view is 5.625 x 10 units: items that reach into it are drawn, the rest skipped before any work.
@@ -347,7 +347,7 @@ TEST_F(DrawTest, ItemsOutsideTheViewAreSkipped) {
     shifted.cameraPosition = {4, 0, 0};
     const FramePixels frame = DrawAndRead(shifted);
     // World (3.5, -0.5): the bottom-left quarter of the sprite at x = 4, now in the middle of the view.
-    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(-0.5f, -0.5f)), kBlue));
+    EXPECT_TRUE(Near(RgbOf(WorldProbe(frame)(-0.5f, -0.5f)), BLUE));
 }
 
 TEST_F(DrawTest, ScreenshotIsTheFrameJustDrawn) {
@@ -364,7 +364,7 @@ TEST_F(DrawTest, ScreenshotIsTheFrameJustDrawn) {
     ASSERT_TRUE(backend->ReadLastFrame(read, error)) << error;
     EXPECT_EQ(read.width, 540);
     EXPECT_EQ(read.height, 960);
-    EXPECT_TRUE(Near(RgbOf(read.At(270, 480)), kBlue));
+    EXPECT_TRUE(Near(RgbOf(read.At(270, 480)), BLUE));
 
     InputState in;
     float dt = 0;
@@ -386,10 +386,10 @@ TEST_F(DrawTest, ScreenshotOfALetterboxedWindowIsTheGameArea) {
     ASSERT_EQ(frame.width, 1080);
     ASSERT_EQ(frame.height, 1920);
     // Rows through the middles of the picture's quarters, 96 pixels above and below the centre.
-    EXPECT_TRUE(Near(RgbOf(frame.At(4, 864)), kRed)) << "the bar to the left is in the picture";
-    EXPECT_TRUE(Near(RgbOf(frame.At(4, 1056)), kBlue));
-    EXPECT_TRUE(Near(RgbOf(frame.At(380, 864)), kGreen));
-    EXPECT_TRUE(Near(RgbOf(frame.At(390, 864)), kBlack));
+    EXPECT_TRUE(Near(RgbOf(frame.At(4, 864)), RED)) << "the bar to the left is in the picture";
+    EXPECT_TRUE(Near(RgbOf(frame.At(4, 1056)), BLUE));
+    EXPECT_TRUE(Near(RgbOf(frame.At(380, 864)), GREEN));
+    EXPECT_TRUE(Near(RgbOf(frame.At(390, 864)), BLACK));
 }
 
 TEST_F(DrawTest, ScreenshotWithoutAFrameFails) {

@@ -17,7 +17,7 @@ namespace {
 TEST(FrameClockTest, BackgroundTimeIsLeftOut) {
     ManualTicks ticks;
     FrameClock clock(ticks);
-    EXPECT_FLOAT_EQ(clock.NextFrame(), FrameClock::kFirstFrame);
+    EXPECT_FLOAT_EQ(clock.NextFrame(), FrameClock::FIRST_FRAME);
     ticks.AdvanceSeconds(0.020);
     EXPECT_NEAR(clock.NextFrame(), 0.020f, 1e-6f);
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/outline.h"
+#include "platform/draw/outline.h"
 
 namespace cr::sdl::test {
 namespace {
@@ -32,7 +32,7 @@ TEST(OutlineTest, RoundedRectStartsAtTheTopAndRunsClockwise) {
         EXPECT_LT(SignedArea2(out), 0);
         // A radius beyond half the short side makes round ends, never a bulge past the rectangle.
         const float r = std::min(radius, 1.0f);
-        const float area = 4 * 2 - (4 - kPi) * r * r;
+        const float area = 4 * 2 - (4 - PI) * r * r;
         EXPECT_NEAR(-SignedArea2(out) / 2, area, 0.01f);
         for (Vec2 p : out) {
             EXPECT_LE(std::fabs(p.x), 2.0001f);

@@ -15,7 +15,7 @@
 
 #include <SDL.h>
 
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace cr::sdl::test {
@@ -34,10 +34,10 @@ inline BackendSettings OffScreenSettings(int width = 540, int height = 960) {
 // Frame time under the test's hand; other threads may move it while the backend waits.
 class ManualTicks final : public TickSource {
 public:
-    static constexpr std::uint64_t kPerSecond = 1'000'000;
+    static constexpr std::uint64_t PER_SECOND = 1'000'000;
     std::uint64_t Ticks() override { return now.load(); }
-    std::uint64_t TicksPerSecond() override { return kPerSecond; }
-    void AdvanceSeconds(double s) { now += static_cast<std::uint64_t>(s * kPerSecond); }
+    std::uint64_t TicksPerSecond() override { return PER_SECOND; }
+    void AdvanceSeconds(double s) { now += static_cast<std::uint64_t>(s * PER_SECOND); }
     std::atomic<std::uint64_t> now{1'000'000};
 };
 

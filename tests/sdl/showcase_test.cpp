@@ -21,7 +21,7 @@
 namespace cr::sdl::test {
 namespace {
 
-const std::string kReference = std::string(CHROMARING_TEST_DATA) + "/sdl/showcase_reference.png";
+const std::string REFERENCE = std::string(CHROMARING_TEST_DATA) + "/sdl/showcase_reference.png";
 
 struct Comparison {
     bool sameSize = false;
@@ -31,7 +31,7 @@ struct Comparison {
 };
 
 // Rasterisers may round an edge pixel differently; a change in what is drawn moves far more pixels.
-constexpr int kTolerance = 24;
+constexpr int TOLERANCE = 24;
 
 Comparison Compare(const FramePixels& frame, const std::uint8_t* ref, int w, int h) {
     Comparison c;
@@ -46,7 +46,7 @@ Comparison Compare(const FramePixels& frame, const std::uint8_t* ref, int w, int
             worst = std::max(worst, d);
             total += d;
         }
-        if (worst > kTolerance) ++c.off;
+        if (worst > TOLERANCE) ++c.off;
     }
     c.meanDifference = total / (3.0 * static_cast<double>(c.pixels));
     return c;
@@ -82,12 +82,12 @@ TEST_F(ShowcaseTest, LooksLikeItsReference) {
     const FramePixels frame = DrawShowcase(*backend, 3);
     std::string error;
     if (const char* update = std::getenv("CHROMARING_UPDATE_REFERENCE"); update && *update == '1') {
-        ASSERT_TRUE(WritePng(kReference, frame, error)) << error;
-        GTEST_SKIP() << "wrote " << kReference;
+        ASSERT_TRUE(WritePng(REFERENCE, frame, error)) << error;
+        GTEST_SKIP() << "wrote " << REFERENCE;
     }
     int w = 0, h = 0, n = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> ref(stbi_load(kReference.c_str(), &w, &h, &n, 4), stbi_image_free);
-    ASSERT_TRUE(ref) << "cannot read " << kReference;
+    std::unique_ptr<stbi_uc, void (*)(void*)> ref(stbi_load(REFERENCE.c_str(), &w, &h, &n, 4), stbi_image_free);
+    ASSERT_TRUE(ref) << "cannot read " << REFERENCE;
     const Comparison c = Compare(frame, ref.get(), w, h);
     const std::string actual = TempFile("showcase_actual.png");
     if (!c.sameSize || c.off > c.pixels / 500 || c.meanDifference > 1.0) WritePng(actual, frame, error);
@@ -121,7 +121,7 @@ TEST_F(ShowcaseTest, CommandLineScreenshotMatches) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, n = 0, rw = 0, rh = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> shot(stbi_load(out.c_str(), &w, &h, &n, 4), stbi_image_free);
-    std::unique_ptr<stbi_uc, void (*)(void*)> ref(stbi_load(kReference.c_str(), &rw, &rh, &n, 4), stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> ref(stbi_load(REFERENCE.c_str(), &rw, &rh, &n, 4), stbi_image_free);
     ASSERT_TRUE(shot) << "no picture at " << out;
     std::remove(out.c_str());
     ASSERT_TRUE(ref);

@@ -90,7 +90,7 @@ TEST_F(TextTest, StringsNoLongerDrawnAreDropped) {
         most = std::max(most, backend->Texts().Size());
     }
     EXPECT_EQ(backend->Texts().Renders(), 1000u);
-    EXPECT_LE(most, TextCache::kKeepFrames + 40) << "the cache grows with every string ever drawn";
+    EXPECT_LE(most, TextCache::KEEP_FRAMES + 40) << "the cache grows with every string ever drawn";
     EXPECT_GT(most, 1u);
 }
 

@@ -29,7 +29,7 @@ TEST(FrameClockTest, TwoClocksOnTheSameFramesAgreeExactly) {
         b.Frame(1.0f / 30.0f, InputState{});
     }
     EXPECT_EQ(ca.NowSeconds(), cb.NowSeconds());
-    EXPECT_NEAR(ca.NowSeconds() - FrameClock::kDefaultStart, 1000.0 / 60.0, 1e-6);
+    EXPECT_NEAR(ca.NowSeconds() - FrameClock::DEFAULT_START, 1000.0 / 60.0, 1e-6);
 }
 
 TEST(SystemClockTest, GivesSecondsSinceTheEpoch) {

@@ -92,7 +92,7 @@ TEST(LocalNetworkFailureTest, TheFailureRateDecidesWhichLoadsFail) {
         ad->loaded.Subscribe([&] { pattern += 'o'; });
         ad->failedToLoad.Subscribe([&](const std::string& message) {
             pattern += 'x';
-            EXPECT_EQ(message, LocalAdNetwork::kNoFillMessage);
+            EXPECT_EQ(message, LocalAdNetwork::NO_FILL_MESSAGE);
         });
         for (int i = 0; i < 8; ++i) {
             ad->Load({});
@@ -110,7 +110,7 @@ TEST(LocalNetworkFailureTest, TheDelayNeverDropsBelowTheFloor) {
         CameraScene s;
         ManualClock clock;
         LocalAdNetwork network(s.scene, clock, {.loadDelaySeconds = configured, .failureRate = 1.0});
-        EXPECT_EQ(network.Settings().loadDelaySeconds, LocalAdNetwork::kMinLoadDelaySeconds);
+        EXPECT_EQ(network.Settings().loadDelaySeconds, LocalAdNetwork::MIN_LOAD_DELAY_SECONDS);
         auto ad = network.CreateInterstitial("unit");
         int failures = 0;
         ad->failedToLoad.Subscribe([&](const std::string&) {
@@ -148,8 +148,8 @@ TEST_F(LocalNetworkTest, ShowingPutsTheOverlayOverTheWholeViewAboveEverything) {
     root.GetComponentsInChildren(images);
     std::vector<Button*> buttons;
     root.GetComponentsInChildren(buttons);
-    for (const UIImage* im : images) EXPECT_GE(im->sortingOrder, AdOverlay::kSortingOrder);
-    for (const Button* b : buttons) EXPECT_GE(b->sortingOrder, AdOverlay::kSortingOrder);
+    for (const UIImage* im : images) EXPECT_GE(im->sortingOrder, AdOverlay::SORTING_ORDER);
+    for (const Button* b : buttons) EXPECT_GE(b->sortingOrder, AdOverlay::SORTING_ORDER);
     EXPECT_GT(overlay->CloseButton().sortingOrder, blocker->sortingOrder);
 
     // The close button sits in the top right corner, inside the view.

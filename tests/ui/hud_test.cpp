@@ -35,11 +35,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr Color kRestingBar{0.2f, 0.6f, 1.0f, 0.9f};
-constexpr Color kScoreCounting{1, 1, 0, 1};
-constexpr Color kLifeCounting{1, 0, 0, 1};
-constexpr Color kCompleted{0, 1, 0, 1};
+constexpr float FRAME_DT = 1.0f / 60.0f;
+constexpr Color RESTING_BAR{0.2f, 0.6f, 1.0f, 0.9f};
+constexpr Color SCORE_COUNTING{1, 1, 0, 1};
+constexpr Color LIFE_COUNTING{1, 0, 0, 1};
+constexpr Color COMPLETED_COLOR{0, 1, 0, 1};
 
 nlohmann::json LevelJson(const std::string& goal, int goalScore) {
     return {{"GOAL_TYPE", goal},
@@ -53,10 +53,10 @@ nlohmann::json LevelJson(const std::string& goal, int goalScore) {
 }
 
 // Level 1 (index 0) has a score goal of 500, level 2 heals the ring, level 3 never ends.
-const nlohmann::json kLevels = nlohmann::json::array(
+const nlohmann::json LEVELS = nlohmann::json::array(
     {LevelJson("REACH_SCORE", 500), LevelJson("FILL_HEALTH", 0), LevelJson("REACH_SCORE", -1)});
 
-const nlohmann::json kTexts = {
+const nlohmann::json TEXTS = {
     {"completed", "Done"},           {"level_score_hud", "points to go"}, {"level_life_hud", "health"},
     {"reach_points_goal", "Reach {0} points!"}, {"heal_to_max", "Heal the ring!"},
 };
@@ -68,8 +68,8 @@ protected:
                ("chromaring-hud-" + std::to_string(::getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        Write("levels.json", kLevels.dump());
-        Write("texts.json", kTexts.dump());
+        Write("levels.json", LEVELS.dump());
+        Write("texts.json", TEXTS.dump());
         Resources& resources = *scene.GetServices().resources;
         resources.Override("levels", dir_ / "levels.json");
         resources.Override("texts_en", dir_ / "texts.json");
@@ -87,15 +87,15 @@ protected:
 
         GameObject& barObject = scene.CreateObject("ProgressBar");
         bar = &barObject.AddComponent<UIImage>();
-        bar->color = kRestingBar;
+        bar->color = RESTING_BAR;
         bar->fillAmount = 1;  // as drawn in the scene; the first frame empties it
         barUpdater = &barObject.AddComponent<LevelProgressViewUpdater>();
 
         goalLine = &AddText("GoalLine", "goal");
         auto& progress = goalLine->Object().AddComponent<LevelProgressUpdate>();
-        progress.scoreCountingColor = kScoreCounting;
-        progress.lifeCountingColor = kLifeCounting;
-        progress.completedColor = kCompleted;
+        progress.scoreCountingColor = SCORE_COUNTING;
+        progress.lifeCountingColor = LIFE_COUNTING;
+        progress.completedColor = COMPLETED_COLOR;
 
         speed = &AddText("Speed", "speed");
         speed->Object().AddComponent<SpeedText>();
@@ -134,7 +134,7 @@ protected:
         InputState in;
         in.pointerDown = pointerDown;
         in.pointerHeld = pointerDown;
-        scene.Frame(kFrame, in);
+        scene.Frame(FRAME_DT, in);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -242,7 +242,7 @@ TEST_F(HudTest, MultiplierLabelFollowsTheController) {
 TEST_F(HudTest, BarStartsEmptyAndShowsTheFirstValueAtOnce) {
     Frame();
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(barUpdater->color, kRestingBar);
+    EXPECT_EQ(barUpdater->color, RESTING_BAR);
 
     SetMultiplier(3, 1);
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f / 3.0f);
@@ -273,7 +273,7 @@ TEST_F(HudTest, BarAnimatesAProgressChangeAtTheSameMultiplier) {
         EXPECT_NE(bar->fillAmount, end);
         Frame();  // 0.2 s
         EXPECT_EQ(bar->fillAmount, end);
-        EXPECT_EQ(bar->color, kRestingBar);
+        EXPECT_EQ(bar->color, RESTING_BAR);
         Frames(3);
         EXPECT_EQ(bar->fillAmount, end);
     }
@@ -285,7 +285,7 @@ TEST_F(HudTest, BarFillsDimsFadesAndRestsEmptyWhenTheMultiplierRises) {
 
     SetMultiplier(3, 0);
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
     Frames(6);  // 0.1 s: filling and dimming together
     EXPECT_NEAR(bar->fillAmount, 0.5f + 0.5f * OutQuad(0.5f), 1e-5);
     EXPECT_NEAR(bar->color.a, 0.9f + (0.8f - 0.9f) * OutQuad(0.5f), 1e-5);
@@ -300,10 +300,10 @@ TEST_F(HudTest, BarFillsDimsFadesAndRestsEmptyWhenTheMultiplierRises) {
     EXPECT_NEAR(bar->fillAmount, 1.0f, 1e-5);
     Frame();  // 0.4 s: empty and back at the resting alpha
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
     Frames(5);
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
 }
 
 TEST_F(HudTest, BarFillsEmptiesAndRefillsWhenTwoBallsCountInOneFrame) {
@@ -320,7 +320,7 @@ TEST_F(HudTest, BarFillsEmptiesAndRefillsWhenTwoBallsCountInOneFrame) {
     EXPECT_LT(bar->fillAmount, 1.0f / 3.0f);
     Frame();  // 0.4 s
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f / 3.0f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
 }
 
 TEST_F(HudTest, BarEmptiesAtOnceWhenTheMultiplierFalls) {
@@ -340,7 +340,7 @@ TEST_F(HudTest, BarEmptiesAtOnceWhenTheMultiplierFalls) {
         EXPECT_FLOAT_EQ(bar->fillAmount, expected);
         Frames(12);
         EXPECT_FLOAT_EQ(bar->fillAmount, expected) << "and stays: no animation";
-        EXPECT_EQ(bar->color, kRestingBar);
+        EXPECT_EQ(bar->color, RESTING_BAR);
     }
 }
 
@@ -363,13 +363,13 @@ TEST_F(HudTest, AnInterruptedAnimationJumpsToItsEndBeforeTheNextStarts) {
     ASSERT_GT(bar->fillAmount, 0.75f);
     SetMultiplier(5, 1);
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
     Frames(12);
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.2f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
     Frames(12);
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.2f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
 }
 
 TEST_F(HudTest, BarFollowsARealGame) {
@@ -380,7 +380,7 @@ TEST_F(HudTest, BarFollowsARealGame) {
     manager->AddScore(10);           // x2, 0 of 2
     Frames(25);
     EXPECT_EQ(bar->fillAmount, 0.0f);
-    EXPECT_EQ(bar->color, kRestingBar);
+    EXPECT_EQ(bar->color, RESTING_BAR);
     manager->AddScore(10);  // 1 of 2
     Frames(13);             // the frame that sees it, then 0.2 s
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
@@ -397,12 +397,12 @@ TEST_F(HudTest, GoalLineCountsPointsToAScoreGoal) {
         const char* text;
         Color color;
     } cases[] = {
-        {0, "500 points to go", kScoreCounting},
-        {480, "20 points to go", kScoreCounting},
-        {499, "1 points to go", kScoreCounting},
-        {500, "Done", kCompleted},
-        {620, "Done", kCompleted},
-        {30, "470 points to go", kScoreCounting},
+        {0, "500 points to go", SCORE_COUNTING},
+        {480, "20 points to go", SCORE_COUNTING},
+        {499, "1 points to go", SCORE_COUNTING},
+        {500, "Done", COMPLETED_COLOR},
+        {620, "Done", COMPLETED_COLOR},
+        {30, "470 points to go", SCORE_COUNTING},
     };
     Frame();
     for (const auto& c : cases) {
@@ -426,7 +426,7 @@ TEST_F(HudTest, GoalLineOfAnEndlessLevelIsInfinity) {
         manager->Score = s;
         Frame();
         EXPECT_EQ(goalLine->text, "∞");
-        EXPECT_EQ(goalLine->color, kScoreCounting);
+        EXPECT_EQ(goalLine->color, SCORE_COUNTING);
     }
 }
 
@@ -434,17 +434,17 @@ TEST_F(HudTest, GoalLineShowsTheRingsHealthForAHealthGoal) {
     manager->ResetToLevel(1);
     Frame();
     EXPECT_EQ(goalLine->text, std::to_string(Arc::FILL_LIFE_HEALTH) + "% health");
-    EXPECT_EQ(goalLine->color, kLifeCounting);
+    EXPECT_EQ(goalLine->color, LIFE_COUNTING);
 
     const struct {
         int health;
         const char* text;
         Color color;
     } cases[] = {
-        {99, "99% health", kLifeCounting},
-        {100, "Done", kCompleted},
-        {0, "0% health", kLifeCounting},
-        {55, "55% health", kLifeCounting},
+        {99, "99% health", LIFE_COUNTING},
+        {100, "Done", COMPLETED_COLOR},
+        {0, "0% health", LIFE_COUNTING},
+        {55, "55% health", LIFE_COUNTING},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.health);
@@ -479,7 +479,7 @@ TEST_F(HudTest, GoalLineIsRewrittenWhenAScoreGoalComesBack) {
     manager->level->goal = GoalType::REACH_SCORE;
     Frame();
     EXPECT_EQ(goalLine->text, "500 points to go");
-    EXPECT_EQ(goalLine->color, kScoreCounting);
+    EXPECT_EQ(goalLine->color, SCORE_COUNTING);
 }
 
 // ---------------------------------------------------------------- ball speed

@@ -24,7 +24,7 @@
 #include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui.h"
@@ -51,10 +51,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlideFrames = 32;  // 0.5 s at 60 frames per second, and a frame to spare
-constexpr int kGameOverFrames = 78 + kSlideFrames;
-constexpr int kLevelCompleteFrames = 60 + kSlideFrames;
-constexpr int kGoal = 10;  // one small ball completes a level
+constexpr int SLIDE_FRAMES = 32;  // 0.5 s at 60 frames per second, and a frame to spare
+constexpr int GAME_OVER_FRAMES = 78 + SLIDE_FRAMES;
+constexpr int LEVEL_COMPLETE_FRAMES = 60 + SLIDE_FRAMES;
+constexpr int GOAL = 10;  // one small ball completes a level
 
 // Every caption text is different, so a caption showing the wrong one is caught.
 nlohmann::json Texts(nlohmann::json changes = nlohmann::json::object()) {
@@ -116,7 +116,7 @@ struct MenuOptions {
 class MenuWorld {
 public:
     explicit MenuWorld(MenuOptions o = {})
-        : levels_(testing::LevelFile({testing::FourArcLevel("REACH_SCORE", kGoal)})),
+        : levels_(testing::LevelFile({testing::FourArcLevel("REACH_SCORE", GOAL)})),
           textFile_(o.texts.dump()),
           prefs(testing::StoreWith(std::move(o.saved))),
           network(scene, clock, adSettings.localAdNetwork) {
@@ -178,23 +178,23 @@ public:
     void PlayFromMenu() {
         Frame();
         Tap(views.mainMenu.playButton);
-        Frames(kSlideFrames);
+        Frames(SLIDE_FRAMES);
     }
     void LoseGame() {
         for (int i = 0; i < 100 && gm->isPlaying; ++i) gm->TakeHit(ColorType::DEAD_ZONE, 30);
-        Frames(kGameOverFrames);
+        Frames(GAME_OVER_FRAMES);
     }
     // Finishes the level with the given number: a debug jump there (which starts a game), one ball.
     void CompleteLevel(int levelNum) {
         Frame();
         gm->ResetToLevel(levelNum - 1);
-        gm->AddScore(kGoal);
-        Frames(kLevelCompleteFrames);
+        gm->AddScore(GOAL);
+        Frames(LEVEL_COMPLETE_FRAMES);
     }
     void OpenSettings() {
         Frame();
         views.mover->ShowSettingsView();
-        Frames(kSlideFrames);
+        Frames(SLIDE_FRAMES);
     }
 
 private:
@@ -224,7 +224,7 @@ public:
     scene::ViewObjects views;
 };
 
-const BriskoAnalytics::Event kStarted1{"level:1", "started"};
+const BriskoAnalytics::Event STARTED_LEVEL_1{"level:1", "started"};
 
 // ---- main menu
 
@@ -243,7 +243,7 @@ TEST(MenuMainMenuTest, TheFirstPlayStartsTheGameAsItIsAndTheSecondPlaysAgain) {
     w.LoseGame();
     ASSERT_FALSE(Gyro::g->IsAlive());
     w.Tap(w.views.gameOver.menuButton);
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     w.gm->Score = 55;  // what a game left behind must not carry over
     w.Tap(w.views.mainMenu.playButton);
     // Playing on without PlayAgain would start on the dead ring with the old score.
@@ -253,7 +253,7 @@ TEST(MenuMainMenuTest, TheFirstPlayStartsTheGameAsItIsAndTheSecondPlaysAgain) {
     EXPECT_TRUE(Gyro::g->IsAlive());
     // Each play reports the level first.
     const std::vector<BriskoAnalytics::Event> expected{
-        {"NewUser_BDS", std::nullopt}, kStarted1, {"level:1", "failed"}, kStarted1};
+        {"NewUser_BDS", std::nullopt}, STARTED_LEVEL_1, {"level:1", "failed"}, STARTED_LEVEL_1};
     EXPECT_EQ(w.analytics->sent, expected);
 }
 
@@ -283,7 +283,7 @@ TEST(MenuGameOverTest, PlayAgainReportsTheLevelThenPlaysItAgain) {
     w.LoseGame();
     const std::size_t sounds = w.audio.requests.size();
     w.Tap(w.views.gameOver.playAgainButton);
-    EXPECT_EQ(w.LastEvent(), kStarted1);
+    EXPECT_EQ(w.LastEvent(), STARTED_LEVEL_1);
     EXPECT_TRUE(w.gm->isPlaying);
     EXPECT_EQ(w.gm->Score, 0);
     EXPECT_TRUE(Gyro::g->IsAlive());
@@ -325,7 +325,7 @@ TEST(MenuLevelCompleteTest, LeavingLevelThreeEitherWayMovesOnToLevelFour) {
         w.CompleteLevel(3);
         ASSERT_EQ(w.views.levelComplete.levelCompletedText->text, "Level 3 completed!");
         c.leave(w);
-        w.Frames(kSlideFrames);
+        w.Frames(SLIDE_FRAMES);
         EXPECT_EQ(w.LevelNum(), 4);
         EXPECT_EQ(w.data->currentLevel, 3) << "the advance is saved";
         EXPECT_EQ(w.gm->isPlaying, c.playing);
@@ -351,14 +351,14 @@ TEST(MenuLevelCompleteTest, ASecondPressWhileLeavingDoesNotSkipALevel) {
         press(w);
         w.Frames(8);
         press(w);
-        w.Frames(kSlideFrames);
+        w.Frames(SLIDE_FRAMES);
         EXPECT_EQ(w.LevelNum(), 4);
         EXPECT_EQ(w.data->currentLevel, 3);
         // The next showing of the screen moves on again.
         if (!w.gm->isPlaying) w.views.mainMenu.screen->StartNewGame();
         ASSERT_TRUE(w.gm->isPlaying);
-        w.gm->AddScore(kGoal);
-        w.Frames(kLevelCompleteFrames);
+        w.gm->AddScore(GOAL);
+        w.Frames(LEVEL_COMPLETE_FRAMES);
         w.views.levelComplete.menuButton->Click();
         EXPECT_EQ(w.LevelNum(), 5);
     }
@@ -432,7 +432,7 @@ TEST(MenuInfoTest, ThePrivacyPolicyButtonOpensThePageOfTheServices) {
     MenuWorld w;
     w.Frame();
     w.Tap(w.views.mainMenu.infoButton);
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     w.Tap(w.views.info.privacyPolicyButton);
     EXPECT_EQ(w.urls.lastUrl, "https://installed.example/privacy");
 }
@@ -460,7 +460,7 @@ TEST(MenuBackKeyTest, EveryScreenButTheMainMenuClicksThenGoesBack) {
          [](MenuWorld& w) {
              w.Frame();
              w.views.mover->ShowInfoView();
-             w.Frames(kSlideFrames);
+             w.Frames(SLIDE_FRAMES);
          },
          1, 1},
     };
@@ -471,7 +471,7 @@ TEST(MenuBackKeyTest, EveryScreenButTheMainMenuClicksThenGoesBack) {
         const int clicks = w.Clicks();
         w.PressBack();
         EXPECT_EQ(w.Clicks(), clicks + c.clicks);
-        w.Frames(kSlideFrames);
+        w.Frames(SLIDE_FRAMES);
         EXPECT_NEAR(w.camera->LocalPosition().x, 0, 1e-4f);
         EXPECT_NEAR(w.camera->LocalPosition().y, 12, 1e-4f);
         EXPECT_EQ(w.LevelNum(), c.levelAfter);

@@ -41,8 +41,8 @@
 namespace cr {
 namespace {
 
-constexpr int kSlideFrames = 32;  // 0.5 s at 60 frames per second, and a frame to spare
-constexpr float kNear = 1e-4f;
+constexpr int SLIDE_FRAMES = 32;  // 0.5 s at 60 frames per second, and a frame to spare
+constexpr float NEAR = 1e-4f;
 
 struct WorldOptions {
     int screenWidth = 1080;
@@ -122,27 +122,27 @@ public:
     void ReachPlay() {
         Frame();
         Tap(views.mainMenu.playButton);
-        Frames(kSlideFrames);
+        Frames(SLIDE_FRAMES);
     }
     void ReachGameOver() {
         ReachPlay();
         for (int i = 0; i < 100 && gm->isPlaying; ++i) gm->TakeHit(ColorType::DEAD_ZONE, 30);
-        Frames(static_cast<int>(GameManager::GAME_OVER_VIEW_DELAY * 60) + kSlideFrames);
+        Frames(static_cast<int>(GameManager::GAME_OVER_VIEW_DELAY * 60) + SLIDE_FRAMES);
     }
     void ReachLevelComplete() {
         ReachPlay();
         gm->AddScore(100);
-        Frames(static_cast<int>(GameManager::LEVEL_COMPLETE_VIEW_DELAY * 60) + kSlideFrames);
+        Frames(static_cast<int>(GameManager::LEVEL_COMPLETE_VIEW_DELAY * 60) + SLIDE_FRAMES);
     }
     void ReachSettings() {
         Frame();
         Tap(views.mainMenu.settingsButton);
-        Frames(kSlideFrames);
+        Frames(SLIDE_FRAMES);
     }
     void ReachInfo() {
         Frame();
         Tap(views.mainMenu.infoButton);
-        Frames(kSlideFrames);
+        Frames(SLIDE_FRAMES);
     }
 
 private:
@@ -165,13 +165,13 @@ public:
 };
 
 void ExpectAt(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kNear);
-    EXPECT_NEAR(actual.y, expected.y, kNear);
-    EXPECT_NEAR(actual.z, expected.z, kNear);
+    EXPECT_NEAR(actual.x, expected.x, NEAR);
+    EXPECT_NEAR(actual.y, expected.y, NEAR);
+    EXPECT_NEAR(actual.z, expected.z, NEAR);
 }
 
-const std::set<std::string> kMenuOnly{"MainMenuView"};
-const std::set<std::string> kMenuAndPlay{"MainMenuView", "PlayView"};
+const std::set<std::string> MENU_ONLY{"MainMenuView"};
+const std::set<std::string> MENU_AND_PLAY{"MainMenuView", "PlayView"};
 
 // ---- placement
 
@@ -205,7 +205,7 @@ TEST(ViewPlacementTest, TheFirstFrameLeavesOnlyTheMainMenuAndThePlayField) {
     ViewWorld w;
     EXPECT_EQ(w.ActiveViews().size(), 6u) << "everything is on until the first frame";
     w.Frame();
-    EXPECT_EQ(w.ActiveViews(), kMenuAndPlay);
+    EXPECT_EQ(w.ActiveViews(), MENU_AND_PLAY);
     ExpectAt(w.CameraAt(), {0, 12, -10});
 }
 
@@ -214,7 +214,7 @@ TEST(ViewPlacementTest, TheFirstFrameLeavesOnlyTheMainMenuAndThePlayField) {
 // The fraction of the way covered t seconds into a slide: out-quad of in-out-sine of the time.
 float Covered(float t) {
     const float u = t / 0.5f;
-    const float v = (1 - std::cos(kPi * u)) / 2;
+    const float v = (1 - std::cos(PI * u)) / 2;
     return 1 - (1 - v) * (1 - v);
 }
 
@@ -252,7 +252,7 @@ TEST(ViewNavigationTest, EveryWayBetweenTheScreensEndsOnItsViewWithTheRightViews
     auto play = [](const ViewWorld&) { return Vec3{0, 0, -10}; };
     auto none = [](ViewWorld& w) { w.Frame(); };
     const std::vector<Case> cases{
-        {"main menu: play", none, [](ViewWorld& w) { w.Tap(w.views.mainMenu.playButton); }, play, kMenuAndPlay},
+        {"main menu: play", none, [](ViewWorld& w) { w.Tap(w.views.mainMenu.playButton); }, play, MENU_AND_PLAY},
         {"main menu: settings", none, [](ViewWorld& w) { w.Tap(w.views.mainMenu.settingsButton); },
          [](const ViewWorld& w) { return Vec3{-w.W(), 12, -10}; }, {"MainMenuView", "PlayView", "SettingsView"}},
         {"main menu: info", none, [](ViewWorld& w) { w.Tap(w.views.mainMenu.infoButton); },
@@ -270,31 +270,31 @@ TEST(ViewNavigationTest, EveryWayBetweenTheScreensEndsOnItsViewWithTheRightViews
          },
          [](const ViewWorld& w) { return Vec3{-w.W(), 0, -10}; }, {"MainMenuView", "PlayView", "LevelCompleteView"}},
         {"game over: play again", [](ViewWorld& w) { w.ReachGameOver(); },
-         [](ViewWorld& w) { w.Tap(w.views.gameOver.playAgainButton); }, play, kMenuAndPlay},
+         [](ViewWorld& w) { w.Tap(w.views.gameOver.playAgainButton); }, play, MENU_AND_PLAY},
         {"game over: back key", [](ViewWorld& w) { w.ReachGameOver(); }, [](ViewWorld& w) { w.PressBack(); }, home,
-         kMenuOnly},
+         MENU_ONLY},
         {"game over: menu button", [](ViewWorld& w) { w.ReachGameOver(); },
-         [](ViewWorld& w) { w.Tap(w.views.gameOver.menuButton); }, home, kMenuOnly},
+         [](ViewWorld& w) { w.Tap(w.views.gameOver.menuButton); }, home, MENU_ONLY},
         {"level complete: next level", [](ViewWorld& w) { w.ReachLevelComplete(); },
-         [](ViewWorld& w) { w.Tap(w.views.levelComplete.nextLevelButton); }, play, kMenuAndPlay},
+         [](ViewWorld& w) { w.Tap(w.views.levelComplete.nextLevelButton); }, play, MENU_AND_PLAY},
         {"level complete: back key", [](ViewWorld& w) { w.ReachLevelComplete(); }, [](ViewWorld& w) { w.PressBack(); },
-         home, kMenuOnly},
+         home, MENU_ONLY},
         {"level complete: menu button", [](ViewWorld& w) { w.ReachLevelComplete(); },
-         [](ViewWorld& w) { w.Tap(w.views.levelComplete.menuButton); }, home, kMenuOnly},
+         [](ViewWorld& w) { w.Tap(w.views.levelComplete.menuButton); }, home, MENU_ONLY},
         {"settings: back key", [](ViewWorld& w) { w.ReachSettings(); }, [](ViewWorld& w) { w.PressBack(); }, home,
-         kMenuOnly},
+         MENU_ONLY},
         {"settings: back button", [](ViewWorld& w) { w.ReachSettings(); },
-         [](ViewWorld& w) { w.Tap(w.views.settings.backButton); }, home, kMenuOnly},
-        {"info: back key", [](ViewWorld& w) { w.ReachInfo(); }, [](ViewWorld& w) { w.PressBack(); }, home, kMenuOnly},
+         [](ViewWorld& w) { w.Tap(w.views.settings.backButton); }, home, MENU_ONLY},
+        {"info: back key", [](ViewWorld& w) { w.ReachInfo(); }, [](ViewWorld& w) { w.PressBack(); }, home, MENU_ONLY},
         {"info: back button", [](ViewWorld& w) { w.ReachInfo(); }, [](ViewWorld& w) { w.Tap(w.views.info.backButton); },
-         home, kMenuOnly},
+         home, MENU_ONLY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ViewWorld w;
         c.reach(w);
         c.act(w);
-        w.Frames(kSlideFrames);
+        w.Frames(SLIDE_FRAMES);
         ExpectAt(w.CameraAt(), c.cameraEnd(w));
         EXPECT_EQ(w.ActiveViews(), c.on);
         // Wherever the main menu went on the way, it is home again.
@@ -314,7 +314,7 @@ TEST(ViewNavigationTest, BackOnGameOverBringsTheMenuInFromTheLeftThenSnapsItHome
     float lastX = w.CameraAt().x;
     for (int i = 0; i < 28; ++i) {
         w.Frame();
-        EXPECT_NEAR(w.CameraAt().y, -12, kNear) << "the camera moves straight left";
+        EXPECT_NEAR(w.CameraAt().y, -12, NEAR) << "the camera moves straight left";
         EXPECT_LT(w.CameraAt().x, lastX);
         lastX = w.CameraAt().x;
         EXPECT_TRUE(w.views.gameOver.view->ActiveSelf()) << "the view left stays on until the slide ends";
@@ -322,7 +322,7 @@ TEST(ViewNavigationTest, BackOnGameOverBringsTheMenuInFromTheLeftThenSnapsItHome
     w.Frames(4);
     ExpectAt(w.views.mainMenu.view->Position(), {0, 12, 0});
     ExpectAt(w.CameraAt(), {0, 12, -10});
-    EXPECT_EQ(w.ActiveViews(), kMenuOnly);
+    EXPECT_EQ(w.ActiveViews(), MENU_ONLY);
 }
 
 TEST(ViewNavigationTest, BackOnTheMainMenuDoesNothing) {
@@ -330,9 +330,9 @@ TEST(ViewNavigationTest, BackOnTheMainMenuDoesNothing) {
     w.Frame();
     const std::size_t requests = w.audio.requests.size();
     w.PressBack();
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     ExpectAt(w.CameraAt(), {0, 12, -10});
-    EXPECT_EQ(w.ActiveViews(), kMenuAndPlay);
+    EXPECT_EQ(w.ActiveViews(), MENU_AND_PLAY);
     EXPECT_EQ(w.audio.requests.size(), requests);
     EXPECT_EQ(w.scene.Tweens().ActiveCount(), 0u);
 }
@@ -346,9 +346,9 @@ TEST(ViewNavigationTest, BackTwiceOnSettingsWithinASlideEndsOnTheMainMenu) {
     w.PressBack();
     EXPECT_EQ(w.scene.Tweens().ActiveCount(), 2u) << "each press slides";
     EXPECT_EQ(w.Clicks(), clicks + 2);
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     ExpectAt(w.CameraAt(), {0, 12, -10});
-    EXPECT_EQ(w.ActiveViews(), kMenuOnly);
+    EXPECT_EQ(w.ActiveViews(), MENU_ONLY);
 }
 
 TEST(ViewNavigationTest, BackTwiceOnGameOverKeepsTheMenuInSightUntilTheLastSlideEnds) {
@@ -360,10 +360,10 @@ TEST(ViewNavigationTest, BackTwiceOnGameOverKeepsTheMenuInSightUntilTheLastSlide
     w.Frames(25);  // the first slide has ended, the second has not
     ExpectAt(w.views.mainMenu.view->Position(), {-5.625f, -12, 0});
     EXPECT_TRUE(w.views.gameOver.view->ActiveSelf());
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     ExpectAt(w.views.mainMenu.view->Position(), {0, 12, 0});
     ExpectAt(w.CameraAt(), {0, 12, -10});
-    EXPECT_EQ(w.ActiveViews(), kMenuOnly);
+    EXPECT_EQ(w.ActiveViews(), MENU_ONLY);
 }
 
 TEST(ViewNavigationTest, PlayLeavesTheMainMenuOnButOutOfThePicture) {
@@ -399,7 +399,7 @@ TEST(ViewNavigationTest, AScreenOpenedWhileTheMenuArrivesStaysOpen) {
          [](const ViewWorld& w) { return Vec3{-w.W(), 12, -10}; }, {"MainMenuView", "SettingsView"}},
         {"game over, then play", [](ViewWorld& w) { w.ReachGameOver(); }, [](ViewWorld& w) { w.PressBack(); },
          [](ViewWorld& w) { return w.views.mainMenu.playButton; }, [](const ViewWorld&) { return Vec3{0, 0, -10}; },
-         kMenuAndPlay},
+         MENU_AND_PLAY},
         {"level complete, then info", [](ViewWorld& w) { w.ReachLevelComplete(); },
          [](ViewWorld& w) { w.PressBack(); }, [](ViewWorld& w) { return w.views.mainMenu.infoButton; },
          [](const ViewWorld& w) { return Vec3{w.W(), 12, -10}; }, {"MainMenuView", "InfoView"}},
@@ -417,7 +417,7 @@ TEST(ViewNavigationTest, AScreenOpenedWhileTheMenuArrivesStaysOpen) {
         // The earlier slide ends first, then the later one. The camera glides all the way: no frame
         // moves it further than a slide ever does (a jump home would be more than ten units).
         Vec3 last = w.CameraAt();
-        for (int i = 0; i < kSlideFrames; ++i) {
+        for (int i = 0; i < SLIDE_FRAMES; ++i) {
             w.Frame();
             EXPECT_LT((w.CameraAt() - last).Length(), 3.0f) << "frame " << i;
             last = w.CameraAt();
@@ -432,11 +432,11 @@ TEST(ViewNavigationTest, AScreenOpenedWhileTheMenuArrivesStaysOpen) {
     w.PressBack();
     w.Frames(10);
     w.views.mainMenu.settingsButton->Click();
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     w.PressBack();
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     ExpectAt(w.CameraAt(), {0, 12, -10});
-    EXPECT_EQ(w.ActiveViews(), kMenuOnly);
+    EXPECT_EQ(w.ActiveViews(), MENU_ONLY);
 
     // Also when all three come within one slide: the way back leads to the menu at its home, not to
     // where it stood for a moment.
@@ -447,10 +447,10 @@ TEST(ViewNavigationTest, AScreenOpenedWhileTheMenuArrivesStaysOpen) {
     quick.views.mainMenu.settingsButton->Click();
     quick.Frames(5);
     quick.PressBack();
-    quick.Frames(kSlideFrames);
+    quick.Frames(SLIDE_FRAMES);
     ExpectAt(quick.CameraAt(), {0, 12, -10});
     ExpectAt(quick.views.mainMenu.view->Position(), {0, 12, 0});
-    EXPECT_EQ(quick.ActiveViews(), kMenuOnly);
+    EXPECT_EQ(quick.ActiveViews(), MENU_ONLY);
 }
 
 // ---- the ad hook
@@ -513,8 +513,8 @@ TEST(ViewAdHookTest, TheAdComesWhileTheSlideIsStillUnderWay) {
     w.Mover().ShowGameOverView();
     w.Frames(14);
     EXPECT_NE(w.network.VisibleOverlay(), nullptr);
-    EXPECT_GT(w.CameraAt().y, -12 + kNear) << "the camera has not arrived yet";
-    w.Frames(kSlideFrames);
+    EXPECT_GT(w.CameraAt().y, -12 + NEAR) << "the camera has not arrived yet";
+    w.Frames(SLIDE_FRAMES);
     ExpectAt(w.CameraAt(), {0, -12, -10});
 }
 
@@ -533,7 +533,7 @@ TEST(ViewNavigationTest, OpenViewByNameGoesWhereItsButtonWould) {
         w.Frame();
         log::Capture capture;
         scene::OpenView(w.scene, c.name);
-        w.Frames(kSlideFrames);
+        w.Frames(SLIDE_FRAMES);
         ExpectAt(w.CameraAt(), c.cameraEnd);
         EXPECT_EQ(w.gm->isPlaying, c.playing);
         EXPECT_EQ(capture.Contains("no view called"), std::string(c.name) == "elsewhere");
@@ -570,10 +570,10 @@ TEST(ViewButtonTest, AButtonSinksWhileHeldAndComesUpWhenReleasedOrLeft) {
     EXPECT_EQ(face.LocalPosition().y, up);
     EXPECT_EQ(play.Clicks(), 1);
     // A press that began elsewhere does not sink a button the pointer then moves over.
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     Button& again = *w.views.gameOver.playAgainButton;
     w.Mover().ShowGameOverView();
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     InputState drag;
     drag.pointer = w.cam->WorldToScreen(again.Object().Position() + Vec3{0, 2, 0});
     drag.pointerDown = drag.pointerHeld = true;
@@ -595,12 +595,12 @@ TEST(ViewDebugPanelTest, EverySlideToThePlayFieldShowsThePanelAndOnlyItsButtonHi
     w.Frame();
     EXPECT_FALSE(panel->ActiveSelf()) << "hidden until the first game";
     w.Tap(w.views.mainMenu.playButton);
-    w.Frames(kSlideFrames);
+    w.Frames(SLIDE_FRAMES);
     EXPECT_TRUE(panel->ActiveInHierarchy());
     w.Tap(w.views.debugPanel.hideButton);
     EXPECT_FALSE(panel->ActiveSelf());
     for (int i = 0; i < 100 && w.gm->isPlaying; ++i) w.gm->TakeHit(ColorType::DEAD_ZONE, 30);
-    w.Frames(78 + kSlideFrames);
+    w.Frames(78 + SLIDE_FRAMES);
     EXPECT_FALSE(panel->ActiveSelf()) << "the game ending leaves it hidden";
     w.Tap(w.views.gameOver.playAgainButton);
     EXPECT_TRUE(panel->ActiveSelf());

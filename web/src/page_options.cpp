@@ -1,6 +1,6 @@
 #include "page_options.h"
 
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 #include "platform/log.h"
 
 namespace cr::webapp {
@@ -12,7 +12,7 @@ struct PageOption {
     const char* name;
     bool flag;
 };
-constexpr PageOption kPageOptions[] = {
+constexpr PageOption PAGE_OPTIONS[] = {
     {"autoplay", true}, {"debug", true}, {"seed", false}, {"view", false}, {"start-level", false}, {"scene", false},
 };
 
@@ -50,7 +50,7 @@ std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
         const std::string name = Unescape(part.substr(0, eq));
         const std::string value = eq == std::string::npos ? "" : Unescape(part.substr(eq + 1));
         const PageOption* known = nullptr;
-        for (const PageOption& o : kPageOptions)
+        for (const PageOption& o : PAGE_OPTIONS)
             if (name == o.name) known = &o;
         if (!known) {
             log::Line("the page ignores ?" + name + " (it takes autoplay, debug, seed, view, start-level, scene)");

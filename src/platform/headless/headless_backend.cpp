@@ -11,7 +11,7 @@ bool HeadlessBackend::Init(const BackendSettings& settings, std::string&) {
 bool HeadlessBackend::Frame(InputState& input, float& deltaTime) {
     state_.NextFrame();
     if (script_) script_(frame_, state_);
-    deltaTime = frameTimes_ ? frameTimes_(frame_) : kFrameTime;
+    deltaTime = frameTimes_ ? frameTimes_(frame_) : FRAME_TIME;
     ++frame_;
     input = state_;
     return !state_.quit;

@@ -17,7 +17,7 @@ public:
     // is the frame's input. Edges (down, up, keys) are cleared between frames, the held state is kept.
     using Script = std::function<void(std::uint64_t frame, InputState& input)>;
 
-    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr float FRAME_TIME = 1.0f / 60.0f;
 
     bool Init(const BackendSettings& settings, std::string& error) override;
     bool Frame(InputState& input, float& deltaTime) override;

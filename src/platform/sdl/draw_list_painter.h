@@ -7,7 +7,7 @@
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/text_cache.h"
-#include "platform/triangle_painter.h"
+#include "platform/draw/triangle_painter.h"
 
 namespace cr::sdl {
 
@@ -18,7 +18,7 @@ struct PainterApi {
     using Texture = SDL_Texture*;
     using Colour = SDL_Color;
     static Colour ToColour(Color c) { return ToSdl(c); }
-    static constexpr bool kRowsDown = true;  // SDL's v runs down the image
+    static constexpr bool ROWS_DOWN = true;  // SDL's v runs down the image
 };
 
 using DrawListPainter = TrianglePainter<PainterApi>;

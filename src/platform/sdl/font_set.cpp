@@ -7,10 +7,10 @@ namespace cr::sdl {
 bool FontSet::Open(const std::string& path, std::string& error) {
     fonts_.clear();
     if (path.empty()) {
-        regular_ = kDefaultRegular;
+        regular_ = DEFAULT_REGULAR;
         std::error_code ec;
-        syntheticBold_ = !std::filesystem::exists(kDefaultBold, ec);
-        bold_ = syntheticBold_ ? regular_ : kDefaultBold;
+        syntheticBold_ = !std::filesystem::exists(DEFAULT_BOLD, ec);
+        bold_ = syntheticBold_ ? regular_ : DEFAULT_BOLD;
     } else {
         regular_ = bold_ = path;
         syntheticBold_ = true;

@@ -14,8 +14,8 @@ namespace cr::sdl {
 
 class FontSet {
 public:
-    static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* DEFAULT_REGULAR = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* DEFAULT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     // Checks that the font opens (TTF_Init must have run). `path` empty: DejaVu Sans. On failure fills
     // `error` with a sentence naming the file and the --font option.

@@ -13,7 +13,7 @@ float FrameClock::NextFrame() {
     if (!started_) {
         started_ = true;
         last_ = now;
-        return kFirstFrame;
+        return FIRST_FRAME;
     }
     const std::uint64_t elapsed = now > last_ ? now - last_ : 0;
     last_ = now;

@@ -25,7 +25,7 @@ public:
 class FrameClock {
 public:
     // The first frame has nothing before it to measure from, so it reports a nominal frame.
-    static constexpr float kFirstFrame = 1.0f / 60.0f;
+    static constexpr float FIRST_FRAME = 1.0f / 60.0f;
 
     explicit FrameClock(TickSource& ticks) : ticks_(&ticks) {}
 

@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "platform/math.h"
-#include "platform/shape_mesh.h"
+#include "platform/draw/shape_mesh.h"
 
 namespace cr::sdl {
 

@@ -30,9 +30,9 @@ SDL_Texture* ImageTextures::Get(const Image& image) {
 
 bool ImageTextures::Upload(const Image& image, Entry& e) {
     const int w = image.Width(), h = image.Height();
-    constexpr int kMaxSide = 2048;
+    constexpr int MAX_SIDE = 2048;
     const int repeat =
-        std::max(1, std::min((minSide_ + std::min(w, h) - 1) / std::min(w, h), kMaxSide / std::max(w, h)));
+        std::max(1, std::min((minSide_ + std::min(w, h) - 1) / std::min(w, h), MAX_SIDE / std::max(w, h)));
     const int tw = w * repeat, th = h * repeat;
     if (!e.texture) {
         e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th));
@@ -64,7 +64,7 @@ bool ImageTextures::Upload(const Image& image, Entry& e) {
 void ImageTextures::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > KEEP_FRAMES; });
 }
 
 }  // namespace cr::sdl

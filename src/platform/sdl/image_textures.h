@@ -18,14 +18,14 @@ public:
 
     // The texture showing `image` as it is now; nullptr when SDL refuses it (logged once per image).
     SDL_Texture* Get(const Image& image);
-    // Ends a frame: forgets textures unused for kKeepFrames frames.
+    // Ends a frame: forgets textures unused for KEEP_FRAMES frames.
     void EndFrame();
     void Clear() { entries_.clear(); }
 
     std::size_t Size() const { return entries_.size(); }
     std::uint64_t Uploads() const { return uploads_; }
 
-    static constexpr std::uint64_t kKeepFrames = 600;
+    static constexpr std::uint64_t KEEP_FRAMES = 600;
 
 private:
     struct Entry {

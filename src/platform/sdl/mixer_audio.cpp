@@ -19,7 +19,7 @@ void MixerAudio::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kMixerChannels);
+    Mix_AllocateChannels(MIXER_CHANNELS);
     open_ = true;
 }
 

@@ -13,7 +13,7 @@ namespace cr::sdl {
 
 class MixerAudio final : public AudioOutput {
 public:
-    static constexpr int kMixerChannels = 32;
+    static constexpr int MIXER_CHANNELS = 32;
 
     ~MixerAudio() override { Close(); }
 

@@ -205,7 +205,7 @@ void SdlBackend::DrawWithCpu(const DrawList& list) {
         }
         SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
         // A steady frame's stamps take about three frames' worth of pixels; room for twice that.
-        soft_->SetBudget(std::max(soft::SoftPainter::kDefaultBudget,
+        soft_->SetBudget(std::max(soft::SoftPainter::DEFAULT_BUDGET,
                                   std::size_t{6} * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4));
     }
     if (!canvas_) return;

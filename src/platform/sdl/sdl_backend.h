@@ -20,7 +20,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/text_cache.h"
-#include "platform/soft_painter.h"
+#include "platform/draw/soft_painter.h"
 
 namespace cr::sdl {
 

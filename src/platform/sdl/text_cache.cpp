@@ -97,7 +97,7 @@ bool TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAl
 void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return;
-    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > KEEP_FRAMES; });
 }
 
 }  // namespace cr::sdl

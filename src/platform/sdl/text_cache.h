@@ -11,7 +11,7 @@
 
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/sdl_handles.h"
-#include "platform/soft_painter.h"
+#include "platform/draw/soft_painter.h"
 #include "platform/ui.h"
 
 namespace cr::sdl {
@@ -23,7 +23,7 @@ struct TextTexture {
 
 class TextCache final : public soft::TextRaster {
 public:
-    static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::uint64_t KEEP_FRAMES = 120;
 
     // `renderer` makes the textures; without one only pixels are served.
     TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(&fonts) {}
@@ -32,7 +32,7 @@ public:
     // Alignment matters only between the lines of a text with line breaks.
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, TextAlign align);
     const soft::TextPixels* Pixels(const std::string& text, int pixelSize, bool bold, TextAlign align) override;
-    // Ends a frame: forgets strings unused for kKeepFrames frames.
+    // Ends a frame: forgets strings unused for KEEP_FRAMES frames.
     void EndFrame();
     void Clear() { entries_.clear(); }
 

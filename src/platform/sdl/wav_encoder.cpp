@@ -18,7 +18,7 @@ void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
-    constexpr std::uint16_t kChannels = 1, kBits = 16;
+    constexpr std::uint16_t CHANNELS = 1, BITS = 16;
     const auto rate = static_cast<std::uint32_t>(clip.sampleRate > 0 ? clip.sampleRate : 44100);
     const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * sizeof(std::int16_t));
     std::vector<std::uint8_t> out;
@@ -29,11 +29,11 @@ std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
     PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1);  // PCM
-    Put16(out, kChannels);
+    Put16(out, CHANNELS);
     Put32(out, rate);
-    Put32(out, rate * kChannels * kBits / 8);
-    Put16(out, kChannels * kBits / 8);
-    Put16(out, kBits);
+    Put32(out, rate * CHANNELS * BITS / 8);
+    Put16(out, CHANNELS * BITS / 8);
+    Put16(out, BITS);
     PutTag(out, "data");
     Put32(out, dataBytes);
     for (std::int16_t s : clip.samples) Put16(out, static_cast<std::uint16_t>(s));

@@ -90,7 +90,7 @@ bool TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAl
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     int size[2] = {0, 0};
     ++renders_;
-    if (!cr_web_raster_text(text.c_str(), pixelSize, bold ? 1 : 0, AlignCode(align), kFontFamily, texture, size)) {
+    if (!cr_web_raster_text(text.c_str(), pixelSize, bold ? 1 : 0, AlignCode(align), FONT_FAMILY, texture, size)) {
         log::Line("cannot draw the text '" + text + "': the page has no 2D canvas");
         glDeleteTextures(1, &texture);
         return false;
@@ -103,7 +103,7 @@ void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
             if (it->second.view.texture) glDeleteTextures(1, &it->second.view.texture);
             it = entries_.erase(it);
         } else {

@@ -21,10 +21,10 @@ struct TextTexture {
 
 class TextCache {
 public:
-    static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::uint64_t KEEP_FRAMES = 120;
     // The page loads DejaVu Sans under the first name (the desktop game's face, with the "∞" it shows);
     // the others stand in while it cannot.
-    static constexpr const char* kFontFamily = "\"Chroma Ring Sans\", \"DejaVu Sans\", sans-serif";
+    static constexpr const char* FONT_FAMILY = "\"Chroma Ring Sans\", \"DejaVu Sans\", sans-serif";
 
     TextCache() = default;
     ~TextCache() { Clear(); }
@@ -34,7 +34,7 @@ public:
     // `text` at `pixelSize` (the font's em size in pixels), rendered on first use; nullptr when it cannot
     // be. Alignment matters only between the lines of a text with line breaks.
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, TextAlign align);
-    // Ends a frame: forgets strings unused for kKeepFrames frames.
+    // Ends a frame: forgets strings unused for KEEP_FRAMES frames.
     void EndFrame();
     void Clear();
 

@@ -4,7 +4,7 @@
 // PKCS#7 unpadding checks nothing, so the cipher runs without padding and the padding is added and checked
 // here, as OpenSSL checks it.
 
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 
 #include <emscripten.h>
 
@@ -16,7 +16,7 @@
 namespace cr::crypto {
 namespace {
 
-constexpr std::size_t kDesBlock = 8;
+constexpr std::size_t DES_BLOCK = 8;
 
 // Every bridge call takes and gives bytes as hex text and answers with a malloc'd string: the hex of the
 // result, or "!" and the reason. `c` is a third byte string, or the iteration count for "pbkdf2"; `n` the
@@ -78,17 +78,17 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
 
 Result<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key8, std::span<const std::uint8_t> iv8,
                      std::span<const std::uint8_t> input) {
-    if (key8.size() != kDesBlock)
+    if (key8.size() != DES_BLOCK)
         return Result<Bytes>::Fail("a DES key has 8 bytes, not " + std::to_string(key8.size()));
-    if (iv8.size() != kDesBlock)
+    if (iv8.size() != DES_BLOCK)
         return Result<Bytes>::Fail("a DES initialisation vector has 8 bytes, not " + std::to_string(iv8.size()));
-    if (!encrypt && (input.empty() || input.size() % kDesBlock != 0))
+    if (!encrypt && (input.empty() || input.size() % DES_BLOCK != 0))
         return Result<Bytes>::Fail("DES cipher text must be a whole number of 8-byte blocks, not " +
                                    std::to_string(input.size()) + " bytes");
     if (encrypt) {
         // PKCS#7: 1 to 8 bytes, each holding the count, so a whole block of plain text gains a block.
         Bytes padded(input.begin(), input.end());
-        const std::size_t pad = kDesBlock - input.size() % kDesBlock;
+        const std::size_t pad = DES_BLOCK - input.size() % DES_BLOCK;
         padded.insert(padded.end(), pad, static_cast<std::uint8_t>(pad));
         const std::string data = HexLower(padded);
         return Call("des-encrypt", key8, iv8, data, 0, padded.size());
@@ -97,7 +97,7 @@ Result<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key8, std::span
     if (!plain) return plain;
     Bytes& p = *plain.value;
     const std::size_t pad = p.back();
-    bool good = pad >= 1 && pad <= kDesBlock && pad <= p.size();
+    bool good = pad >= 1 && pad <= DES_BLOCK && pad <= p.size();
     for (std::size_t i = 0; good && i < pad; ++i) good = p[p.size() - 1 - i] == pad;
     if (!good) return Result<Bytes>::Fail("DES-CBC decryption failed: wrong key or damaged data (bad padding)");
     p.resize(p.size() - pad);

@@ -5,7 +5,7 @@
 namespace cr::web {
 namespace {
 
-constexpr const char* kVertexShader = R"(
+constexpr const char* VERTEX_SHADER = R"(
 attribute vec2 aPos;
 attribute vec4 aColor;
 attribute vec2 aUv;
@@ -20,7 +20,7 @@ void main() {
 )";
 
 // Vertex colours fade along soft rims; premultiplying after interpolation keeps those fades even.
-constexpr const char* kFragmentShader = R"(
+constexpr const char* FRAGMENT_SHADER = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 varying vec4 vColor;
@@ -66,9 +66,9 @@ GlBatch::~GlBatch() {
 }
 
 bool GlBatch::Create(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER, error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

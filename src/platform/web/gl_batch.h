@@ -12,7 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/math.h"
-#include "platform/shape_mesh.h"
+#include "platform/draw/shape_mesh.h"
 
 namespace cr::web {
 

@@ -46,7 +46,7 @@ void ImageTextures::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
             glDeleteTextures(1, &it->second.texture);
             it = entries_.erase(it);
         } else {

@@ -14,7 +14,7 @@ namespace cr::web {
 
 class ImageTextures {
 public:
-    static constexpr std::uint64_t kKeepFrames = 600;
+    static constexpr std::uint64_t KEEP_FRAMES = 600;
 
     ImageTextures() = default;
     ~ImageTextures() { Clear(); }
@@ -23,7 +23,7 @@ public:
 
     // The texture showing `image` as it is now (the context must be current).
     GLuint Get(const Image& image);
-    // Ends a frame: forgets textures unused for kKeepFrames frames.
+    // Ends a frame: forgets textures unused for KEEP_FRAMES frames.
     void EndFrame();
     void Clear();
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 
 namespace cr::web {
 

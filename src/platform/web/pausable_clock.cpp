@@ -7,7 +7,7 @@ float PausableClock::NextFrame(double nowMs) {
     if (!started_) {
         started_ = true;
         last_ = nowMs;
-        return kFirstFrame;
+        return FIRST_FRAME;
     }
     const double elapsed = nowMs > last_ ? nowMs - last_ : 0;
     last_ = nowMs;

@@ -7,7 +7,7 @@ namespace cr::web {
 class PausableClock {
 public:
     // The first frame has nothing before it to measure from, so it reports a nominal frame.
-    static constexpr float kFirstFrame = 1.0f / 60.0f;
+    static constexpr float FIRST_FRAME = 1.0f / 60.0f;
 
     // Seconds since the previous call at `nowMs`, hidden time excluded; resumes a paused clock.
     float NextFrame(double nowMs);

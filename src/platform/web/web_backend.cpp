@@ -51,8 +51,8 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
     Shutdown();
     double view[3] = {0, 0, 1};
     cr_web_viewport(view);
-    const Box box = FitBox(view[0], view[1], kMinAspect, kMaxAspect);
-    const double ratio = std::clamp(view[2], 1.0, kMaxPixelRatio);
+    const Box box = FitBox(view[0], view[1], MIN_ASPECT, MAX_ASPECT);
+    const double ratio = std::clamp(view[2], 1.0, MAX_PIXEL_RATIO);
     width_ = std::max(1, static_cast<int>(std::lround(box.width * ratio)));
     height_ = std::max(1, static_cast<int>(std::lround(box.height * ratio)));
     if (emscripten_set_canvas_element_size(selector_.c_str(), width_, height_) != EMSCRIPTEN_RESULT_SUCCESS) {

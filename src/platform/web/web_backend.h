@@ -34,9 +34,9 @@ Box FitBox(double width, double height, double minAspect, double maxAspect);
 class WebBackend final : public Backend {
 public:
     // Portrait phones fill the page; a desktop window shows a box no wider than 3:4.
-    static constexpr double kMinAspect = 0.4, kMaxAspect = 0.75;
+    static constexpr double MIN_ASPECT = 0.4, MAX_ASPECT = 0.75;
     // Beyond this many device pixels per CSS pixel the picture gains nothing a player sees.
-    static constexpr double kMaxPixelRatio = 3;
+    static constexpr double MAX_PIXEL_RATIO = 3;
 
     explicit WebBackend(std::string canvasSelector = "#canvas");
     ~WebBackend() override;

@@ -12,20 +12,20 @@ using cr::web::WebBackend;
 
 TEST(CanvasBox, APortraitPhoneIsFilled) {
     for (auto [w, h] : {std::pair{412.0, 839.0}, {360.0, 800.0}, {390.0, 844.0}, {768.0, 1024.0}}) {
-        const auto box = FitBox(w, h, WebBackend::kMinAspect, WebBackend::kMaxAspect);
+        const auto box = FitBox(w, h, WebBackend::MIN_ASPECT, WebBackend::MAX_ASPECT);
         EXPECT_DOUBLE_EQ(box.width, w);
         EXPECT_DOUBLE_EQ(box.height, h);
     }
 }
 
 TEST(CanvasBox, AWideWindowGetsAPortraitBoxAsHighAsItIs) {
-    const auto box = FitBox(1920, 1080, WebBackend::kMinAspect, WebBackend::kMaxAspect);
+    const auto box = FitBox(1920, 1080, WebBackend::MIN_ASPECT, WebBackend::MAX_ASPECT);
     EXPECT_DOUBLE_EQ(box.height, 1080);
     EXPECT_DOUBLE_EQ(box.width, 810);
 }
 
 TEST(CanvasBox, AVeryTallScreenGetsABoxAsWideAsItIs) {
-    const auto box = FitBox(300, 1000, WebBackend::kMinAspect, WebBackend::kMaxAspect);
+    const auto box = FitBox(300, 1000, WebBackend::MIN_ASPECT, WebBackend::MAX_ASPECT);
     EXPECT_DOUBLE_EQ(box.width, 300);
     EXPECT_DOUBLE_EQ(box.height, 750);
 }
@@ -41,7 +41,7 @@ TEST(CanvasBox, AfterTheStartTheGamesAspectIsKept) {
 
 TEST(FrameClock, MeasuresFramesButNotTheTimeAway) {
     PausableClock clock;
-    EXPECT_FLOAT_EQ(clock.NextFrame(1000), PausableClock::kFirstFrame);
+    EXPECT_FLOAT_EQ(clock.NextFrame(1000), PausableClock::FIRST_FRAME);
     EXPECT_FLOAT_EQ(clock.NextFrame(1016), 0.016f);
     clock.Pause(1020);
     clock.Pause(5000);  // a second pause changes nothing

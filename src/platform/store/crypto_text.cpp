@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 
 namespace cr::crypto {
 namespace {
@@ -66,24 +66,24 @@ Result<Bytes> HexDecode(std::string_view hex) {
 }
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t group = std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
-        text += kAlphabet[group >> 18 & 63];
-        text += kAlphabet[group >> 12 & 63];
-        text += kAlphabet[group >> 6 & 63];
-        text += kAlphabet[group & 63];
+        text += ALPHABET[group >> 18 & 63];
+        text += ALPHABET[group >> 12 & 63];
+        text += ALPHABET[group >> 6 & 63];
+        text += ALPHABET[group & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         std::uint32_t group = std::uint32_t{bytes[i]} << 16;
         if (rest == 2) group |= std::uint32_t{bytes[i + 1]} << 8;
-        text += kAlphabet[group >> 18 & 63];
-        text += kAlphabet[group >> 12 & 63];
-        text += rest == 2 ? kAlphabet[group >> 6 & 63] : '=';
+        text += ALPHABET[group >> 18 & 63];
+        text += ALPHABET[group >> 12 & 63];
+        text += rest == 2 ? ALPHABET[group >> 6 & 63] : '=';
         text += '=';
     }
     return text;

@@ -7,19 +7,19 @@
 //             Flush, Calls, ResetCalls
 //   Textures  Get(const Image&) -> Texture (false-like when it cannot be made)
 //   Texts     Get(text, pixelSize, bold, align) -> pointer to {texture, width, height}, or nullptr
-//   Texture, Colour, ToColour(Color), kRowsDown (true when texture v runs down the image).
+//   Texture, Colour, ToColour(Color), ROWS_DOWN (true when texture v runs down the image).
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/image.h"
-#include "platform/item_transform.h"
-#include "platform/outline.h"
-#include "platform/shape_mesh.h"
-#include "platform/text_box.h"
+#include "platform/draw/item_transform.h"
+#include "platform/draw/outline.h"
+#include "platform/draw/shape_mesh.h"
+#include "platform/draw/text_box.h"
 
 namespace cr {
 
@@ -32,7 +32,7 @@ struct PaintStats {
 
 namespace painter_detail {
 
-constexpr float kCullMargin = 2.0f;  // pixels: soft rims and rounding reach a little past an item's shape
+constexpr float CULL_MARGIN = 2.0f;  // pixels: soft rims and rounding reach a little past an item's shape
 
 struct Bounds {
     Vec2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
@@ -122,7 +122,7 @@ void TrianglePainter<Api>::Paint(const DrawList& list) {
 
 template <class Api>
 bool TrianglePainter<Api>::Visible(Vec2 min, Vec2 max) const {
-    constexpr float m = painter_detail::kCullMargin;
+    constexpr float m = painter_detail::CULL_MARGIN;
     return max.x >= -m && max.y >= -m && min.x <= width_ + m && min.y <= height_ + m;
 }
 
@@ -137,7 +137,7 @@ bool TrianglePainter<Api>::Sprite(const DrawItem& item) {
     if (!Visible(b.min, b.max)) return false;
     const Texture tex = textures_->Get(*s->texture);
     if (!tex) return false;
-    const Rect uv = painter_detail::UvOf(*s, Api::kRowsDown);
+    const Rect uv = painter_detail::UvOf(*s, Api::ROWS_DOWN);
     batch_->Use(tex);
     const Vec2 corners[4] = {xf.Apply({local.x, local.y}), xf.Apply({local.x + local.w, local.y}),
                              xf.Apply({local.x + local.w, local.y + local.h}), xf.Apply({local.x, local.y + local.h})};
@@ -196,9 +196,9 @@ bool TrianglePainter<Api>::Text(const DrawItem& item) {
         const Vec2 shift{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
         for (Vec2& p : corners) p = p + shift;
     }
-    static constexpr Vec2 kUvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static constexpr Vec2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     batch_->Use(t->texture);
-    batch_->TexturedQuad(corners, kUvs, Api::ToColour(item.color));
+    batch_->TexturedQuad(corners, UVS, Api::ToColour(item.color));
     return true;
 }
 
@@ -231,7 +231,7 @@ bool TrianglePainter<Api>::Image(const DrawItem& item) {
             for (Vec2 p : *shape) centre = centre + p;
             centre = centre * (1.0f / static_cast<float>(std::max<std::size_t>(shape->size(), 1)));
         }
-        TexturedFan(xf, centre, *shape, radial, local, painter_detail::UvOf(*item.sprite, Api::kRowsDown), c);
+        TexturedFan(xf, centre, *shape, radial, local, painter_detail::UvOf(*item.sprite, Api::ROWS_DOWN), c);
         return true;
     }
     screen_.clear();

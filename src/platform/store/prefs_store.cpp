@@ -1,4 +1,4 @@
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 
 #include <cassert>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/soft_raster.h"
+#include "platform/draw/soft_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 namespace cr::soft {
 namespace {
 
-constexpr std::uint32_t kRedBlue = 0x00FF00FFu;
+constexpr std::uint32_t RED_BLUE = 0x00FF00FFu;
 
 // a * b / 255, rounded, for bytes.
 inline std::uint32_t MulByte(std::uint32_t a, std::uint32_t b) {
@@ -17,17 +17,17 @@ inline std::uint32_t MulByte(std::uint32_t a, std::uint32_t b) {
 
 // (a * (256 - w) + b * w) / 256 for every channel (w in 0..256): exactly a where a and b agree.
 inline std::uint32_t Lerp256(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t rb = (((a & kRedBlue) * (256 - w) + (b & kRedBlue) * w) >> 8) & kRedBlue;
-    const std::uint32_t ag = (((a >> 8) & kRedBlue) * (256 - w) + ((b >> 8) & kRedBlue) * w) & ~kRedBlue;
+    const std::uint32_t rb = (((a & RED_BLUE) * (256 - w) + (b & RED_BLUE) * w) >> 8) & RED_BLUE;
+    const std::uint32_t ag = (((a >> 8) & RED_BLUE) * (256 - w) + ((b >> 8) & RED_BLUE) * w) & ~RED_BLUE;
     return rb | ag;
 }
 
 // Every channel of a packed pixel times k / 255 (k in 0..255).
 inline std::uint32_t ScaleByte(std::uint32_t p, std::uint32_t k) {
-    std::uint32_t rb = (p & kRedBlue) * k + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
-    std::uint32_t ag = ((p >> 8) & kRedBlue) * k + 0x00800080u;
-    ag = (ag + ((ag >> 8) & kRedBlue)) & ~kRedBlue;
+    std::uint32_t rb = (p & RED_BLUE) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & RED_BLUE)) >> 8) & RED_BLUE;
+    std::uint32_t ag = ((p >> 8) & RED_BLUE) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & RED_BLUE)) & ~RED_BLUE;
     return rb | ag;
 }
 
@@ -96,7 +96,7 @@ inline float SideCoverage(Vec2 dir, Vec2 p, float pixel, bool leftOf) {
 }
 
 Vec2 Direction(float deg) {
-    const float r = deg * kDegToRad;
+    const float r = deg * DEG_TO_RAD;
     return {-std::sin(r), std::cos(r)};
 }
 
@@ -294,11 +294,11 @@ void StampBounds(const Placement& at, Stamp& out) {
         maxY = std::max(maxY, s.y);
     }
     // Bounded so a wild transform cannot ask for a stamp larger than any screen.
-    constexpr float kLimit = 16384;
-    minX = std::clamp(minX, -kLimit, kLimit);
-    minY = std::clamp(minY, -kLimit, kLimit);
-    maxX = std::clamp(maxX, -kLimit, kLimit);
-    maxY = std::clamp(maxY, -kLimit, kLimit);
+    constexpr float LIMIT = 16384;
+    minX = std::clamp(minX, -LIMIT, LIMIT);
+    minY = std::clamp(minY, -LIMIT, LIMIT);
+    maxX = std::clamp(maxX, -LIMIT, LIMIT);
+    maxY = std::clamp(maxY, -LIMIT, LIMIT);
     out.x = static_cast<int>(std::floor(minX)) - 1;
     out.y = static_cast<int>(std::floor(minY)) - 1;
     out.width = static_cast<int>(std::ceil(maxX)) + 1 - out.x;

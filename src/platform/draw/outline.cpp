@@ -1,4 +1,4 @@
-#include "platform/outline.h"
+#include "platform/draw/outline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 namespace cr {
 namespace {
 
-constexpr float kTurn = 2.0f * kPi;
-constexpr float kArcStepPixels = 3.0f;  // chord length on screen: short enough that no corner looks faceted
+constexpr float TURN = 2.0f * PI;
+constexpr float ARC_STEP_PIXELS = 3.0f;  // chord length on screen: short enough that no corner looks faceted
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -19,7 +19,7 @@ void PushDistinct(std::vector<Vec2>& out, Vec2 p) {
 // Clockwise angle from straight up, in [0, 2 pi).
 float Sweep(Vec2 p) {
     float a = std::atan2(p.x, p.y);
-    if (a < 0) a += kTurn;
+    if (a < 0) a += TURN;
     return a;
 }
 
@@ -30,12 +30,12 @@ void RoundedRectOutline(float width, float height, float radius, float pixelsPer
     const float hw = width * 0.5f, hh = height * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
     // A corner under half a pixel is drawn sharp.
-    const float arcPixels = r * pixelsPerUnit * kPi * 0.5f;
+    const float arcPixels = r * pixelsPerUnit * PI * 0.5f;
     const int steps =
-        r * pixelsPerUnit < 0.5f ? 0 : std::clamp(static_cast<int>(std::ceil(arcPixels / kArcStepPixels)), 2, 32);
+        r * pixelsPerUnit < 0.5f ? 0 : std::clamp(static_cast<int>(std::ceil(arcPixels / ARC_STEP_PIXELS)), 2, 32);
     // Corner centres clockwise from top right, with the angle (counter-clockwise from +x) each arc starts at.
     const Vec2 centres[4] = {{hw - r, hh - r}, {hw - r, -hh + r}, {-hw + r, -hh + r}, {-hw + r, hh - r}};
-    const float starts[4] = {kPi * 0.5f, 0.0f, -kPi * 0.5f, -kPi};
+    const float starts[4] = {PI * 0.5f, 0.0f, -PI * 0.5f, -PI};
     out.push_back({0, hh});
     for (int c = 0; c < 4; ++c) {
         if (steps == 0) {
@@ -44,7 +44,7 @@ void RoundedRectOutline(float width, float height, float radius, float pixelsPer
             continue;
         }
         for (int i = 0; i <= steps; ++i) {
-            const float a = starts[c] - kPi * 0.5f * static_cast<float>(i) / static_cast<float>(steps);
+            const float a = starts[c] - PI * 0.5f * static_cast<float>(i) / static_cast<float>(steps);
             PushDistinct(out, centres[c] + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
@@ -71,13 +71,13 @@ void ClipRight(std::span<const Vec2> outline, float maxX, std::vector<Vec2>& out
 void RadialChain(std::span<const Vec2> outline, float fraction, std::vector<Vec2>& out) {
     out.clear();
     if (outline.empty() || fraction <= 0) return;
-    const float limit = std::min(fraction, 1.0f) * kTurn;
+    const float limit = std::min(fraction, 1.0f) * TURN;
     const Vec2 hand{std::sin(limit), std::cos(limit)};
     out.push_back(outline[0]);
     const std::size_t n = outline.size();
     for (std::size_t i = 1; i <= n; ++i) {
         const Vec2 p = outline[i - 1], q = outline[i % n];
-        const float sweep = i == n ? kTurn : Sweep(q);
+        const float sweep = i == n ? TURN : Sweep(q);
         if (sweep <= limit) {
             PushDistinct(out, q);
             continue;

@@ -1,4 +1,4 @@
-#include "platform/prefs_file.h"
+#include "platform/native/prefs_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -164,11 +164,11 @@ void FilePrefsStorage::RemoveUnfinishedSaves() const {
     int removed = 0;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != kTempPrefix.size() + 6 || name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) continue;
+        if (name.size() != TEMP_PREFIX.size() + 6 || name.compare(0, TEMP_PREFIX.size(), TEMP_PREFIX) != 0) continue;
         std::error_code e;
         if (!entry.is_regular_file(e) || e) continue;
         const auto written = entry.last_write_time(e);
-        if (e || now - written < kUnfinishedSaveAge) continue;
+        if (e || now - written < UNFINISHED_SAVE_AGE) continue;
         if (fs::remove(entry.path(), e)) ++removed;
     }
     if (removed > 0) log::Line("removed " + std::to_string(removed) + " unfinished save file(s) from " + dir_.string());
@@ -193,7 +193,7 @@ PrefMap FilePrefsStorage::Load() {
         log::Line(file_.string() + " cannot be read (" + ErrnoText(errno) + "); starting with defaults");
         return {};
     }
-    std::string text(kMaxFileBytes + 1, '\0');
+    std::string text(MAX_FILE_BYTES + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         log::Line(file_.string() + " cannot be read; starting with defaults");
@@ -202,7 +202,7 @@ PrefMap FilePrefsStorage::Load() {
     text.resize(static_cast<std::size_t>(in.gcount()));
     in.close();
 
-    if (text.size() > kMaxFileBytes) return SetAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    if (text.size() > MAX_FILE_BYTES) return SetAside("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
     if (text.empty()) return SetAside("empty");
     MemberReader reader;
     if (!nlohmann::json::sax_parse(text, &reader) || !reader.damage.empty())
@@ -246,7 +246,7 @@ bool FilePrefsStorage::Write(const PrefMap& values, std::string& whyNot) const {
 
     // A fresh, uniquely named file in the same folder, so the rename below stays on one file system (and so is
     // atomic) and two writers never share a half-written file. mkstemp makes it readable by the player only.
-    std::string temp = (dir_ / (std::string(kTempPrefix) + "XXXXXX")).string();
+    std::string temp = (dir_ / (std::string(TEMP_PREFIX) + "XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         whyNot = "cannot create a file in " + dir_.string() + " (" + ErrnoText(errno) + ")";

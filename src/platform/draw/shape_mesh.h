@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/item_transform.h"
+#include "platform/draw/item_transform.h"
 #include "platform/math.h"
 
 namespace cr {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 
 namespace cr {
 
@@ -29,10 +29,10 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
     // A preference file is a few hundred bytes; anything this large is not ours, and is not read into memory.
-    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
     // Temporary files are named this plus six characters.
-    static constexpr std::string_view kTempPrefix = "prefs.json.tmp-";
-    static constexpr std::chrono::seconds kUnfinishedSaveAge{60};
+    static constexpr std::string_view TEMP_PREFIX = "prefs.json.tmp-";
+    static constexpr std::chrono::seconds UNFINISHED_SAVE_AGE{60};
 
 private:
     bool Write(const PrefMap& values, std::string& whyNot) const;

@@ -1,4 +1,4 @@
-#include "platform/soft_painter.h"
+#include "platform/draw/soft_painter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/text_box.h"
+#include "platform/draw/text_box.h"
 
 namespace cr::soft {
 namespace {
@@ -30,7 +30,7 @@ std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
-enum Kind : std::uint32_t { kSprite = 1, kPanelShape, kRingShape, kTextCopy, kTextTurned, kPicturePanel, kPanel };
+enum Kind : std::uint32_t { SPRITE = 1, PANEL_SHAPE, RING_SHAPE, TEXT_COPY, TEXT_TURNED, PICTURE_PANEL, PANEL };
 
 }  // namespace
 
@@ -73,7 +73,7 @@ std::size_t SoftPainter::KeyHash::operator()(const Key& k) const {
 }
 
 SoftPainter::SoftPainter(TextRaster* texts, std::size_t budgetBytes) : texts_(texts), budget_(budgetBytes) {
-    spare_.reserve(kSpareNodes);
+    spare_.reserve(SPARE_NODES);
 }
 
 void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
@@ -194,7 +194,7 @@ bool SoftPainter::Sprite(const DrawItem& item) {
     const Placement at{xf.axisX, xf.axisY, {-pivot.x, -pivot.y, s->rect.w / s->pixelsPerUnit, s->rect.h / s->pixelsPerUnit}};
     const cr::Image& image = *s->texture;
     const std::uint32_t rgb = PackRgb(item.color);
-    const Key key = KeyBuilder(kSprite, image.Id())
+    const Key key = KeyBuilder(SPRITE, image.Id())
                         .Add(static_cast<std::uint32_t>(image.Version()))
                         .Add(s->rect)
                         .Add(at.local)
@@ -219,7 +219,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
         const Placement at{xf.axisX, xf.axisY, {-item.width * 0.5f, -item.height * 0.5f, item.width, item.height}};
         const Panel panel{item.width, item.height, item.cornerRadius};
         const Key key =
-            KeyBuilder(kPanelShape).Add(item.width).Add(item.height).Add(item.cornerRadius).Add(at).Add(rgb).key;
+            KeyBuilder(PANEL_SHAPE).Add(item.width).Add(item.height).Add(item.cornerRadius).Add(at).Add(rgb).key;
         const auto [ax, ay] = Anchor(xf.origin);
         const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
         if (!stamp) return false;
@@ -234,7 +234,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
     if (outer <= 0 || outer <= inner) return false;
     const Ring ring{inner, outer, item.startAngle, item.endAngle};
     const Placement at{xf.axisX, xf.axisY, RingBox(ring)};
-    const Key key = KeyBuilder(kRingShape)
+    const Key key = KeyBuilder(RING_SHAPE)
                         .Add(inner)
                         .Add(outer)
                         .Add(item.startAngle)
@@ -272,7 +272,7 @@ bool SoftPainter::Text(const DrawItem& item) {
         const auto [left, top] = Anchor(topLeft);
         const Placement box{{1, 0}, {0, -1}, {0, -static_cast<float>(t->height), static_cast<float>(t->width),
                                                static_cast<float>(t->height)}};
-        const Key key = KeyBuilder(kTextCopy, t->serial).Add(rgb).key;
+        const Key key = KeyBuilder(TEXT_COPY, t->serial).Add(rgb).key;
         const Stamp* stamp = Find(key, left, top, box, [&](Stamp& out) {
             out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
             const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
@@ -293,7 +293,7 @@ bool SoftPainter::Text(const DrawItem& item) {
         PutDown(*stamp, left, top, alpha);
         return true;
     }
-    const Key key = KeyBuilder(kTextTurned, t->serial).Add(at.local).Add(at).Add(rgb).key;
+    const Key key = KeyBuilder(TEXT_TURNED, t->serial).Add(at.local).Add(at).Add(rgb).key;
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
         const Picture* picture = TextPicture(*t);
         SamplePicture(*picture, {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)}, at, item.color,
@@ -318,7 +318,7 @@ bool SoftPainter::Image(const DrawItem& item) {
     const Stamp* stamp = nullptr;
     if (s) {
         const cr::Image& image = *s->texture;
-        const Key key = KeyBuilder(kPicturePanel, image.Id())
+        const Key key = KeyBuilder(PICTURE_PANEL, image.Id())
                             .Add(static_cast<std::uint32_t>(image.Version()))
                             .Add(s->rect)
                             .Add(item.width)
@@ -334,7 +334,7 @@ bool SoftPainter::Image(const DrawItem& item) {
             StampPicturePanel(*level, region, panel, at, item.color, out);
         });
     } else {
-        const Key key = KeyBuilder(kPanel)
+        const Key key = KeyBuilder(PANEL)
                             .Add(item.width)
                             .Add(item.height)
                             .Add(item.cornerRadius)
@@ -397,12 +397,12 @@ const Picture* SoftPainter::TextPicture(const TextPixels& t) {
 
 void SoftPainter::Release(StampMap::iterator it) {
     bytes_ -= it->second.stamp.Bytes();
-    if (spare_.size() < kSpareNodes) spare_.push_back(stamps_.extract(it));
+    if (spare_.size() < SPARE_NODES) spare_.push_back(stamps_.extract(it));
     else stamps_.erase(it);
 }
 
 void SoftPainter::Drop() {
-    auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+    auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > KEEP_FRAMES; };
     // Every frame, so an animation's old stamps come back as storage for its new ones at once.
     for (auto it = stamps_.begin(); it != stamps_.end();) {
         const auto next = std::next(it);

@@ -1,7 +1,7 @@
 // The desktop implementation of crypto.h on OpenSSL 3's libcrypto. Hex and Base64 are our own code: OpenSSL's
 // EVP_DecodeBlock counts padding as output and lets through text that should be refused.
 
-#include "platform/crypto.h"
+#include "platform/store/crypto.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -36,7 +36,7 @@ using KdfCtxPtr = std::unique_ptr<EVP_KDF_CTX, Freer<EVP_KDF_CTX_free>>;
 using CipherPtr = std::unique_ptr<EVP_CIPHER, Freer<EVP_CIPHER_free>>;
 using CipherCtxPtr = std::unique_ptr<EVP_CIPHER_CTX, Freer<EVP_CIPHER_CTX_free>>;
 
-constexpr std::size_t kDesBlock = 8;
+constexpr std::size_t DES_BLOCK = 8;
 
 // Drains this thread's OpenSSL error queue into one readable text, so a failure does not leave stale errors behind
 // for the next caller either.
@@ -115,14 +115,14 @@ Result<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key8, std::span
                      std::span<const std::uint8_t> input) {
     const Library& lib = Lib();
     if (!lib.desCbc) return Result<Bytes>::Fail(lib.desMissing);
-    if (key8.size() != kDesBlock)
+    if (key8.size() != DES_BLOCK)
         return Result<Bytes>::Fail("a DES key has 8 bytes, not " + std::to_string(key8.size()));
-    if (iv8.size() != kDesBlock)
+    if (iv8.size() != DES_BLOCK)
         return Result<Bytes>::Fail("a DES initialisation vector has 8 bytes, not " + std::to_string(iv8.size()));
-    if (!encrypt && (input.empty() || input.size() % kDesBlock != 0))
+    if (!encrypt && (input.empty() || input.size() % DES_BLOCK != 0))
         return Result<Bytes>::Fail("DES cipher text must be a whole number of 8-byte blocks, not " +
                                    std::to_string(input.size()) + " bytes");
-    if (input.size() > static_cast<std::size_t>(INT_MAX) - kDesBlock)
+    if (input.size() > static_cast<std::size_t>(INT_MAX) - DES_BLOCK)
         return Result<Bytes>::Fail("DES input of " + std::to_string(input.size()) + " bytes is too long");
 
     CipherCtxPtr cipher(EVP_CIPHER_CTX_new());
@@ -130,7 +130,7 @@ Result<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key8, std::span
                                        nullptr))
         return Result<Bytes>::Fail("cannot set up DES-CBC: " + OpenSslReason());
 
-    Bytes out(input.size() + kDesBlock);
+    Bytes out(input.size() + DES_BLOCK);
     int written = 0;
     if (!input.empty() &&
         !EVP_CipherUpdate(cipher.get(), out.data(), &written, input.data(), static_cast<int>(input.size())))

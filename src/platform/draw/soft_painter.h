@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/item_transform.h"
-#include "platform/soft_raster.h"
+#include "platform/draw/draw_list.h"
+#include "platform/draw/item_transform.h"
+#include "platform/draw/soft_raster.h"
 #include "platform/ui.h"
 
 namespace cr::soft {
@@ -47,17 +47,17 @@ class SoftPainter {
 public:
     // Stamps beyond `budgetBytes` are dropped, least recently used first, at the end of a frame; what
     // the frame drew always stays.
-    explicit SoftPainter(TextRaster* texts, std::size_t budgetBytes = kDefaultBudget);
+    explicit SoftPainter(TextRaster* texts, std::size_t budgetBytes = DEFAULT_BUDGET);
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
 
     void Paint(const DrawList& list, Canvas& canvas);
     const PainterStats& Stats() const { return stats_; }
     std::size_t StampCount() const { return stamps_.size(); }
 
-    static constexpr std::size_t kDefaultBudget = 12u << 20;
+    static constexpr std::size_t DEFAULT_BUDGET = 12u << 20;
     // A stamp or picture nobody drew for this many frames is dropped (the turning ring leaves a trail
     // of stamps that will not come back).
-    static constexpr std::uint64_t kKeepFrames = 30;
+    static constexpr std::uint64_t KEEP_FRAMES = 30;
 
 private:
     // What a stamp is made from, exactly: equal keys give equal pixels.
@@ -109,7 +109,7 @@ private:
 
     StampMap stamps_;
     std::vector<StampMap::node_type> spare_;
-    static constexpr std::size_t kSpareNodes = 128;
+    static constexpr std::size_t SPARE_NODES = 128;
     std::unordered_map<std::uint64_t, Levels> images_;
     std::unordered_map<std::uint64_t, Levels> textPictures_;  // by serial; one level
     std::size_t bytes_ = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/item_transform.h"
+#include "platform/draw/item_transform.h"
 #include "platform/math.h"
 
 namespace cr::soft {

@@ -1,4 +1,4 @@
-#include "platform/shape_mesh.h"
+#include "platform/draw/shape_mesh.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 namespace cr {
 namespace {
 
-constexpr float kArcStepPixels = 3.0f;
-constexpr int kMaxSegments = 720;
+constexpr float ARC_STEP_PIXELS = 3.0f;
+constexpr int MAX_SEGMENTS = 720;
 
 float Length(Vec2 v) { return std::hypot(v.x, v.y); }
 Vec2 Normalized(Vec2 v) {
@@ -91,10 +91,10 @@ void RingSectorMesh(const ItemTransform& xf, float inner, float outer, float sta
     const float px = 1.0f / ppu;
     const int ringCount = RingRadii(std::max(inner, 0.0f), outer, px, rings);
 
-    const float start = startDeg * kDegToRad, spanRad = span * kDegToRad;
+    const float start = startDeg * DEG_TO_RAD, spanRad = span * DEG_TO_RAD;
     const float outerPixels = (outer + px) * ppu;
-    const int segments = std::clamp(static_cast<int>(std::ceil(spanRad * outerPixels / kArcStepPixels)),
-                                    whole ? 12 : 1, kMaxSegments);
+    const int segments = std::clamp(static_cast<int>(std::ceil(spanRad * outerPixels / ARC_STEP_PIXELS)),
+                                    whole ? 12 : 1, MAX_SEGMENTS);
     // Columns of vertices along the arc; a sector adds one column beyond each straight end, a pixel
     // further round and fully faded, so the cut edges are soft too.
     const int arcColumns = whole ? segments : segments + 1;
@@ -114,7 +114,7 @@ void RingSectorMesh(const ItemTransform& xf, float inner, float outer, float sta
             if (whole) {
                 angle = start + spanRad * static_cast<float>(c) / static_cast<float>(segments);
             } else if (c == 0 || c == columns - 1) {
-                const float beyond = std::min(px / rr.radius, kPi * 0.25f);
+                const float beyond = std::min(px / rr.radius, PI * 0.25f);
                 angle = c == 0 ? start - beyond : start + spanRad + beyond;
                 alpha = 0;
             } else {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/math.h"
 
 namespace cr {
@@ -37,7 +37,7 @@ struct ViewMapping {
     }
     // An item at `position`, turned `degrees` counter-clockwise, scaled per axis (negative mirrors).
     ItemTransform Item(Vec3 position, float degrees, float scaleX, float scaleY) const {
-        const float r = degrees * kDegToRad;
+        const float r = degrees * DEG_TO_RAD;
         const float c = std::cos(r), s = std::sin(r);
         const float k = pixelsPerUnit;
         // World x axis turned by r is (c, s), y axis (-s, c); the screen flips y.

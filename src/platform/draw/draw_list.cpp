@@ -1,4 +1,4 @@
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 
 #include <algorithm>
 
