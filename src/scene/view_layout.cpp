@@ -13,6 +13,7 @@
 #include "platform/renderers.h"
 #include "platform/ui.h"
 #include "scene/ui_art.h"
+#include "scene/view_table.h"
 #include "ui/background_resizer.h"
 #include "ui/camera_view_mover.h"
 #include "ui/debug_menu_control.h"
@@ -507,15 +508,8 @@ void OpenView(Scene&, const std::string& name) {
         log::Line("no views to open " + name + " in");
         return;
     }
-    if (name == "menu") views->ShowMainMenu();
-    else if (name == "play") {
-        MainMenu* menu = views->mainMenuView ? views->mainMenuView->GetComponentHereOrFirstChild<MainMenu>() : nullptr;
-        if (menu) menu->StartNewGame();
-    } else if (name == "gameover") views->ShowGameOverView();
-    else if (name == "complete") views->ShowLevelCompleteView();
-    else if (name == "settings") views->ShowSettingsView();
-    else if (name == "info") views->ShowInfoView();
-    else log::Line("no view called " + name + " (menu, play, gameover, complete, settings, info)");
+    if (const NamedView* view = FindView(name)) view->open(*views);
+    else log::Line("no view called " + name + " (" + ViewNames() + ")");
 }
 
 }  // namespace cr::scene

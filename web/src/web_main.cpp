@@ -36,6 +36,7 @@
 #include "platform/web/web_backend.h"
 #include "ring/touch_control.h"
 #include "scene/scene_catalog.h"
+#include "scene/view_table.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
 #include "services/service_settings.h"
@@ -201,29 +202,7 @@ bool WebApp::Step() {
     return true;
 }
 
-// The view the camera is on: the active view nearest to it (during a slide, the nearer end).
-std::string WebApp::ShownView() const {
-    const CameraViewMover* views = CameraViewMover::cvm;
-    const Camera* cam = scene_ ? scene_->MainCamera() : nullptr;
-    if (!views || !cam) return {};
-    const std::pair<const char*, const GameObject*> candidates[] = {
-        {"menu", views->mainMenuView}, {"play", views->playView},     {"gameover", views->gameOverView},
-        {"complete", views->levelCompleteView}, {"settings", views->settingsView}, {"info", views->infoView},
-    };
-    const Vec3 at = cam->Object().Position();
-    std::string best;
-    float bestDistance = 0;
-    for (const auto& [name, view] : candidates) {
-        if (!view || !view->ActiveInHierarchy()) continue;
-        const Vec3 p = view->Position();
-        const float d = std::hypot(p.x - at.x, p.y - at.y);
-        if (best.empty() || d < bestDistance) {
-            best = name;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
+std::string WebApp::ShownView() const { return scene_ ? scene::ShownView(*scene_) : std::string(); }
 
 std::string WebApp::Summary() const {
     nlohmann::json summary = nlohmann::json::object();

@@ -1,0 +1,68 @@
+#include "scene/view_table.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "ui/main_menu.h"
+
+namespace cr::scene {
+namespace {
+
+// "play" starts a game as the play button does, so the screen shows a game in progress.
+void OpenPlay(CameraViewMover& views) {
+    MainMenu* menu = views.mainMenuView ? views.mainMenuView->GetComponentHereOrFirstChild<MainMenu>() : nullptr;
+    if (menu) menu->StartNewGame();
+}
+
+constexpr std::array VIEWS{
+    NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
+    NamedView{"play", &CameraViewMover::playView, OpenPlay},
+    NamedView{"gameover", &CameraViewMover::gameOverView, [](CameraViewMover& v) { v.ShowGameOverView(); }},
+    NamedView{"complete", &CameraViewMover::levelCompleteView,
+              [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
+    NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
+    NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
+};
+
+}  // namespace
+
+std::span<const NamedView> NamedViews() { return VIEWS; }
+
+const NamedView* FindView(std::string_view name) {
+    for (const NamedView& v : VIEWS)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+std::string ViewNames() {
+    std::string names;
+    for (const NamedView& v : VIEWS) {
+        if (!names.empty()) names += ", ";
+        names += v.name;
+    }
+    return names;
+}
+
+std::string ShownView(const Scene& scene) {
+    const CameraViewMover* views = CameraViewMover::cvm;
+    const Camera* cam = scene.MainCamera();
+    if (!views || !cam) return {};
+    const Vec3 at = cam->Object().Position();
+    std::string best;
+    float bestDistance = 0;
+    for (const NamedView& entry : VIEWS) {
+        const GameObject* view = views->*entry.view;
+        if (!view || !view->ActiveInHierarchy()) continue;
+        const Vec3 p = view->Position();
+        const float d = std::hypot(p.x - at.x, p.y - at.y);
+        if (best.empty() || d < bestDistance) {
+            best = entry.name;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace cr::scene
