@@ -134,6 +134,9 @@ int RunApp(const std::vector<std::string>& args) {
         std::cerr << "chromaring: " << error << '\n';
         return 2;
     }
+    // A window measures its frames by the wall clock; a run that captures a frame steps a fixed 1/60 s
+    // instead, so frame N is the same moment on every machine.
+    const bool fixedStep = !opt.headless && !opt.screenshotFile.empty();
     const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
 
     SessionSettings settings{
@@ -141,7 +144,7 @@ int RunApp(const std::vector<std::string>& args) {
         .prefsStorage = std::make_unique<FilePrefsStorage>(dataDir),
         .dataDir = dataDir,
         .seed = replay ? replay->header.seed : opt.seed ? *opt.seed : ClockSeed(),
-        .clocksFollowFrames = opt.headless,
+        .clocksFollowFrames = opt.headless || fixedStep,
         .frameLimit = FrameLimit(opt, replay),
     };
     const std::uint32_t seed = settings.seed;
@@ -167,7 +170,7 @@ int RunApp(const std::vector<std::string>& args) {
     InputState input;
     float dt = 0;
     int exitCode = 0;
-    while (backend->Frame(input, dt) && session.Step(input, dt)) {
+    while (backend->Frame(input, dt) && session.Step(input, fixedStep ? HeadlessBackend::FRAME_TIME : dt)) {
         if (!opt.screenshotFile.empty() && session.Frames() == opt.screenshotFrame) {
             if (!backend->SaveScreenshot(opt.screenshotFile, error)) {
                 std::cerr << "chromaring: screenshot failed: " << error << '\n';
