@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <cassert>
 #include <utility>
 
 #include "scene/view_table.h"
@@ -23,6 +24,7 @@ Session::Session(Backend& backend, SessionSettings settings)
       startedAt_(std::chrono::steady_clock::now()) {}
 
 bool Session::Start(std::string& error) {
+    assert(!run_ && "a session is started once");
     startedAt_ = std::chrono::steady_clock::now();
     const Options& opt = settings_.options;
     if (!opt.levelsFile.empty()) resources_.Override("levels", opt.levelsFile);
