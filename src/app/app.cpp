@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "app/replay.h"
 #include "app/session.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/log.h"
 #include "platform/native/prefs_file.h"
 #ifdef CHROMARING_HAVE_SDL
 #include "platform/sdl/sdl_factory.h"
@@ -24,6 +26,40 @@ namespace cr::app {
 namespace {
 
 constexpr std::uint64_t DEFAULT_HEADLESS_FRAMES = 600;
+
+// SIGTERM and SIGINT ask the run to stop: the frame under way ends (so a save it started is finished),
+// the summary is written and the program exits 0. A second signal ends the program at once.
+volatile std::sig_atomic_t g_stopAsked = 0;
+
+extern "C" void OnStopSignal(int sig) {
+    if (g_stopAsked) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_stopAsked = 1;
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopAsked = 0;
+        term_ = std::signal(SIGTERM, OnStopSignal);
+        int_ = std::signal(SIGINT, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGTERM, term_);
+        std::signal(SIGINT, int_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool Asked() { return g_stopAsked != 0; }
+
+private:
+    void (*term_)(int);
+    void (*int_)(int);
+};
 
 std::filesystem::path DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "chromaring";
@@ -114,6 +150,7 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand(opt.checkLevelsFile, std::cout);
+    const StopSignals signals;  // from here on a run ends cleanly on SIGTERM or SIGINT
 
     std::optional<Replay> replay;
     if (!opt.replayFile.empty()) {
@@ -170,7 +207,8 @@ int RunApp(const std::vector<std::string>& args) {
     InputState input;
     float dt = 0;
     int exitCode = 0;
-    while (backend->Frame(input, dt) && session.Step(input, fixedStep ? HeadlessBackend::FRAME_TIME : dt)) {
+    while (!StopSignals::Asked() && backend->Frame(input, dt) &&
+           session.Step(input, fixedStep ? HeadlessBackend::FRAME_TIME : dt)) {
         if (!opt.screenshotFile.empty() && session.Frames() == opt.screenshotFrame) {
             if (!backend->SaveScreenshot(opt.screenshotFile, error)) {
                 std::cerr << "chromaring: screenshot failed: " << error << '\n';
@@ -180,6 +218,7 @@ int RunApp(const std::vector<std::string>& args) {
         }
     }
 
+    if (StopSignals::Asked()) log::Line("stopped by a signal after " + std::to_string(session.Frames()) + " frames");
     if (!opt.summaryFile.empty()) {
         if (!WriteSummary(opt.summaryFile, session.Summary())) {
             std::cerr << "chromaring: cannot write the summary to " << opt.summaryFile << '\n';

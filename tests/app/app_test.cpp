@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "reliability/game_process.h"
 #include "support/run_game.h"
 
 namespace {
@@ -108,6 +109,43 @@ TEST(AppWindow, ScreenshotRunsStepAFixedSixtiethOfASecond) {
         EXPECT_EQ(window.at("frames"), c.frame);
         EXPECT_EQ(window, SummaryWithoutWallClock(dir / "b.json"));
         EXPECT_EQ(window, SummaryWithoutWallClock(dir / "h.json"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A player's Ctrl-C or the session manager's SIGTERM: the run finishes its frame, writes its summary and
+// exits 0, and what it saved is whole.
+TEST(AppSignals, StopLetsTheRunFinishCleanly) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        cr::reliability::TempDir dir("signal");
+        const auto data = dir / "data", summary = dir / "summary.json", out = dir / "out";
+        const pid_t pid = cr::reliability::StartGame({"--headless", "--autoplay", "--seed", "3", "--frames",
+                                                      "100000000", "--data-dir", data.string(), "--summary",
+                                                      summary.string()},
+                                                     out.string(), (dir / "err").string());
+        ASSERT_GT(pid, 0);
+        // The game saves its run count as soon as its scene is built, after the handlers are in place.
+        for (int i = 0; i < 500 && !std::filesystem::exists(data / "prefs.json"); ++i) ::usleep(10'000);
+        ASSERT_TRUE(std::filesystem::exists(data / "prefs.json"));
+        ::usleep(100'000);
+        ::kill(pid, sig);
+        const int status = cr::reliability::WaitFor(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const nlohmann::json s = cr::reliability::ReadSummary(summary);
+        ASSERT_TRUE(s.is_object());
+        EXPECT_GT(s["frames"].get<std::uint64_t>(), 0u);
+        EXPECT_LT(s["frames"].get<std::uint64_t>(), 100000000u);
+        const std::string said =
+            cr::reliability::ReadBytes(out).value_or("") + cr::reliability::ReadBytes(dir / "err").value_or("");
+        EXPECT_NE(said.find("stopped by a signal after"), std::string::npos) << said;
+        const nlohmann::json prefs =
+            nlohmann::json::parse(cr::reliability::ReadBytes(data / "prefs.json").value_or(""), nullptr, false);
+        EXPECT_TRUE(prefs.is_object() && prefs.contains("RUN"));
     }
 }
 
