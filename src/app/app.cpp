@@ -67,7 +67,7 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
-    if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand(opt.checkLevelsFile, std::cout);
+    if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand({opt.checkLevelsFile, opt.checkLevelsJson}, std::cout);
 
     std::optional<Replay> replay;
     if (!opt.replayFile.empty()) {
