@@ -149,7 +149,7 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
-    if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand(opt.checkLevelsFile, std::cout);
+    if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand({opt.checkLevelsFile, opt.checkLevelsJson}, std::cout);
     const StopSignals signals;  // from here on a run ends cleanly on SIGTERM or SIGINT
 
     std::optional<Replay> replay;
