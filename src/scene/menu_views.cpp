@@ -110,9 +110,8 @@ GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const
                                            [&screen] { screen.PlayAgain(); })
                                 .button;
     parts.menuButton = AddLowerButton(scene, canvas, "MenuButton", Icon::Home, WithClick([] {
-                                          if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenuNextToGameOverView();
-                                      }))
-                           .button;
+                           if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenuNextToGameOverView();
+                       })).button;
     return parts;
 }
 

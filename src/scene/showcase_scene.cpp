@@ -157,8 +157,11 @@ std::unique_ptr<SceneRun> BuildShowcaseScene(Scene& scene, const SceneContext&, 
     square.color = {0.6f, 0.9f, 0.3f, 1};
 
     GameObject& panel = Place(scene, "Panel", {0, -4.35f, 0});
-    AddPanel(panel,
-             {.width = 5.0f, .height = 0.9f, .corner = 0.35f, .color = {0.2f, 0.45f, 0.9f, 0.85f}, .order = PANEL_ORDER});
+    AddPanel(panel, {.width = 5.0f,
+                     .height = 0.9f,
+                     .corner = 0.35f,
+                     .color = {0.2f, 0.45f, 0.9f, 0.85f},
+                     .order = PANEL_ORDER});
     AddText(panel, {.size = 0.4f, .color = {1, 1, 1, 1}, .order = TEXT_ORDER}, "panel");
 
     scene.AwakePending();

@@ -174,8 +174,11 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
     AddCaption(Child(scene, row.face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
                {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
     GameObject& switchObject = Child(scene, row.face, "Switch", {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
-    UIImage& track = AddPanel(
-        switchObject, {.width = 0.9f, .height = 0.46f, .corner = 0.23f, .color = UI_SWITCH_ON, .order = UI_CONTENT_ORDER});
+    UIImage& track = AddPanel(switchObject, {.width = 0.9f,
+                                             .height = 0.46f,
+                                             .corner = 0.23f,
+                                             .color = UI_SWITCH_ON,
+                                             .order = UI_CONTENT_ORDER});
     GameObject& knob = Child(scene, &switchObject, "Knob", {});
     AddPanel(knob, {.width = 0.36f, .height = 0.36f, .corner = 0.18f, .color = UI_TEXT, .order = UI_CONTENT_ORDER + 1});
     SwitchLook& look = switchObject.AddComponent<SwitchLook>();
