@@ -145,12 +145,12 @@ bool SoftPainter::Sprite(const DrawItem& item) {
     const cr::Image& image = *s->texture;
     const std::uint32_t rgb = PackRgb(item.color);
     const StampKey key = KeyBuilder(SPRITE, image.Id())
-                        .Add(static_cast<std::uint32_t>(image.Version()))
-                        .Add(s->rect)
-                        .Add(at.local)
-                        .Add(at)
-                        .Add(rgb)
-                        .key;
+                             .Add(static_cast<std::uint32_t>(image.Version()))
+                             .Add(s->rect)
+                             .Add(at.local)
+                             .Add(at)
+                             .Add(rgb)
+                             .key;
     const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
         Rect region;
@@ -185,13 +185,13 @@ bool SoftPainter::Shape(const DrawItem& item) {
     const Ring ring{inner, outer, item.startAngle, item.endAngle};
     const Placement at{xf.axisX, xf.axisY, RingBox(ring)};
     const StampKey key = KeyBuilder(RING_SHAPE)
-                        .Add(inner)
-                        .Add(outer)
-                        .Add(item.startAngle)
-                        .Add(item.endAngle)
-                        .Add(at)
-                        .Add(rgb)
-                        .key;
+                             .Add(inner)
+                             .Add(outer)
+                             .Add(item.startAngle)
+                             .Add(item.endAngle)
+                             .Add(at)
+                             .Add(rgb)
+                             .key;
     const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampRing(ring, at, item.color, out); });
     if (!stamp) return false;
@@ -269,15 +269,15 @@ bool SoftPainter::Image(const DrawItem& item) {
     if (s) {
         const cr::Image& image = *s->texture;
         const StampKey key = KeyBuilder(PICTURE_PANEL, image.Id())
-                            .Add(static_cast<std::uint32_t>(image.Version()))
-                            .Add(s->rect)
-                            .Add(item.width)
-                            .Add(item.height)
-                            .Add(amount)
-                            .Add(static_cast<std::uint32_t>(radial))
-                            .Add(at)
-                            .Add(rgb)
-                            .key;
+                                 .Add(static_cast<std::uint32_t>(image.Version()))
+                                 .Add(s->rect)
+                                 .Add(item.width)
+                                 .Add(item.height)
+                                 .Add(amount)
+                                 .Add(static_cast<std::uint32_t>(radial))
+                                 .Add(at)
+                                 .Add(rgb)
+                                 .key;
         stamp = Find(key, ax, ay, at, [&](Stamp& out) {
             Rect region;
             const Picture* level = LevelFor(*s, at, region);
@@ -285,14 +285,14 @@ bool SoftPainter::Image(const DrawItem& item) {
         });
     } else {
         const StampKey key = KeyBuilder(PANEL)
-                            .Add(item.width)
-                            .Add(item.height)
-                            .Add(item.cornerRadius)
-                            .Add(amount)
-                            .Add(static_cast<std::uint32_t>(radial))
-                            .Add(at)
-                            .Add(rgb)
-                            .key;
+                                 .Add(item.width)
+                                 .Add(item.height)
+                                 .Add(item.cornerRadius)
+                                 .Add(amount)
+                                 .Add(static_cast<std::uint32_t>(radial))
+                                 .Add(at)
+                                 .Add(rgb)
+                                 .key;
         stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
     }
     if (!stamp) return false;
