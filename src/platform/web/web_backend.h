@@ -6,7 +6,7 @@
 // still, and the game hears nothing until it is back.
 //
 // Implemented features:
-//  [X] Window: the page's canvas, at device pixels, sized once at Init.
+//  [X] Window: the page's canvas; its drawing buffer at device pixels, fixed at Init, its box following the page.
 //  [X] GPU painter: WebGL 1 or 2; a lost context is made again when the browser gives it back.
 //  [X] Screenshot: right after Draw, into the page's in-memory files.
 //  [X] Background pause: while the tab is hidden the clock and the sound stand still.
