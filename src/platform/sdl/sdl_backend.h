@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL window letterboxed around the game's logical screen, drawn with
 // SDL_Renderer, text by SDL_ttf, sound by SDL_mixer. While the window is minimised or without focus the
-// frame loop stands still, as a phone does with an app in the background.
+// frame loop stands still, as a phone does with an app in the background; the frame it comes back on
+// carries Key::CameBack.
 
 #include <atomic>
 #include <cstdint>
