@@ -74,7 +74,8 @@ std::string ShownView(const Scene& scene) {
     const GameObject& under = *(views->*best->view);
     for (const NamedView& entry : VIEWS) {
         const GameObject* over = views->*entry.view;
-        if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over)) return std::string(entry.name);
+        if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))
+            return std::string(entry.name);
     }
     return std::string(best->name);
 }

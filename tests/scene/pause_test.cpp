@@ -63,8 +63,10 @@ void PrintTo(const Snapshot& s, std::ostream* os) {
 
 std::vector<const Ball*> Balls(const Scene& scene) {
     std::vector<const Ball*> out;
-    for (std::size_t i = 0; i < scene.RootCount(); ++i)
-        if (const Ball* b = scene.Root(i).GetComponent<Ball>(); b && !b->Object().IsMarkedForRemoval()) out.push_back(b);
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        const Ball* b = scene.Root(i).GetComponent<Ball>();
+        if (b && !b->Object().IsMarkedForRemoval()) out.push_back(b);
+    }
     return out;
 }
 
