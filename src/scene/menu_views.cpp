@@ -210,22 +210,31 @@ PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCa
     screen.pauseView = &view;
     GameObject& canvas = AddCanvas(scene, view);
 
-    // The play field shows through, dimmed; a press on it reaches nothing under it.
+    // The play field shows through, dimmed, around a card that holds the screen's words and buttons (so
+    // the field's own texts do not show through them); the score above the card stays in sight. The dim
+    // leaves out what the card covers: a phone's browser fills every pixel it draws, and the card's
+    // are drawn anyway. A press anywhere on the screen reaches nothing under it.
+    const float halfW = viewWidth * 0.5f + 0.1f, halfH = 5.1f;
+    const float cardTop = 2.6f, cardBottom = -3.6f, cardHalfW = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f) * 0.5f;
+    const float corner = WIDE_BUTTON_CORNER * 1.5f;
     GameObject& dim = Child(scene, &canvas, "Dim", {});
-    const float dimW = viewWidth + 0.2f, dimH = 10.2f;
-    AddPanel(dim, {.width = dimW, .height = dimH, .color = {0.02f, 0.025f, 0.06f, 0.8f}, .order = UI_SHADOW_ORDER - 1});
+    const auto addDim = [&](const char* name, float left, float right, float bottom, float top) {
+        AddPanel(Child(scene, &dim, name, {(left + right) * 0.5f, (bottom + top) * 0.5f, 0}),
+                 {.width = right - left, .height = top - bottom, .color = PAUSE_DIM, .order = UI_SHADOW_ORDER - 1});
+    };
+    // The strips meet the card inside its rounded corners, so no pixel is dimmed twice or left out.
+    addDim("Above", -halfW, halfW, cardTop - corner, halfH);
+    addDim("Below", -halfW, halfW, -halfH, cardBottom + corner);
+    addDim("Left", -halfW, -cardHalfW + corner, cardBottom + corner, cardTop - corner);
+    addDim("Right", cardHalfW - corner, halfW, cardBottom + corner, cardTop - corner);
     Button& blocker = dim.AddComponent<Button>();
-    blocker.width = dimW;
-    blocker.height = dimH;
+    blocker.width = 2 * halfW;
+    blocker.height = 2 * halfH;
     blocker.sortingOrder = UI_SHADOW_ORDER - 1;
-
-    // The card holds the screen's words and buttons, so the field's own texts do not show through
-    // them; the score above it stays in sight, dimmed.
-    const float cardTop = 2.6f, cardBottom = -3.6f;
     AddPanel(Child(scene, &canvas, "Card", {0, (cardTop + cardBottom) * 0.5f, 0}),
-             {.width = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f),
+             {.width = 2 * cardHalfW,
               .height = cardTop - cardBottom,
-              .corner = WIDE_BUTTON_CORNER * 1.5f,
+              .corner = corner,
               .color = UI_CARD,
               .order = UI_SHADOW_ORDER - 1});
     AddCaption(Child(scene, &canvas, "Caption", {0, 1.75f, 0}), "Paused",

@@ -18,6 +18,7 @@ inline constexpr Color UI_ON_PRIMARY{0.08f, 0.09f, 0.16f, 1};  // label and icon
 inline constexpr Color UI_SHADOW{0.01f, 0.01f, 0.03f, 0.75f};  // the ledge under every button
 inline constexpr Color UI_SWITCH_ON{0.30f, 0.78f, 0.52f, 1};   // track of a switch that is on
 inline constexpr Color UI_CARD{0.075f, 0.085f, 0.16f, 1};       // a screen that stands over the play field
+inline constexpr Color PAUSE_DIM{0.02f, 0.025f, 0.06f, 0.8f};   // over the play field around that screen
 
 // A colour moved towards white by `towardsWhite` (0..1), or towards black by `by`; alpha is kept.
 inline Color Lighter(Color c, float towardsWhite) { return Lerp(c, Color{1, 1, 1, c.a}, towardsWhite); }
