@@ -215,7 +215,8 @@ PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCa
     // leaves out what the card covers: a phone's browser fills every pixel it draws, and the card's
     // are drawn anyway. A press anywhere on the screen reaches nothing under it.
     const float halfW = viewWidth * 0.5f + 0.1f, halfH = 5.1f;
-    const float cardTop = 2.6f, cardBottom = -3.6f, cardHalfW = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f) * 0.5f;
+    const float cardTop = 2.6f, cardBottom = -3.6f;
+    const float cardHalfW = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f) * 0.5f;
     const float corner = WIDE_BUTTON_CORNER * 1.5f;
     GameObject& dim = Child(scene, &canvas, "Dim", {});
     const auto addDim = [&](const char* name, float left, float right, float bottom, float top) {

@@ -3,6 +3,7 @@
 // and no game plays where the player cannot see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "fx/audio_controller.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
+#include "platform/draw/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -26,6 +28,7 @@
 #include "ring/gyro.h"
 #include "ring/touch_control.h"
 #include "scene/game_world.h"
+#include "scene/ui_art.h"
 #include "scene/view_table.h"
 #include "services/ad_views.h"
 #include "support/run_game.h"
@@ -253,6 +256,35 @@ TEST(Pause, HomeLeavesTheGameForTheMainMenuAndTheNextPlayIsANewGame) {
     w.Frames(SLIDE_FRAMES);
     EXPECT_EQ(Shown(w), "play");
     EXPECT_TRUE(w.scene.Find("PauseButton")->ActiveSelf());
+}
+
+// The pause screen stands over everything of the field, the HUD's score included, which shows dimmed
+// above its card.
+TEST(Pause, TheScreenIsDrawnOverTheFieldAndItsHud) {
+    GameWorld w;
+    PlayFor(w, 3);
+    w.PressKey(Key::Back);
+    w.Frame();  // the captions take their words on the screen's first frame
+    ASSERT_TRUE(Paused());
+    DrawList list;
+    BuildDrawList(w.scene, list);
+    const auto orderOf = [&](const std::string& text) {
+        for (const DrawItem& item : list.items)
+            if (item.text && *item.text == text) return item.sortingOrder;
+        ADD_FAILURE() << "nothing drawn says " << text;
+        return 0;
+    };
+    int field = 0, dim = 0;
+    for (const DrawItem& item : list.items) {
+        if (item.kind == DrawKind::Image && item.color == scene::PAUSE_DIM) dim = item.sortingOrder;
+        else if (item.kind == DrawKind::Sprite || item.kind == DrawKind::Shape)
+            field = std::max(field, item.sortingOrder);
+    }
+    const int score = orderOf(std::to_string(GameManager::gm->Score));
+    EXPECT_GT(dim, field) << "the dim lies over the ring and the balls";
+    EXPECT_GT(dim, score) << "and over the HUD";
+    EXPECT_GT(orderOf("Paused"), dim);
+    EXPECT_GT(orderOf("Resume"), dim);
 }
 
 // The backend says so on the first frame back; a back key in that same frame does not resume a game
