@@ -17,10 +17,11 @@ namespace {
 using nlohmann::json;
 using json_scalars::Member;
 
-// FASTEST_BALL_SPEED: a ball tests the point two of its radii ahead of where it touches the ring; for the
-// largest ball that point lies 0.19 units inside the band's inner edge, less one frame's travel. At 60 frames
-// a second a ball faster than 10 can carry its test point past the band into the hole, where it meets no
-// colour; far faster, it jumps over the ring and flies on for ever, so no game ends.
+// FASTEST_BALL_SPEED: a ball tests the point two of its radii ahead of where it touches the ring, once a
+// frame, so the faster it flies the further past the band's edge that point can land. At 60 frames a second the
+// built-in player still catches every ball at 20 units a second, few at 40 and none at 100, where the balls
+// pass the ring and no game ends. At 10 every ball stays catchable at 30 frames a second too, where each
+// frame carries a ball twice as far.
 // TYPE_1 to TYPE_4.
 constexpr std::size_t MAX_COLOURS = 4;
 

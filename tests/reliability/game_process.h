@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +66,9 @@ struct RunOptions {
     // file that another user (root, after a run under sudo) left behind: the game starts without the two
     // capabilities through which root reads and searches whatever it likes. Other users never have them.
     bool boundByFilePermissions = false;
+    // A run still going after this long is killed and counts as not finished (exit code -1): a run that never
+    // ends fails its test instead of stopping the whole suite.
+    int timeoutSeconds = 120;
 };
 
 namespace detail {
@@ -136,6 +141,7 @@ inline int WaitFor(pid_t pid) {
 struct Finished {
     int exitCode = -1;  // -1: did not exit normally (see status)
     int status = 0;
+    bool timedOut = false;  // killed after RunOptions::timeoutSeconds
     std::string out;  // standard output
     std::string err;  // standard error
     std::vector<std::string> ErrLines() const { return Lines(err); }
@@ -161,7 +167,18 @@ inline Finished RunGame(const std::vector<std::string>& args, const RunOptions& 
     Finished f;
     const pid_t pid = StartGame(args, out.string(), err.string(), options);
     if (pid < 0) return f;
-    f.status = WaitFor(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &f.status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            f.status = WaitFor(pid);
+            f.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (WIFEXITED(f.status)) f.exitCode = WEXITSTATUS(f.status);
     f.out = ReadBytes(out).value_or("");
     f.err = ReadBytes(err).value_or("");
