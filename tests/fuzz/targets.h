@@ -355,7 +355,9 @@ inline std::string Nesting(std::string_view data) {
                 const CheckedLevelFile checked = CheckLevelFile(
                     text, {.palette = detail::RingPalette().Palette(), .deadZone = detail::RingPalette().DeadZone(),
                            .segments = GAME_RING_SEGMENTS});
-                (void)CheckedLevelFileJson(checked, "levels.json").dump();  // what --check-levels --json prints
+                // As --check-levels --json prints it: a text that is not UTF-8 must not stop the report.
+                (void)CheckedLevelFileJson(checked, "levels.json")
+                    .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             } catch (const std::exception& e) {
                 return std::string("the level check let an exception out: ") + e.what();
             }
