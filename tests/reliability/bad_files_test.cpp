@@ -414,10 +414,11 @@ TEST(BadFiles, ABrokenLevelFileIsNamedWithItsProblemAndNothingIsWritten) {
         fs::create_directories(data);
         WriteBytes(data / "prefs.json", GoodPrefsFile());
 
-        // No built-in player: a file that slips through starts no game, so it shows as a run that ends well
-        // (exit 0, the run counted) instead of one that takes the machine's memory.
-        const Finished f = RunGame({"--headless", "--frames", "600", "--levels", levels.string(), "--data-dir",
-                                    data.string()});
+        // A file that slips through builds its emitter's table on the first frame: a limit on memory makes one
+        // of gigabytes fail the run instead of taking the machine's memory.
+        const Finished f = RunGame({"--headless", "--autoplay", "--frames", "600", "--levels", levels.string(),
+                                    "--data-dir", data.string()},
+                                   {.memoryLimitMiB = 1024});
         EXPECT_EQ(f.exitCode, 1) << f.err;
         EXPECT_NE(f.err.find(levels.string()), std::string::npos) << "the message names the file:\n" << f.err;
         EXPECT_NE(f.err.find(c.problem), std::string::npos) << "the message names the problem:\n" << f.err;
