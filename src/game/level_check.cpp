@@ -387,10 +387,13 @@ CheckedLevelFile CheckLevelFile(std::string_view text, const LevelCheckSettings&
         const Level& level = *checked.level;
         LevelChecker(number, levels[i], level, settings.segments, problems).Run();
         if (settings.colorSetWarnings) {
-            // Only the first four are ever a ball's colour (the rest are an error of their own); comparing
-            // every pair of a long list would take minutes.
-            const std::size_t shown = std::min(level.colorSet.size(), MAX_COLOURS);
-            const std::vector<Color> colours(level.colorSet.begin(), level.colorSet.begin() + static_cast<std::ptrdiff_t>(shown));
+            // Each palette colour once, in the order the set first names it: a colour listed again looks no
+            // different the second time (that has a warning of its own), and comparing every two entries of a
+            // long list took minutes. So the palette's size bounds the work, whatever the list's length.
+            std::vector<Color> colours;
+            std::set<int> seen;
+            for (std::size_t k = 0; k < level.colorSet.size(); ++k)
+                if (seen.insert(level.paletteIndices[k]).second) colours.push_back(level.colorSet[k]);
             for (std::string& m : settings.colorSetWarnings(colours))
                 problems.push_back({number, true, std::string(Level::COLOR_SET), std::move(m)});
         }

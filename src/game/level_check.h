@@ -42,8 +42,8 @@ struct LevelCheckSettings {
     Color deadZone;
     int segments = 0;
     // More warnings about one level's colour set (the app adds how colour-blind players see it), each
-    // filed under COLOR_SET; none by default. It is given the colours a ball can have (the first four),
-    // so a long list costs no more than a usable one.
+    // filed under COLOR_SET; none by default. It is given each colour of the set once, in the order the set
+    // first names it, so a long list costs no more than the palette's size.
     std::function<std::vector<std::string>(const std::vector<Color>& colorSet)> colorSetWarnings;
 };
 

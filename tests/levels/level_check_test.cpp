@@ -1,6 +1,6 @@
 // The colour-vision part of the level check on long and on many colour sets. It compares every two colours
-// of a set, so a set of thousands kept --check-levels busy for minutes: only the colours a ball can have are
-// judged, and over a whole file each pair of colours once.
+// of a set, so a set of thousands kept --check-levels busy for minutes: each colour of a set is judged once,
+// and over a whole file each pair of colours once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,19 +19,20 @@ std::string LevelOfColours(const std::string& colours) {
            R"({"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]})";
 }
 
-TEST(LevelCheck, TheColourSetWarningsSeeOnlyTheColoursABallCanHave) {
+TEST(LevelCheck, TheColourSetWarningsSeeEachColourOnce) {
     const Gyro ring;
     std::string many = "3";
     for (int i = 1; i < 4'500; ++i) many += "," + std::to_string(i % 5);
     const struct {
         const char* name;
         std::string colours;
-        std::vector<int> seen;  // palette indices the warnings are asked about
+        std::vector<int> seen;  // palette indices the warnings are asked about, in order
     } cases[] = {
         {"two", "[0,1]", {0, 1}},
         {"four", "[4,3,2,1]", {4, 3, 2, 1}},
-        {"five", "[0,1,2,3,4]", {0, 1, 2, 3}},
-        {"4,500", "[" + many + "]", {3, 1, 2, 3}},
+        {"one listed again", "[1,0,1,2]", {1, 0, 2}},
+        {"the whole palette", "[0,1,2,3,4]", {0, 1, 2, 3, 4}},
+        {"4,500", "[" + many + "]", {3, 1, 2, 4, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -428,10 +428,10 @@ TEST(BadFiles, ABrokenLevelFileIsNamedWithItsProblemAndNothingIsWritten) {
 }
 
 // --check-levels on the same kind of files: the check itself overflowed the stack on a deep file (it writes a
-// value it complains about back as text), and compared every two colours of a colour set, so 9 kB of colours
-// kept it busy for minutes. A deep file is refused naming the file; of a long colour set only the colours a
-// ball can have (the first four) are judged for colour-blind players.
-TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesOnlyTheColoursInPlay) {
+// value it complains about back as text), and compared every two entries of a colour set, so 9 kB of colours
+// kept it busy for minutes (and said the same warnings a million times). A deep file is refused naming the
+// file; each colour of a long set is judged once for colour-blind players.
+TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesEachColourOnce) {
     const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
     std::string nineKilobytes = "0";
     for (int i = 1; i < 4'500; ++i) nineKilobytes += "," + std::to_string(i % 5);
@@ -448,13 +448,14 @@ TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesOnlyTheColoursInPlay)
          {"level 1: COLOR_SET: 4500 colours; a level has at most 4 (TYPE_1 to TYPE_4)",
           "level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught",
           "level 1: ARCS: TYPE_4 has no arc, so its balls can never be caught",
-          // red, yellow, blue and green, as the first four entries give them
+          // each pair of the five colours once, in the order the list first names them
           "warning: level 1: COLOR_SET: red and yellow are hard to tell apart with protanopia (ΔE 0.3)",
           "warning: level 1: COLOR_SET: red and yellow are hard to tell apart with deuteranopia (ΔE 1.2)",
           "warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 0.4)",
           "warning: level 1: COLOR_SET: red and green are hard to tell apart with deuteranopia (ΔE 2.2)",
           "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with protanopia (ΔE 0.0)",
-          "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with deuteranopia (ΔE 1.2)"}},
+          "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with deuteranopia (ΔE 1.2)",
+          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
