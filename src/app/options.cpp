@@ -145,7 +145,7 @@ Usage: chromaring [options]
   --texts FILE            use another text file
   --debug                 debug keys and the debug panel
   --record FILE           record the run's input
-  --replay FILE           replay a recorded run (headless; frames up to 1000000000)
+  --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
   --view NAME             open a view first: menu, play, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
   --renderer software|gpu draw without the GPU (our own CPU painter), or with it (the default)

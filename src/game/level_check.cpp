@@ -22,6 +22,7 @@ using json_scalars::Member;
 // built-in player still catches every ball at 20 units a second, few at 40 and none at 100, where the balls
 // pass the ring and no game ends. At 10 every ball stays catchable at 30 frames a second too, where each
 // frame carries a ball twice as far.
+
 // TYPE_1 to TYPE_4.
 constexpr std::size_t MAX_COLOURS = 4;
 

@@ -23,8 +23,8 @@ inline constexpr int GAME_RING_SEGMENTS = 12;
 // of weight, so 10,000 is 80 kB, and a weight of 1 still comes once in 10,000 draws.
 inline constexpr int MAX_TOTAL_WEIGHT = 10'000;
 // Ball speeds, in world units a second, at which a ball can be caught. Slower than the first, a ball takes
-// 45 seconds or more from where its wave starts (6 units out) to the ring (1.5); faster than the second, it can pass the band
-// between two frames (see level_check.cpp).
+// 45 seconds or more from where its wave starts (6 units out) to the ring (1.5); faster than the second, it
+// can pass the band between two frames (see level_check.cpp).
 inline constexpr float SLOWEST_BALL_SPEED = 0.1f;
 inline constexpr float FASTEST_BALL_SPEED = 10.0f;
 

@@ -53,12 +53,13 @@ private:
     const LevelEnvironment* env_;
 };
 
-// Builds every level of a level file with the reader alone, so a broken later level is found at start
-// instead of when the player reaches it. Gives one line per problem in the reader's own words ("level 3:
-// ..."), joined by new lines, or the empty text when every level reads. The level check builds on it.
+// Builds every level of a level file with the reader alone. Gives one line per problem in the reader's own
+// words ("level 3: ..."), joined by new lines, or the empty text when every level reads. The level check
+// builds on it.
 std::string LevelReaderProblems(std::string_view levelFileText, const LevelEnvironment& env);
 
-// What the game refuses at start: everything the level check (game/level_check.h) calls an error, against
+// What the game refuses at start, so a broken later level is found then and not when a player reaches it:
+// everything the level check (game/level_check.h) calls an error, against
 // the game's ring of the given palette. The reader's problems in its own words, the check's as
 // `--check-levels` prints them ("level 3: ARCS: segment 4 is in two arcs"); one line each, joined by new
 // lines, or the empty text when the file is usable. Warnings are left out: such a file plays.
