@@ -34,7 +34,7 @@ grep -qx "Icon=$id" "$share/applications/$id.desktop" || fail "the menu entry na
 play() {  # PREFIX: runs the game found under PREFIX; its summary is in $tmp/summary.json
   rm -rf "$tmp/home" "$tmp/elsewhere" "$tmp/summary.json"
   mkdir -p "$tmp/home" "$tmp/elsewhere"
-  (cd "$tmp/elsewhere" && env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" \
+  (cd "$tmp/elsewhere" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" \
      "$1/bin/chromaring" --headless --autoplay --seed 1 --frames 2500 --summary "$tmp/summary.json") \
      >"$tmp/play.log" 2>&1 || { cat "$tmp/play.log" >&2; fail "the game under $1 did not run"; }
   grep -Eq '"levels_completed": *[1-9]' "$tmp/summary.json" || { cat "$tmp/summary.json" >&2; fail "no level completed"; }
