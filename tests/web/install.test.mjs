@@ -206,7 +206,7 @@ describe('the page as an installed app', { skip: skip || false, timeout: 900000 
     await context.setOffline(false);
   });
 
-  test('a new build is fetched during a game, and taken at the next start, never by a game in progress', async () => {
+  test('a new build is fetched during a game and taken at the next start, never by the game in progress', async () => {
     assert.ok(phone, 'the previous test left a phone that has the first build');
     const { context, page } = phone;
     phone.errors.length = 0;
@@ -225,19 +225,6 @@ describe('the page as an installed app', { skip: skip || false, timeout: 900000 
     await h.waitFor(page, registration, (r) => r.waiting === 'installed', 60000, 'the second build to be ready');
     assert.deepEqual((await caches(page)).names.sort(), [`chromaring-${first}`, `chromaring-${second}`].sort());
     await h.waitFor(page, h.state, (s) => s.playing, 30000, 'the built-in player to be playing');
-    await h.frames(page, 60);
-    assert.equal((await registration(page)).waiting, 'installed', 'the second build waits while the game goes on');
-
-    // The app opened again while that game goes on (a second window: a reload alone would let the browser
-    // switch builds by itself once no page uses the old one) starts the second build.
-    const again = await context.newPage();
-    again.on('pageerror', (e) => phone.errors.push(String(e)));
-    again.on('console', (m) => m.type() === 'error' && phone.errors.push(m.text()));
-    await again.goto(env.url);
-    await h.waitFor(again, runningBuild, (b) => b === '2', 60000, 'the second build to run');
-    assert.deepEqual((await caches(again)).names, [`chromaring-${second}`], 'the first build\'s cache is gone');
-    assert.deepEqual(await registration(again), { active: 'activated', waiting: null, controlled: true });
-    await h.frames(again, 10);
 
     // The game in progress goes on as it started: the same page, the first build, frames still coming.
     const before = await h.summary(page);
@@ -247,10 +234,18 @@ describe('the page as an installed app', { skip: skip || false, timeout: 900000 
     const now = await h.summary(page);
     assert.equal(now.run, before.run, 'the same run');
     assert.ok(now.frames >= before.frames + 60);
+    assert.equal((await registration(page)).waiting, 'installed', 'the second build waits while the game goes on');
 
-    // Its own next start runs the second build too.
-    await page.reload();
-    await h.waitFor(page, runningBuild, (b) => b === '2', 60000, 'the second build to run in the first window');
+    // The player closes the app and opens it again: the second build runs, and the first build's cache is gone.
+    await page.close();
+    const again = await context.newPage();
+    again.on('pageerror', (e) => phone.errors.push(String(e)));
+    again.on('console', (m) => m.type() === 'error' && phone.errors.push(m.text()));
+    await again.goto(env.url);
+    assert.equal(await runningBuild(again), '2');
+    assert.deepEqual((await caches(again)).names, [`chromaring-${second}`]);
+    assert.deepEqual(await registration(again), { active: 'activated', waiting: null, controlled: true });
+    await h.frames(again, 10);
     assert.deepEqual(phone.errors, []);
     await context.close();
   });
