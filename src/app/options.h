@@ -11,7 +11,7 @@ namespace cr::app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    std::string autoplayMode;             // "" or "human"
+    std::string autoplayMode;             // "", "human", or a player profile: "beginner", "casual", "expert"
     std::optional<std::uint32_t> seed;    // none: from the clock
     std::optional<std::uint64_t> frames;  // stop after this many frames
     std::string dataDir;                  // empty: the per-user data folder
