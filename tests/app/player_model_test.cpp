@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,6 +142,27 @@ TEST(PlayerModel, APlayersFileThatCannotBeUsedIsRefusedWithAReason) {
     EXPECT_TRUE(ReadPlayerProfiles("// a note\n{\"profiles\": {\"x\": {}}}", out, error)) << error;
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].name, "x");
+}
+
+TEST(PlayerModel, AProfileIsChosenOnTheCommandLineAndMustBeInThePlayersFile) {
+    EXPECT_EQ(app::ParseOptions({"--autoplay=casual"}).options.autoplayMode, "casual");
+    EXPECT_EQ(app::ParseOptions({"--autoplay=pro"}).error,
+              "--autoplay takes no value or =human, =beginner, =casual, =expert");
+
+    // The game's assets with a players file that lacks the expert.
+    const auto root = std::filesystem::temp_directory_path() / ("chromaring-players-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(CHROMARING_SOURCE_ASSETS, root, std::filesystem::copy_options::recursive);
+    std::ofstream(root / "players.json", std::ios::trunc) << R"({"profiles": {"casual": {}}})";
+    HeadlessBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Init({}, error)) << error;
+    app::Session session(backend, {.options = app::ParseOptions({"--autoplay=expert"}).options,
+                                   .assetsRoot = root,
+                                   .dataDir = root / "data"});
+    EXPECT_FALSE(session.Start(error));
+    EXPECT_EQ(error, "no player profile \"expert\" in the players file");
+    std::filesystem::remove_all(root);
 }
 
 // The session's hook sees each frame's input after the built-in player and before the frame: any draw
