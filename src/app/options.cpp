@@ -66,7 +66,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--autoplay") {
             o.autoplay = true;
             if (hasInline) {
-                if (inlineValue != "human") return r.error = "--autoplay takes no value or =human", r;
+                if (inlineValue != "human" && inlineValue != "beginner" && inlineValue != "casual" &&
+                    inlineValue != "expert")
+                    return r.error = "--autoplay takes no value or =human, =beginner, =casual, =expert", r;
                 o.autoplayMode = inlineValue;
             }
         } else if (a == "--debug") o.debug = true;
@@ -129,6 +131,8 @@ Usage: chromaring [options]
   (no options)            play in a 540x960 portrait window
   --headless              no window; fixed 1/60 s frames (600 frames unless --frames says otherwise)
   --autoplay[=human]      the built-in player plays; =human plays with a human's reaction time
+  --autoplay=beginner|casual|expert
+                          the built-in player plays as a modelled person (assets/players.json)
   --seed N                seed of the random source (default: from the clock)
   --frames N              stop after N frames (1 to 1000000000)
   --data-dir DIR          where prefs.json and the analytics log live

@@ -16,7 +16,7 @@ inline constexpr std::uint64_t MAX_FRAMES = 1'000'000'000;
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    std::string autoplayMode;             // "" or "human"
+    std::string autoplayMode;             // "", "human", or a player profile: "beginner", "casual", "expert"
     std::optional<std::uint32_t> seed;    // none: from the clock
     std::optional<std::uint64_t> frames;  // stop after this many frames (1 to MAX_FRAMES)
     std::string dataDir;                  // empty: the per-user data folder
