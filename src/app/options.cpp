@@ -95,6 +95,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (!frameCount(v, o.screenshotFrame))
                 return r.error = "--at-frame needs a frame number " + frameRange + ", not '" + v + "'", r;
+        } else if (a == "--video-fps") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.videoFps) || o.videoFps < 1 || o.videoFps > 60)
+                return r.error = "--video-fps needs a whole number from 1 to 60, not '" + v + "'", r;
         } else if (a == "--window") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WxH, like 540x960", r;
@@ -105,6 +109,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") { if (!text(o.dataDir, "a folder")) return r; }
         else if (a == "--summary") { if (!text(o.summaryFile, "a file name")) return r; }
         else if (a == "--screenshot") { if (!text(o.screenshotFile, "a file name")) return r; }
+        else if (a == "--video") { if (!text(o.videoFile, "a file name")) return r; }
         else if (a == "--check-levels") { if (!text(o.checkLevelsFile, "a file name")) return r; }
         else if (a == "--levels") { if (!text(o.levelsFile, "a file name")) return r; }
         else if (a == "--texts") { if (!text(o.textsFile, "a file name")) return r; }
@@ -119,7 +124,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.checkLevelsJson && o.checkLevelsFile.empty()) return r.error = "--json goes with --check-levels FILE", r;
-    if (!o.replayFile.empty()) o.headless = true;
+    // A clip is drawn by the window backend (offscreen), so a replayed clip keeps the window.
+    if (!o.videoFile.empty() && o.headless) return r.error = "--video draws with the window; drop --headless", r;
+    if (!o.replayFile.empty() && o.videoFile.empty()) o.headless = true;
     return r;
 }
 
@@ -140,6 +147,9 @@ Usage: chromaring [options]
   --summary FILE          at exit, write a JSON summary of the run
   --screenshot FILE.png   save frame N (see --at-frame) as a PNG and exit
   --at-frame N            the frame --screenshot saves (default 1; at most 1000000000)
+  --video FILE.webp       draw the run offscreen into an animated WebP (stops at --frames, default 600;
+                          with --replay: the recording's size and length)
+  --video-fps N           the clip's frames a second, 1 to 60 (default 30: every 2nd frame)
   --check-levels FILE     check a level file; exit 0 when usable, 1 with one line per problem
   --json                  with --check-levels: one JSON document instead, every level as the game
                           reads it (goal, colours, arcs, patterns, speeds) with its problems

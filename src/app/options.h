@@ -23,6 +23,8 @@ struct Options {
     std::string summaryFile;
     std::string screenshotFile;
     std::uint64_t screenshotFrame = 1;
+    std::string videoFile;                // an animated WebP of the run, drawn offscreen
+    int videoFps = 30;                    // 1 to 60: keeps every (60 / fps)th frame of the run
     std::string checkLevelsFile;
     bool checkLevelsJson = false;        // --json: the check as one JSON document
     std::optional<int> startLevel;        // level number to start at (a jump, not saved)
