@@ -13,8 +13,9 @@
 namespace cr::soft {
 namespace {
 
-constexpr int SIDE = 20;                    // every stamp here is 20 x 20 pixels, opaque
-constexpr std::size_t STAMP = 4096 * 4;     // which takes one step of storage
+// Every stamp here is 20 x 20 pixels, opaque, which takes one step of storage: 4096 pixels and 64 rows.
+constexpr int SIDE = 20;
+constexpr std::size_t STAMP = 4096 * 4 + 64 * sizeof(Stamp::Row);
 
 StampKey KeyOf(std::uint32_t n) {
     StampKey k;

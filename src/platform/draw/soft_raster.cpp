@@ -1,5 +1,7 @@
 #include "platform/draw/soft_raster.h"
 
+#include "platform/draw/soft_blend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,32 +31,6 @@ inline std::uint32_t ScaleByte(std::uint32_t p, std::uint32_t k) {
     std::uint32_t ag = ((p >> 8) & RED_BLUE) * k + 0x00800080u;
     ag = (ag + ((ag >> 8) & RED_BLUE)) & ~RED_BLUE;
     return rb | ag;
-}
-
-// Channels in 16-bit lanes, two pixels to a vector: products of two bytes fit, and compilers turn
-// these into the machine's vector instructions wherever it has them.
-typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
-
-// a * b / 255 rounded, lane by lane, for a * b up to 255 * 255.
-inline Lanes8 Div255(Lanes8 t) {
-    t += 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-// dst = src + dst * (1 - alpha of src) for two premultiplied pixels, src first scaled by k / 255.
-inline void Over2(const std::uint32_t* src, std::uint32_t* dst, std::uint32_t k) {
-    Bytes8 sb, db;
-    std::memcpy(&sb, src, 8);
-    std::memcpy(&db, dst, 8);
-    Lanes8 s = __builtin_convertvector(sb, Lanes8);
-    const Lanes8 d = __builtin_convertvector(db, Lanes8);
-    if (k != 255) s = Div255(s * static_cast<std::uint16_t>(k));
-    // Each pixel's alpha (its fourth byte) in all four of its lanes.
-    const Lanes8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    const Lanes8 out = s + Div255(d * (static_cast<std::uint16_t>(255) - a));
-    const Bytes8 ob = __builtin_convertvector(out, Bytes8);
-    std::memcpy(dst, &ob, 8);
 }
 
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -216,34 +192,67 @@ inline std::uint32_t Tinted(std::uint32_t p, std::uint32_t r, std::uint32_t g, s
 void Stamp::Seal() {
     // The clear border (every stamp has a pixel of margin for soft edges) is cut away, so putting
     // the stamp down skips it, and a picture opaque to its edges is copied.
-    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; };
-    int x0 = width, x1 = -1, y0 = height, y1 = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (at(x, y) != 0) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < 0) {
+    const auto w0 = static_cast<std::size_t>(width);
+    rows.resize(static_cast<std::size_t>(std::max(height, 0)));
+    int x0 = width, x1 = 0, y0 = height, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* p = &pixels[static_cast<std::size_t>(y) * w0];
+        int b = 0, e = width;
+        while (b < e && p[b] == 0) ++b;
+        while (e > b && p[e - 1] == 0) --e;
+        rows[static_cast<std::size_t>(y)] = {b, e, 0, 0};
+        if (b == e) continue;
+        x0 = std::min(x0, b);
+        x1 = std::max(x1, e);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (y1 < 0) {
         width = height = 0;
         pixels.clear();
+        rows.clear();
         opaque = false;
         return;
     }
-    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    const int w = x1 - x0, h = y1 - y0 + 1;
     if (w != width || h != height) {
         for (int y = 0; y < h; ++y)
-            std::copy_n(&pixels[static_cast<std::size_t>(y + y0) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0)],
-                        w, &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)]);
+            std::copy_n(&pixels[static_cast<std::size_t>(y + y0) * w0 + static_cast<std::size_t>(x0)], w,
+                        &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)]);
         pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        std::copy_n(rows.begin() + y0, h, rows.begin());
+        rows.resize(static_cast<std::size_t>(h));
         x += x0;
         y += y0;
         width = w;
         height = h;
     }
-    opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= 0xFF000000u; });
+    opaque = true;
+    for (int y = 0; y < h; ++y) {
+        Row& r = rows[static_cast<std::size_t>(y)];
+        const std::uint32_t* p = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        if (r.begin < r.end) {
+            r.begin -= x0;
+            r.end -= x0;
+        } else {
+            r.begin = r.end = 0;
+        }
+        // The longest run of opaque pixels.
+        for (int i = r.begin; i < r.end;) {
+            if (p[i] < 0xFF000000u) {
+                ++i;
+                continue;
+            }
+            int j = i + 1;
+            while (j < r.end && p[j] >= 0xFF000000u) ++j;
+            if (j - i > r.opaqueEnd - r.opaqueBegin) {
+                r.opaqueBegin = i;
+                r.opaqueEnd = j;
+            }
+            i = j;
+        }
+        opaque = opaque && r.opaqueBegin == 0 && r.opaqueEnd == w;
+    }
 }
 
 void PictureOf(const Image& image, Picture& out) {
@@ -458,44 +467,96 @@ void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& 
     });
 }
 
-void Put(const Stamp& stamp, int ax, int ay, int alpha, Canvas& canvas) {
-    if (alpha <= 0 || stamp.pixels.empty()) return;
+PixelRect Footprint(const Stamp& stamp, int ax, int ay, const Canvas& canvas) {
     const int left = ax + stamp.x, top = ay + stamp.y;
-    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
-    const int x1 = std::min(left + stamp.width, canvas.width), y1 = std::min(top + stamp.height, canvas.height);
-    if (x0 >= x1 || y0 >= y1) return;
-    const auto k = static_cast<std::uint32_t>(std::min(alpha, 255));
-    const std::size_t n = static_cast<std::size_t>(x1 - x0);
-    for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* src = &stamp.pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(stamp.width) +
-                                                 static_cast<std::size_t>(x0 - left)];
-        std::uint32_t* dst = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride + x0;
-        if (stamp.opaque && k == 255) {
-            std::copy(src, src + n, dst);
+    return PixelRect{left, top, left + stamp.width, top + stamp.height}.Within({0, 0, canvas.width, canvas.height});
+}
+
+namespace {
+
+// Puts the stamp's rows within `clip` down; with `fill`, first clears what the stamp does not cover
+// opaquely (every pixel of `clip`, the rows beside the stamp included).
+void PutRows(const Stamp& stamp, int ax, int ay, int alpha, Canvas& canvas, const PixelRect& area,
+             const std::uint32_t* fill) {
+    const PixelRect clip = area.Within({0, 0, canvas.width, canvas.height});
+    if (clip.Empty()) return;
+    const auto k = static_cast<std::uint32_t>(std::clamp(alpha, 0, 255));
+    const int left = ax + stamp.x, top = ay + stamp.y;
+    const bool drawn = k > 0 && !stamp.pixels.empty();
+    const PixelRect on = drawn ? Footprint(stamp, ax, ay, canvas).Within(clip) : PixelRect{};
+    auto row = [&](int y) { return canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride; };
+    auto clear = [&](std::uint32_t* r, int from, int to) {
+        if (from < to) std::fill(r + from, r + to, *fill & 0x00FFFFFFu);
+    };
+    if (fill) {
+        // Rows of the clip above and below the stamp.
+        for (int y = clip.y0; y < clip.y1; ++y)
+            if (on.Empty() || y < on.y0 || y >= on.y1) clear(row(y), clip.x0, clip.x1);
+    }
+    if (on.Empty()) return;
+    const bool whole = stamp.rows.size() != static_cast<std::size_t>(stamp.height);
+    for (int y = on.y0; y < on.y1; ++y) {
+        const int j = y - top;
+        const std::uint32_t* line = &stamp.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(stamp.width)];
+        auto src = [&](int x) { return line + (x - left); };
+        std::uint32_t* dst = row(y);
+        // In frame columns: the row's pixels that are not clear, and the opaque run within them.
+        int b = left, e = left + stamp.width, ob = 0, oe = 0;
+        if (whole) {
+            if (stamp.opaque) {
+                ob = b;
+                oe = e;
+            }
+        } else {
+            const Stamp::Row& r = stamp.rows[static_cast<std::size_t>(j)];
+            b = left + r.begin;
+            e = left + r.end;
+            ob = left + r.opaqueBegin;
+            oe = left + r.opaqueEnd;
+        }
+        b = std::max(b, clip.x0);
+        e = std::min(e, clip.x1);
+        if (b >= e) {
+            if (fill) clear(dst, clip.x0, clip.x1);
             continue;
         }
-        // Premultiplied "over": the frame shows through by (1 - alpha); a clear pixel leaves the frame
-        // as it was, an opaque one replaces it. Two pixels at a time, one channel per 16-bit lane.
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            // Runs of clear pixels (most of a glow or a trail's box) are passed over four at a time.
-            if ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) == 0) continue;
-            Over2(src + i, dst + i, k);
-            Over2(src + i + 2, dst + i + 2, k);
+        // Only at full strength is an opaque pixel a copy.
+        if (k != 255) ob = oe = e;
+        ob = std::clamp(ob, b, e);
+        oe = std::clamp(oe, ob, e);
+        if (ob == oe) ob = oe = e;
+        if (fill) {
+            clear(dst, clip.x0, ob);
+            clear(dst, oe, clip.x1);
         }
-        for (; i + 2 <= n; i += 2) Over2(src + i, dst + i, k);
-        if (i < n) {
-            std::uint32_t s2[2] = {src[i], 0}, d2[2] = {dst[i], 0};
-            Over2(s2, d2, k);
-            dst[i] = d2[0];
-        }
+        BlendRow(src(b), dst + b, static_cast<std::size_t>(ob - b), k);
+        std::copy(src(ob), src(oe), dst + ob);
+        BlendRow(src(oe), dst + oe, static_cast<std::size_t>(e - oe), k);
     }
 }
 
-void Fill(Canvas& canvas, std::uint32_t rgb) {
-    for (int y = 0; y < canvas.height; ++y) {
+}  // namespace
+
+void Put(const Stamp& stamp, int ax, int ay, int alpha, Canvas& canvas) {
+    Put(stamp, ax, ay, alpha, canvas, {0, 0, canvas.width, canvas.height});
+}
+
+void Put(const Stamp& stamp, int ax, int ay, int alpha, Canvas& canvas, const PixelRect& clip) {
+    if (alpha <= 0 || stamp.pixels.empty()) return;
+    PutRows(stamp, ax, ay, alpha, canvas, clip, nullptr);
+}
+
+void PutOnFill(const Stamp& stamp, int ax, int ay, int alpha, std::uint32_t rgb, Canvas& canvas, const PixelRect& clip) {
+    PutRows(stamp, ax, ay, alpha, canvas, clip, &rgb);
+}
+
+void Fill(Canvas& canvas, std::uint32_t rgb) { Fill(canvas, rgb, {0, 0, canvas.width, canvas.height}); }
+
+void Fill(Canvas& canvas, std::uint32_t rgb, const PixelRect& area) {
+    const PixelRect clip = area.Within({0, 0, canvas.width, canvas.height});
+    for (int y = clip.y0; y < clip.y1; ++y) {
         std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
-        std::fill(row, row + canvas.width, rgb & 0x00FFFFFFu);
+        std::fill(row + clip.x0, row + clip.x1, rgb & 0x00FFFFFFu);
     }
 }
 

@@ -57,6 +57,7 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
         s.height = bounds.height;
         const std::size_t need = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
         s.pixels.reserve((need + 4095) / 4096 * 4096);
+        s.rows.reserve((static_cast<std::size_t>(s.height) + 63) / 64 * 64);
     }
     it->second.lastUsed = frame_;
     return {&it->second, isNew};
@@ -64,6 +65,7 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
 
 void StampCache::Keep(Stamp& made) {
     made.Seal();
+    made.serial = ++serial_;
     bytes_ += made.Bytes();
     ++made_;
 }

@@ -78,6 +78,7 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::size_t made_ = 0;  // this frame's
+    std::uint64_t serial_ = 0;  // the last stamp's
     std::vector<std::pair<std::uint64_t, const StampKey*>> byAge_;  // reused when dropping
 };
 
