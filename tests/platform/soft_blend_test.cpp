@@ -76,7 +76,7 @@ TEST_P(BlendPathsTest, EveryPathGivesTheFormulasPixels) {
             std::vector<std::uint32_t> expected = frame;
             for (std::size_t i = offset; i < offset + n; ++i)
                 if (c.k > 0) expected[i] = Expected(src[i], frame[i], c.k);
-            for (BlendPath path : {BlendPath::Scalar, BlendPath::Sse2, BlendPath::Avx2}) {
+            for (Simd path : {Simd::Scalar, Simd::Sse2, Simd::Avx2}) {
                 if (!Supports(path)) continue;
                 std::vector<std::uint32_t> out = frame;
                 BlendRow(src.data() + offset, out.data() + offset, n, c.k, path);
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlendPathsTest, TheFastestPathIsOneThatRuns) {
-    EXPECT_TRUE(Supports(FastestBlendPath()));
-    EXPECT_TRUE(Supports(BlendPath::Scalar));
+    EXPECT_TRUE(Supports(FastestSimd()));
+    EXPECT_TRUE(Supports(Simd::Scalar));
 #if defined(__x86_64__)
     // Every x86-64 machine has SSE2; a machine with AVX2 gets it.
-    EXPECT_TRUE(Supports(BlendPath::Sse2));
-    EXPECT_EQ(FastestBlendPath() == BlendPath::Avx2, static_cast<bool>(__builtin_cpu_supports("avx2")));
+    EXPECT_TRUE(Supports(Simd::Sse2));
+    EXPECT_EQ(FastestSimd() == Simd::Avx2, static_cast<bool>(__builtin_cpu_supports("avx2")));
 #endif
 }
 

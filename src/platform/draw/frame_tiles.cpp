@@ -38,6 +38,22 @@ void FrameTiles::Add(const PixelRect& area, std::uint64_t id) {
     }
 }
 
+void FrameTiles::Add(const Stamp& stamp, int left, int top, const PixelRect& area, std::uint64_t id) {
+    if (stamp.rows.size() != static_cast<std::size_t>(stamp.height)) return Add(area, id);
+    for (int y0 = area.y0; y0 < area.y1;) {
+        const int y1 = std::min((y0 / TILE + 1) * TILE, area.y1);
+        int b = stamp.width, e = 0;
+        for (int y = y0; y < y1; ++y) {
+            const Stamp::Row& r = stamp.rows[static_cast<std::size_t>(y - top)];
+            if (r.begin >= r.end) continue;
+            b = std::min(b, r.begin);
+            e = std::max(e, r.end);
+        }
+        if (b < e) Add(PixelRect{left + b, y0, left + e, y1}.Within(area), id);
+        y0 = y1;
+    }
+}
+
 void FrameTiles::Finish(bool kept, std::vector<PixelRect>& changed) {
     changed.clear();
     const bool compare = kept && width_ == lastWidth_ && height_ == lastHeight_ && last_.size() == hashes_.size();

@@ -20,6 +20,9 @@ public:
     void Begin(int width, int height, std::uint64_t seed);
     // Something identified by `id` is drawn over `area` (already cut to the frame).
     void Add(const PixelRect& area, std::uint64_t id);
+    // A stamp identified by `id` with its top-left pixel at (left, top) is drawn within `area` (its
+    // footprint): only the tiles its rows' pixels that are not clear reach.
+    void Add(const Stamp& stamp, int left, int top, const PixelRect& area, std::uint64_t id);
     // Ends the frame: the tiles that differ from the last frame's as rectangles (adjoining tiles of a
     // row in one, and rows of the same span in one), or the whole frame when `kept` is false (the canvas
     // does not hold the last frame) or the frame's size changed.

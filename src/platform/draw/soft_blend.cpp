@@ -1,6 +1,6 @@
 #include "platform/draw/soft_blend.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #include <immintrin.h>
 #define CR_BLEND_X86 1
 #endif
@@ -126,54 +126,17 @@ CR_AVX2 void BlendAvx2(const std::uint32_t* src, std::uint32_t* dst, std::size_t
 
 #endif  // CR_BLEND_X86
 
-BlendPath Detect() {
-#ifdef CR_BLEND_X86
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return BlendPath::Avx2;
-    if (__builtin_cpu_supports("sse2")) return BlendPath::Sse2;
-#endif
-    return BlendPath::Scalar;
-}
-
 }  // namespace
 
-bool Supports(BlendPath path) {
-    switch (path) {
-        case BlendPath::Scalar: return true;
-        case BlendPath::Sse2: return FastestBlendPath() != BlendPath::Scalar;
-        case BlendPath::Avx2: return FastestBlendPath() == BlendPath::Avx2;
-    }
-    return false;
-}
-
-BlendPath FastestBlendPath() {
-    static const BlendPath fastest = Detect();
-    return fastest;
-}
-
-const char* Name(BlendPath path) {
-    switch (path) {
-        case BlendPath::Scalar: return "scalar";
-        case BlendPath::Sse2: return "SSE2";
-        case BlendPath::Avx2: return "AVX2";
-    }
-    return "?";
-}
-
-void BlendRow(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, std::uint32_t k, BlendPath path) {
+void BlendRow(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, std::uint32_t k, Simd simd) {
     if (k == 0 || n == 0) return;
-    switch (path) {
+    switch (simd) {
 #ifdef CR_BLEND_X86
-        case BlendPath::Avx2: return BlendAvx2(src, dst, n, k);
-        case BlendPath::Sse2: return BlendSse2(src, dst, n, k);
+        case Simd::Avx2: return BlendAvx2(src, dst, n, k);
+        case Simd::Sse2: return BlendSse2(src, dst, n, k);
 #endif
         default: return BlendScalar(src, dst, n, k);
     }
-}
-
-void BlendRow(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, std::uint32_t k) {
-    static const BlendPath fastest = FastestBlendPath();
-    BlendRow(src, dst, n, k, fastest);
 }
 
 }  // namespace cr::soft

@@ -101,7 +101,8 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     }
     // Where this frame differs from the one the canvas holds, and only there, the stamps go down.
     tiles_.Begin(canvas.width, canvas.height, background_);
-    for (const Placed& p : placed_) tiles_.Add(p.footprint, PutId(p.stamp->serial, p.ax, p.ay, p.alpha));
+    for (const Placed& p : placed_)
+        tiles_.Add(*p.stamp, p.ax + p.stamp->x, p.ay + p.stamp->y, p.footprint, PutId(p.stamp->serial, p.ax, p.ay, p.alpha));
     tiles_.Finish(kept, changed_);
     for (const PixelRect& area : changed_) {
         DrawArea(area);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/draw/simd.h"
 #include "platform/draw/item_transform.h"
 #include "platform/math.h"
 
@@ -52,8 +53,9 @@ struct Stamp {
     bool opaque = false;    // every pixel has full alpha: putting it down is a copy
     std::uint64_t serial = 0;  // set by the stamp cache: different for every stamp it makes
 
-    // Cuts away the clear border, and sets the rows and `opaque` from what is left.
-    void Seal();
+    // Cuts away the clear border, and sets the rows and `opaque` from what is left (the same with
+    // every `simd`).
+    void Seal(Simd simd = FastestSimd());
     std::size_t Bytes() const { return pixels.capacity() * sizeof(std::uint32_t) + rows.capacity() * sizeof(Row); }
 };
 
@@ -85,7 +87,9 @@ void StampBounds(const Placement& at, Stamp& out);
 // sampled bilinearly at every pixel centre of the stamp. Nothing beside the region bleeds in, and the
 // rectangle's outline fades over one screen pixel however much it is magnified. Each pixel is
 // multiplied by `tint` (r, g, b; alpha is applied when stamped).
-void SamplePicture(const Picture& picture, const Rect& region, const Placement& at, Color tint, Stamp& out);
+// With AVX2 eight rows are sampled at once, with the same pixels as one by one.
+void SamplePicture(const Picture& picture, const Rect& region, const Placement& at, Color tint, Stamp& out,
+                   Simd simd = FastestSimd());
 
 // The coverage of shapes at a point in local units; `pixel` is the size of a screen pixel in local
 // units, over which every edge fades.
@@ -107,7 +111,8 @@ struct Panel {
 float PanelCoverage(const Panel& panel, Vec2 local, float pixel);
 
 // A stamp of one colour (r, g, b; alpha applied when stamped) over a coverage.
-void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out);
+// With AVX2 a ring's eight rows are covered at once, with the same pixels as one by one.
+void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, Simd simd = FastestSimd());
 void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out);
 // A picture over a panel: the panel's coverage cuts the sampled picture (fills of pictures).
 void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
