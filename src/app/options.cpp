@@ -88,7 +88,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--replay") { if (!value(o.replayFile)) return r; }
         else if (a == "--scene") { if (!value(o.scene)) return r; }
         else if (a == "--view") { if (!value(o.view)) return r; }
-        else if (a == "--renderer") { if (!value(o.renderer)) return r; }
+        else if (a == "--renderer") {
+            if (!value(o.renderer)) return r;
+            if (o.renderer != "software" && o.renderer != "gpu")
+                return r.error = "--renderer takes software or gpu, not '" + o.renderer + "'", r;
+        }
         else if (a == "--font") { if (!value(o.font)) return r; }
         else {
             r.error = "unknown option '" + args[i] + "' (see --help)";
@@ -127,7 +131,8 @@ Usage: chromaring [options]
   --replay FILE           replay a recorded run (headless)
   --view NAME             open a view first: menu, play, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
-  --renderer software     draw without the GPU (our own CPU painter)
+  --renderer NAME         software: our own CPU painter; gpu: OpenGL, even where the CPU draws it
+                          (default: the GPU, or the CPU painter where there is none)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
   --help, --version       this text; the version

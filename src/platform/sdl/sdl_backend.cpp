@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace cr::sdl {
 namespace {
@@ -77,9 +78,17 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
         Shutdown();
         return false;
     }
-    const bool software = settings.renderer == "software";
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!software) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    // The GPU draws unless asked not to, or unless OpenGL here is the CPU anyway (then our CPU painter
+    // is far faster); `gpu` takes the accelerated renderer whatever it is.
+    const bool gpu = settings.renderer == "gpu";
+    if (settings.renderer != "software" && (gpu || !DisplayHasNoGpu(window_.get()))) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+        if (const std::string gl = gpu ? std::string() : GlRendererOf(renderer_.get()); IsSoftwareGl(gl)) {
+            log::Line("OpenGL here is drawn by the CPU (" + gl + "): drawing with the CPU painter; --renderer gpu uses OpenGL anyway");
+            renderer_.reset();
+        }
+    }
     // No GPU (or software asked for): SDL's own rasteriser draws the same, only slower. It draws into
     // the window's surface, which SDL would otherwise emulate with an OpenGL texture where it can (on
     // Mesa's software GL that costs 4 ms a frame under Xvfb); the window system's own framebuffer

@@ -1,0 +1,142 @@
+// Which renderer draws: the command line names software or gpu, software OpenGL is told by its renderer
+// string, and on a display without a GPU (a virtual X server) the game draws with its CPU painter
+// unless `gpu` is asked for.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/options.h"
+#include "platform/sdl/renderer_choice.h"
+#include "sdl/sdl_fixture.h"
+
+namespace cr::sdl::test {
+namespace {
+
+TEST(RendererOptionTest, TakesSoftwareOrGpu) {
+    for (const char* name : {"software", "gpu"}) {
+        const app::ParseResult r = app::ParseOptions({"--renderer", name});
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.options.renderer, name);
+        EXPECT_EQ(app::ParseOptions({std::string("--renderer=") + name}).options.renderer, name);
+    }
+    const app::ParseResult bad = app::ParseOptions({"--renderer", "vulkan"});
+    EXPECT_NE(bad.error.find("software or gpu"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("vulkan"), std::string::npos) << bad.error;
+}
+
+struct GlCase {
+    const char* name;
+    const char* renderer;
+    bool software;
+};
+
+class SoftwareGlTest : public ::testing::TestWithParam<GlCase> {};
+
+TEST_P(SoftwareGlTest, IsToldByTheRendererString) {
+    EXPECT_EQ(IsSoftwareGl(GetParam().renderer), GetParam().software) << GetParam().renderer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, SoftwareGlTest,
+    ::testing::Values(GlCase{"Llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)", true}, GlCase{"Softpipe", "softpipe", true},
+                      GlCase{"OldSwrast", "Software Rasterizer", true}, GlCase{"SwrastByName", "Mesa swrast", true},
+                      // A GPU driver built with LLVM says so too; only llvmpipe is the CPU.
+                      GlCase{"RadeonWithLlvm", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+                      GlCase{"Intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                      GlCase{"Nvidia", "NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                      GlCase{"VirtualGpu", "virgl (Red Hat)", false}, GlCase{"Unknown", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A virtual X server (Xvfb) of our own for the tests of this fixture: it has no direct rendering, so
+// its OpenGL is Mesa's software one.
+class VirtualDisplayTest : public OffScreenTest {
+protected:
+    void SetUp() override {
+        OffScreenTest::SetUp();
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb here";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_ = fork();
+        ASSERT_GE(server_, 0);
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        pollfd p{fds[0], POLLIN, 0};
+        char number[16] = {};
+        const bool ready = poll(&p, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0;
+        close(fds[0]);
+        if (!ready) GTEST_SKIP() << "Xvfb did not start";
+        display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        saved_ = std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
+        setenv("DISPLAY", display_.c_str(), 1);
+        started_ = true;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void TearDown() override {
+        backend.reset();
+        if (started_) {
+            if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
+            else unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", "dummy", 1);  // as OffScreenTest has it
+        }
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+    BackendSettings Settings(const char* renderer) {
+        BackendSettings s = OffScreenSettings();
+        s.renderer = renderer;
+        s.cpuPainter = true;
+        return s;
+    }
+
+private:
+    pid_t server_ = -1;
+    bool started_ = false;
+    std::string display_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(VirtualDisplayTest, WithoutAGpuTheCpuPainterDrawsAndGpuAsksForOpenGl) {
+    Open(Settings(""));
+    EXPECT_TRUE(DisplayHasNoGpu(backend->Window()));
+    EXPECT_EQ(backend->RendererName(), "software");
+    EXPECT_NE(backend->CpuPainter(), nullptr);
+    // It draws into the window: the frame reads back.
+    DrawList list = EmptyList();
+    list.background = {0, 0, 1, 1};
+    const FramePixels frame = DrawAndRead(list);
+    ASSERT_GT(frame.width, 0);
+    EXPECT_EQ(frame.At(3, 3)[2], 255);
+    backend.reset();
+
+    std::string error;
+    backend = std::make_unique<SdlBackend>();
+    if (!backend->Init(Settings("gpu"), error) || backend->RendererName().rfind("opengl", 0) != 0)
+        GTEST_SKIP() << "no OpenGL renderer on this display: " << error << backend->RendererName();
+    EXPECT_EQ(backend->CpuPainter(), nullptr);
+    // The OpenGL of a display without a GPU is the CPU's, and its renderer string says so.
+    EXPECT_TRUE(IsSoftwareGl(GlRendererOf(SDL_GetRenderer(backend->Window())))) << GlRendererOf(SDL_GetRenderer(backend->Window()));
+}
+
+}  // namespace
+}  // namespace cr::sdl::test
