@@ -1,6 +1,5 @@
 #include "app/app.h"
 
-#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
+#include "app/stop_signals.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/native/prefs_file.h"
@@ -27,39 +27,6 @@ namespace {
 
 constexpr std::uint64_t DEFAULT_HEADLESS_FRAMES = 600;
 
-// SIGTERM and SIGINT ask the run to stop: the frame under way ends (so a save it started is finished),
-// the summary is written and the program exits 0. A second signal ends the program at once.
-volatile std::sig_atomic_t g_stopAsked = 0;
-
-extern "C" void OnStopSignal(int sig) {
-    if (g_stopAsked) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-        return;
-    }
-    g_stopAsked = 1;
-}
-
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopAsked = 0;
-        term_ = std::signal(SIGTERM, OnStopSignal);
-        int_ = std::signal(SIGINT, OnStopSignal);
-    }
-    ~StopSignals() {
-        std::signal(SIGTERM, term_);
-        std::signal(SIGINT, int_);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    static bool Asked() { return g_stopAsked != 0; }
-
-private:
-    void (*term_)(int);
-    void (*int_)(int);
-};
 
 std::filesystem::path DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "chromaring";
