@@ -52,8 +52,8 @@ void LongestOpaqueRun(const std::uint32_t* p, Stamp::Row& r, Simd simd) {
 }  // namespace
 
 void Stamp::Seal(Simd simd) {
-    // The clear border (every stamp has a pixel of margin for soft edges) is cut away, so putting
-    // the stamp down skips it, and a picture opaque to its edges is copied.
+    // A wide clear border (every stamp has a pixel of margin for soft edges, a turned picture the
+    // corners of its box) is cut away, so the stamp takes less memory; rows skip what is left of it.
     const auto w0 = static_cast<std::size_t>(width);
     rows.resize(static_cast<std::size_t>(std::max(height, 0)));
     int x0 = width, x1 = 0, y0 = height, y1 = -1;
@@ -74,7 +74,15 @@ void Stamp::Seal(Simd simd) {
         opaque = false;
         return;
     }
-    const int w = x1 - x0, h = y1 - y0 + 1;
+    int w = x1 - x0, h = y1 - y0 + 1;
+    // A thin clear border stays: its rows and columns cost nothing to put down (the rows skip them),
+    // and moving every pixel to cut it would cost as much as putting the stamp down once.
+    const std::size_t kept = static_cast<std::size_t>(w) * static_cast<std::size_t>(h), all = w0 * static_cast<std::size_t>(height);
+    if (kept * 4 > all * 3) {
+        x0 = y0 = 0;
+        w = width;
+        h = height;
+    }
     if (w != width || h != height) {
         for (int y = 0; y < h; ++y)
             std::copy_n(&pixels[static_cast<std::size_t>(y + y0) * w0 + static_cast<std::size_t>(x0)], w,

@@ -82,18 +82,23 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
     // The GPU draws unless asked not to, or unless OpenGL here is the CPU anyway (then our CPU painter
     // is far faster); `gpu` takes the accelerated renderer whatever it is.
     const bool gpu = settings.renderer == "gpu";
-    if (settings.renderer != "software" && (gpu || !DisplayHasNoGpu(window_.get()))) {
+    bool accelerated = settings.renderer != "software";
+    if (accelerated && !gpu && DisplayHasNoGpu(window_.get())) {
+        log::Line("no GPU for this display: drawing with the CPU painter; --renderer gpu uses OpenGL anyway");
+        accelerated = false;
+    }
+    if (accelerated) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
         if (const std::string gl = gpu ? std::string() : GlRendererOf(renderer_.get()); IsSoftwareGl(gl)) {
             log::Line("OpenGL here is drawn by the CPU (" + gl + "): drawing with the CPU painter; --renderer gpu uses OpenGL anyway");
             renderer_.reset();
         }
     }
-    // No GPU (or software asked for): SDL's own rasteriser draws the same, only slower. It draws into
-    // the window's surface, which SDL would otherwise emulate with an OpenGL texture where it can (on
-    // Mesa's software GL that costs 4 ms a frame under Xvfb); the window system's own framebuffer
-    // (X11 shared memory) shows it for a tenth of that. An SDL_FRAMEBUFFER_ACCELERATION set in the
-    // environment still wins.
+    // No GPU (or software asked for): SDL's software renderer, over the window's surface, which our CPU
+    // painter draws into (or SDL's own rasteriser, kept to compare). SDL would otherwise emulate that
+    // surface with an OpenGL texture where it can (on Mesa's software GL that costs 4 ms a frame under
+    // Xvfb); the window system's own framebuffer (X11 shared memory) shows it for a tenth of that. An
+    // SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
     if (!renderer_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsync));

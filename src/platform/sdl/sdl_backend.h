@@ -5,8 +5,10 @@
 //
 // Implemented features:
 //  [X] Window: resizable, the game's portrait screen letterboxed inside it.
-//  [X] GPU painter: triangles through SDL_Renderer where a GPU renderer opens.
-//  [X] CPU painter: our own (soft::SoftPainter) wherever the renderer is SDL's software one.
+//  [X] GPU painter: triangles through SDL_Renderer where a GPU renderer opens (renderer_choice.h).
+//  [X] CPU painter: our own (soft::SoftPainter) wherever the renderer is SDL's software one, also by
+//      default where OpenGL would be drawn by the CPU; it paints straight into the window's surface
+//      and shows only what changed.
 //  [X] Screenshot: the frame last drawn, read back before it is presented.
 //  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock stands still.
 //  [X] Back key: Escape, and Android's back button.
