@@ -105,7 +105,7 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
         tiles_.Add(*p.stamp, p.ax + p.stamp->x, p.ay + p.stamp->y, p.footprint, PutId(p.stamp->serial, p.ax, p.ay, p.alpha));
     tiles_.Finish(kept, changed_);
     for (const PixelRect& area : changed_) {
-        PutAll(placed_, background_, *canvas_, area, compose_);
+        DrawArea(area);
         stats_.changedPixels += static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(area.y1 - area.y0);
     }
     Drop();
@@ -117,6 +117,22 @@ void SoftPainter::PutDown(const Stamp& stamp, int ax, int ay, int alpha) {
     if (alpha <= 0 || stamp.pixels.empty()) return;
     const PixelRect footprint = Footprint(stamp, ax, ay, *canvas_);
     if (!footprint.Empty()) placed_.push_back({&stamp, ax, ay, std::min(alpha, 255), footprint});
+}
+
+void SoftPainter::DrawArea(const PixelRect& area) {
+    // The area is cleared to the background just before the first stamp that reaches it, except where
+    // that stamp covers it opaquely (the play view's background picture covers it all).
+    bool cleared = false;
+    for (const Placed& p : placed_) {
+        if (p.footprint.Within(area).Empty()) continue;
+        if (cleared) {
+            Put(*p.stamp, p.ax, p.ay, p.alpha, *canvas_, area);
+        } else {
+            PutOnFill(*p.stamp, p.ax, p.ay, p.alpha, background_, *canvas_, area);
+            cleared = true;
+        }
+    }
+    if (!cleared) Fill(*canvas_, background_, area);
 }
 
 bool SoftPainter::OnCanvas(const Stamp& b, int ax, int ay) const {

@@ -21,7 +21,6 @@
 #include "platform/draw/frame_tiles.h"
 #include "platform/draw/item_transform.h"
 #include "platform/draw/paint_stats.h"
-#include "platform/draw/soft_compose.h"
 #include "platform/draw/soft_raster.h"
 #include "platform/draw/stamp_cache.h"
 #include "platform/ui.h"
@@ -84,6 +83,8 @@ private:
     bool OnCanvas(const Stamp& bounds, int ax, int ay) const;
     // Notes a stamp to put down at (ax, ay), in drawing order.
     void PutDown(const Stamp& stamp, int ax, int ay, int alpha);
+    // Puts this frame's stamps down within `area`, over the background.
+    void DrawArea(const PixelRect& area);
     // The end of a frame: what went stale or is over budget goes.
     void Drop();
 
@@ -91,9 +92,13 @@ private:
     Canvas* canvas_ = nullptr;
     std::uint32_t background_ = 0;  // this frame's
     ViewMapping view_;
-    // This frame's stamps in their places, reused; the stamps stay in the cache until the frame ends.
-    std::vector<Placed> placed_;
-    ComposeScratch compose_;
+    // A stamp of this frame in its place; the stamps stay in the cache until the frame ends.
+    struct Placed {
+        const Stamp* stamp;
+        int ax, ay, alpha;
+        PixelRect footprint;
+    };
+    std::vector<Placed> placed_;  // this frame's, reused
     FrameTiles tiles_;
     std::vector<PixelRect> changed_;
     // The canvas the last frame was painted on, to tell that a kept one is really the same.
