@@ -70,6 +70,8 @@ private:
     void Keep(Stamp& made);
     // Drops a stamp, keeping its node and pixel storage for the next one made.
     void Release(StampMap::iterator it);
+    // Drops the least recently used stamp that this frame has not used, if there is one.
+    void ReleaseOldest();
 
     std::size_t budget_;
     StampMap stamps_;
