@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"Squeezed", 200, 2.6f, 0.5f, 40, {0, 0, 37, 23}, {0.5f, 1, 1, 1}},
                       SampleCase{"Mirrored", 60, -1, 1, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
                       SampleCase{"ARegion", 33, 1, 1, 70, {5, 3, 20, 11}, {1, 1, 0.2f, 1}},
-                      SampleCase{"AHalfPixelRegion", 12, 1, 1, 70, {4.5f, 2.5f, 13, 9}, {1, 1, 1, 1}}),
+                      SampleCase{"AHalfPixelRegion", 12, 1, 1, 70, {4.5f, 2.5f, 13, 9}, {1, 1, 1, 1}},
+                      SampleCase{"AOnePixelWideRegion", 21, 1, 1, 70, {5, 3, 1, 11}, {1, 1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RingSimdCase {

@@ -60,6 +60,16 @@ void SampleRow(const SampleSetup& k, const RowStart& s, std::uint32_t* row) {
 
 #ifdef CR_SIMD_X86
 
+// The texels at `index` and the ones after them, for eight lanes: two reads of four pairs each.
+CR_AVX2 inline void TexelPairs(const int* texels, __m256i index, __m256i& first, __m256i& second) {
+    const auto* pairs = reinterpret_cast<const long long*>(texels);
+    const __m256 lo = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
+    const __m256 hi = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
+    // Lanes 0, 1, 4, 5 and 2, 3, 6, 7 from the shuffle; the permute puts them in order.
+    first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0));
+    second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 // Eight rows at once, one lane a row, column by column: every lane steps its local point exactly as
 // SampleRow does (one addition a pixel, from the row's first pixel), so the coverage, the samples
 // and the pixels are SampleRow's bit for bit. Rows [j0, j0 + n), n <= 8.
@@ -95,6 +105,8 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     const __m256 f255 = _mm256_set1_ps(255.0f);
     const Sampler& sm = k.sampler;
     const __m256i left = _mm256_set1_epi32(sm.Left()), right = _mm256_set1_epi32(sm.Right());
+    const __m256i rightLess1 = _mm256_set1_epi32(sm.Right() - 1);
+    const bool pairs = sm.Right() > sm.Left();
     const __m256i top = _mm256_set1_epi32(sm.Top()), bottom = _mm256_set1_epi32(sm.Bottom());
     const __m256i width = _mm256_set1_epi32(sm.Source().width);
     const int* texels = reinterpret_cast<const int*>(sm.Source().pixels.data());
@@ -121,13 +133,26 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
         // Sampler::At.
         const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(U, 8), byte), wy = _mm256_and_si256(_mm256_srai_epi32(V, 8), byte);
         const __m256i x = _mm256_srai_epi32(U, 16), y = _mm256_srai_epi32(V, 16);
-        const __m256i xa = ClampI(x, left, right), xb = ClampI(_mm256_add_epi32(x, oneI), left, right);
         const __m256i ya = _mm256_mullo_epi32(ClampI(y, top, bottom), width);
         const __m256i yb = _mm256_mullo_epi32(ClampI(_mm256_add_epi32(y, oneI), top, bottom), width);
-        const __m256i topRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xa), 4),
-                                         _mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xb), 4), wx, w256);
-        const __m256i bottomRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xa), 4),
-                                            _mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xb), 4), wx, w256);
+        __m256i topRow, bottomRow;
+        if (pairs) {
+            // Texels x and x + 1 side by side, read as one pair: clamped to the region, the pair starts
+            // at most one before its right edge, and the lanes beyond an edge take that edge's texel.
+            const __m256i xc = ClampI(x, left, rightLess1);
+            const __m256i beyondRight = _mm256_cmpgt_epi32(x, rightLess1), beforeLeft = _mm256_cmpgt_epi32(left, x);
+            __m256i a, b;
+            TexelPairs(texels, _mm256_add_epi32(ya, xc), a, b);
+            topRow = Lerp256x8(_mm256_blendv_epi8(a, b, beyondRight), _mm256_blendv_epi8(b, a, beforeLeft), wx, w256);
+            TexelPairs(texels, _mm256_add_epi32(yb, xc), a, b);
+            bottomRow = Lerp256x8(_mm256_blendv_epi8(a, b, beyondRight), _mm256_blendv_epi8(b, a, beforeLeft), wx, w256);
+        } else {
+            const __m256i xa = ClampI(x, left, right), xb = ClampI(_mm256_add_epi32(x, oneI), left, right);
+            topRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xa), 4),
+                               _mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xb), 4), wx, w256);
+            bottomRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xa), 4),
+                                  _mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xb), 4), wx, w256);
+        }
         __m256i p = Lerp256x8(topRow, bottomRow, wy, w256);
         if (!k.white) p = MulChannels(p, tint, tintG);
         // Soft edges: ScaleByte by the coverage as a byte, rounded as SampleRow rounds it.
