@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "scene/view_table.h"
+#include "ui/pause_menu.h"
 
 namespace cr::app {
 namespace {
@@ -44,9 +45,14 @@ bool Session::Start(std::string& error) {
     if (!run_) return false;
     // The probe's start-level jump happens here, before any first frame sees the level.
     probe_ = std::make_unique<BalanceProbe>(scene_, opt.startLevel, opt.stopAfterGames);
-    if (opt.autoplay)
-        autoplayer_ = std::make_unique<AutoPlayer>(
-            scene_, opt.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{});
+    if (opt.autoplay) {
+        AutoPlaySettings play = opt.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{};
+        if (!opt.autoplayMode.empty() && opt.autoplayMode != "human" &&
+            !AutoPlaySettings::ForProfile(opt.autoplayMode, resources_.LoadText("players").value_or(""),
+                                          settings_.seed, play, error))
+            return false;
+        autoplayer_ = std::make_unique<AutoPlayer>(scene_, std::move(play));
+    }
     return true;
 }
 
@@ -76,6 +82,8 @@ nlohmann::json Session::Summary() const {
     summary["frames"] = frames_;
     if (run_) run_->FillSummary(summary);
     if (probe_) probe_->FillSummary(summary);
+    summary["view"] = ShownView();
+    summary["paused"] = PauseMenu::pm != nullptr && PauseMenu::pm->IsPaused();
     summary["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
     return summary;
 }

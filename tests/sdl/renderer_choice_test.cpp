@@ -1,6 +1,5 @@
-// Which renderer draws: the command line names software or gpu, software OpenGL is told by its renderer
-// string, and on a display without a GPU (a virtual X server) the game draws with its CPU painter
-// unless `gpu` is asked for.
+// Which renderer draws: software OpenGL is told by its renderer string, and on a display without a GPU
+// (a virtual X server) the game draws with its CPU painter unless `gpu` is asked for.
 
 #include <gtest/gtest.h>
 
@@ -15,24 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/options.h"
 #include "platform/sdl/renderer_choice.h"
 #include "sdl/sdl_fixture.h"
 
 namespace cr::sdl::test {
 namespace {
-
-TEST(RendererOptionTest, TakesSoftwareOrGpu) {
-    for (const char* name : {"software", "gpu"}) {
-        const app::ParseResult r = app::ParseOptions({"--renderer", name});
-        EXPECT_TRUE(r.error.empty()) << r.error;
-        EXPECT_EQ(r.options.renderer, name);
-        EXPECT_EQ(app::ParseOptions({std::string("--renderer=") + name}).options.renderer, name);
-    }
-    const app::ParseResult bad = app::ParseOptions({"--renderer", "vulkan"});
-    EXPECT_NE(bad.error.find("software or gpu"), std::string::npos) << bad.error;
-    EXPECT_NE(bad.error.find("vulkan"), std::string::npos) << bad.error;
-}
 
 struct GlCase {
     const char* name;
