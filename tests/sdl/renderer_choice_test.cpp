@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -60,17 +59,20 @@ protected:
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDERR_FILENO);
             execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
+                  "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
-        // The server writes its display number once it takes connections.
-        pollfd p{fds[0], POLLIN, 0};
-        char number[16] = {};
-        const bool ready = poll(&p, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0;
-        close(fds[0]);
-        if (!ready) GTEST_SKIP() << "Xvfb did not start";
-        display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        // The server writes its display number, then a newline, once it takes connections; it dies if
+        // the pipe is closed before it is done, so the pipe stays open while the server runs.
+        numberFd_ = fds[0];
+        std::string number;
+        for (char c = 0; c != '\n';) {
+            pollfd p{numberFd_, POLLIN, 0};
+            if (poll(&p, 1, 20000) != 1 || read(numberFd_, &c, 1) != 1) GTEST_SKIP() << "Xvfb did not start";
+            if (c != '\n') number += c;
+        }
+        display_ = ":" + number;
         saved_ = std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
         setenv("DISPLAY", display_.c_str(), 1);
         started_ = true;
@@ -87,6 +89,7 @@ protected:
             kill(server_, SIGTERM);
             waitpid(server_, nullptr, 0);
         }
+        if (numberFd_ >= 0) close(numberFd_);
     }
     BackendSettings Settings(const char* renderer) {
         BackendSettings s = OffScreenSettings();
@@ -97,6 +100,7 @@ protected:
 
 private:
     pid_t server_ = -1;
+    int numberFd_ = -1;  // where the server wrote its display number
     bool started_ = false;
     std::string display_;
     std::optional<std::string> saved_;
