@@ -162,7 +162,8 @@ Usage: chromaring [options]
   --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
   --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
-  --renderer software|gpu draw without the GPU (our own CPU painter), or with it (the default)
+  --renderer software|gpu our own CPU painter, or OpenGL even where the CPU draws it
+                          (default: the GPU, or the CPU painter where there is none)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
   --help, --version       this text; the version
