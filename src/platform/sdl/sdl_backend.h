@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL window letterboxed around the game's logical screen, drawn with
-// SDL_Renderer, text by SDL_ttf, sound by SDL_mixer. While the window is minimised or without focus the
-// frame loop stands still, as a phone does with an app in the background.
+// SDL_Renderer, text by SDL_ttf, sound by our own mixer on SDL's audio device. While the window is
+// minimised or without focus the frame loop and the sound stand still, as a phone does with an app in
+// the background.
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +16,7 @@
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/input_translator.h"
-#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_url_opener.h"
@@ -55,7 +56,7 @@ public:
     const soft::SoftPainter* CpuPainter() const { return soft_ ? &*soft_ : nullptr; }
     const TextCache& Texts() const { return *texts_; }
     const ImageTextures& Textures() const { return *textures_; }
-    const MixerAudio& Mixer() const { return audio_; }
+    SdlAudio& Sound() { return audio_; }
 
 private:
     void Handle(const SDL_Event& event);
@@ -82,7 +83,7 @@ private:
     TexturePtr canvas_;  // what the CPU painter draws into
     int canvasWidth_ = 0, canvasHeight_ = 0;
     PaintStats lastPaint_;
-    MixerAudio audio_;
+    SdlAudio audio_;
     SdlUrlOpener urls_;
     InputTranslator translator_;
     InputState state_;

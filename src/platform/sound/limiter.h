@@ -1,0 +1,65 @@
+#pragma once
+// The last stage of the mix: a look-ahead peak limiter. Its output never rises above the ceiling,
+// between samples included (the true peak, estimated at four times the rate), and while the sound
+// stays below the ceiling it does nothing at all: the gain is exactly 1 and every sample passes as it
+// came, only later by Latency() samples.
+//
+// How it stays below: each sample gets the gain it needs (ceiling over its peak); the gain applied is
+// the lowest need over the look-ahead window, gently released, then averaged over a window of the same
+// length. The average of window minima is never above the need of the sample it is applied to, and it
+// moves in a ramp as long as the window, so the gain comes down before a peak instead of on it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace cr {
+
+struct PeakLimiterSettings {
+    float ceilingDb = -1.5f;       // true peak, dB below full scale
+    int lookahead = 96;            // samples: 2 ms at 48 kHz, the length of the gain's ramp
+    float releaseSeconds = 0.15f;  // how slowly the gain comes back up after a peak
+    int rate = 48000;
+};
+
+class PeakLimiter {
+public:
+    using Settings = PeakLimiterSettings;
+
+    explicit PeakLimiter(Settings settings = {});
+
+    // Limits `count` samples in place. The output is the input of Latency() samples earlier.
+    void Process(float* samples, std::size_t count);
+    // The delay through the limiter, in samples.
+    int Latency() const { return HALF_TAPS + lookahead_; }
+    float Ceiling() const { return ceiling_; }
+    // The lowest gain applied since creation (1: never touched the sound).
+    float LowestGain() const { return lowestGain_; }
+
+    // The peak estimate between sample c and c + 1 at the fractions 1/4, 1/2, 3/4, from the samples
+    // c - 7 .. c + 8 (oldest first): shared with the measurements, which want the same true peak.
+    static float InterSamplePeak(const float* sixteen);
+
+private:
+    static constexpr int HALF_TAPS = 8;  // the detector reads this many samples ahead
+    static constexpr std::size_t RING = 256;
+    static constexpr std::size_t MASK = RING - 1;
+
+    float ceiling_;
+    int lookahead_;
+    float release_;  // per-sample share of the way back to 1
+
+    // Indexed by sample number modulo RING.
+    std::array<float, RING> input_{};  // what came in
+    std::array<float, RING> need_{};   // the gain each sample needs
+    std::array<float, RING> held_{};   // window minimum of the need, released
+    std::uint64_t n_ = 0;              // samples taken in
+    std::uint64_t lastNeed_ = 0;       // the last sample that needed less than 1, +1 (0: none yet)
+    std::uint64_t lastHeld_ = 0;       // the last sample whose held gain was below 1, +1
+    float intervalBefore_ = 0;         // the peak between the sample before c and c
+    float released_ = 1;
+    double heldSum_ = 0;               // sum of held_ over the averaging window
+    float lowestGain_ = 1;
+};
+
+}  // namespace cr
