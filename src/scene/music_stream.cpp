@@ -28,12 +28,13 @@ struct MusicStream::Constants {
           kickRing(DecayFactor(0.22, rate)),
           kickClick(DecayFactor(0.002, rate)),
           kickHigh(OnePoleShare(2000, rate)),
-          snareRing(DecayFactor(0.12, rate)),
+          snareRing(DecayFactor(0.1, rate)),
           snareTone(DecayFactor(0.045, rate)),
           snareHigh(OnePoleShare(1000, rate)),
-          snareLow(OnePoleShare(7000, rate)),
+          snareLow(OnePoleShare(6000, rate)),
           hatRing(DecayFactor(0.03, rate)),
           hatHigh(OnePoleShare(6500, rate)),
+          hatTop(OnePoleShare(10000, rate)),
           detune{std::pow(2.0f, -7.0f / 1200.0f), 1.0f, std::pow(2.0f, 7.0f / 1200.0f)},
           rate(rate) {}
 
@@ -44,7 +45,7 @@ struct MusicStream::Constants {
     const float bassAttack, bassSettle, bassRelease, bassLow;
     const float kickDrop, kickRing, kickClick, kickHigh;
     const float snareRing, snareTone, snareHigh, snareLow;
-    const float hatRing, hatHigh;
+    const float hatRing, hatHigh, hatTop;
     const float detune[3];
     const int rate;
     // A warm voice (soft upper harmonics) and a bright one (nearly a saw) for the pads, bass and plucks.
@@ -140,7 +141,7 @@ bool MusicStream::Sound(Voice& v, float* out, std::size_t count) {
                 const float body = v.osc[0].Next(static_cast<std::uint32_t>(hz * k.perHz));
                 // A touch of click on the beat, so it is heard where the speaker has no low end.
                 if (v.age == 0) v.share = 0.15f;
-                const float click = v.hp1.Next(v.noise.Next(), k.kickHigh) * v.share;
+                const float click = v.lp1.Next(v.hp1.Next(v.noise.Next(), k.kickHigh), k.hatTop) * v.share;
                 v.share *= k.kickClick;
                 s = rise * v.env * body + click;
                 v.env *= k.kickRing;
@@ -149,7 +150,7 @@ bool MusicStream::Sound(Voice& v, float* out, std::size_t count) {
             case Instrument::Snare: {
                 if (v.age == 0) v.env = 1;
                 float n = v.hp2.Next(v.hp1.Next(v.noise.Next(), k.snareHigh), k.snareHigh);
-                n = v.lp1.Next(n, k.snareLow);
+                n = v.lp2.Next(v.lp1.Next(n, k.snareLow), k.snareLow);
                 s = v.env * n + 0.4f * v.aux * v.osc[0].Next(static_cast<std::uint32_t>(185.0f * k.perHz));
                 v.env *= k.snareRing;
                 v.aux *= k.snareTone;
@@ -157,7 +158,9 @@ bool MusicStream::Sound(Voice& v, float* out, std::size_t count) {
             }
             case Instrument::Hat: {
                 if (v.age == 0) v.env = 1;
-                s = v.env * v.hp2.Next(v.hp1.Next(v.noise.Next(), k.hatHigh), k.hatHigh);
+                // Bright, not brittle: the very top is rounded off.
+                const float n = v.hp2.Next(v.hp1.Next(v.noise.Next(), k.hatHigh), k.hatHigh);
+                s = v.env * v.lp2.Next(v.lp1.Next(n, k.hatTop), k.hatTop);
                 v.env *= k.hatRing;
                 break;
             }

@@ -133,6 +133,14 @@ public:
         for (float& s : samples_) s = std::tanh(s * in) * out;
     }
 
+    // Takes the top off: four poles above `hz`.
+    void TopOff(double hz) {
+        for (int pass = 0; pass < 2; ++pass) {
+            Biquad f = Biquad::LowPass(hz, 0.7071, rate_);
+            for (float& s : samples_) s = f.Next(s);
+        }
+    }
+
     // Fades the very end (so a cut never clicks), keeps the samples at nearly full scale and sets the
     // clip's level so that it measures `loudness` (LUFS, momentary) when played at volume 1.
     std::shared_ptr<const AudioClip> Finish(const char* name, double loudness, float pitchVariation,
@@ -189,6 +197,8 @@ std::shared_ptr<const AudioClip> Hit(int rate) {
     b.Add(NoiseBurst{.gain = 1.2f, .attack = 0.005f, .decay = 0.085f, .lowCut = 240, .highCut = 3000,
                      .highCutEnd = 650, .sweep = 0.07f, .seed = 12345u});
     b.Saturate(2.5f);
+    // The clip's grit stays in the middle; above it the rounding would only add hiss.
+    b.TopOff(4500);
     return b.Finish("hit", EFFECT_LOUDNESS, 0.04f, 1.5f);
 }
 
@@ -211,7 +221,7 @@ std::vector<Partial> Bell(float ring) {
 std::shared_ptr<const AudioClip> NewGame(int rate) {
     ClipBuilder b(rate, 0.6f);
     b.Add(NoiseBurst{.gain = 0.25f, .attack = 0.12f, .decay = 0.08f, .lowCut = 500, .highCut = 900,
-                     .highCutEnd = 6000, .sweep = 0.12f, .seed = 4242u});
+                     .highCutEnd = 4000, .sweep = 0.12f, .seed = 4242u});
     b.Add(Tone{.start = 0.00f, .hz = Hz(69), .attack = 0.003f, .partials = Bell(0.18f)});   // A4
     b.Add(Tone{.start = 0.08f, .hz = Hz(76), .attack = 0.003f, .partials = Bell(0.28f)});   // E5
     return b.Finish("newGame", EFFECT_LOUDNESS, 0, 0.5f);

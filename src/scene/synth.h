@@ -104,6 +104,40 @@ struct HighPass {
     float Next(float x, float share) { return x - low.Next(x, share); }
 };
 
+// Second-order filters (the audio cookbook's): a steep top where a sound must not hiss.
+struct Biquad {
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    float z1 = 0, z2 = 0;
+    static Biquad LowPass(double hz, double q, int rate) {
+        const double w = 2 * PI * hz / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+        const double a0 = 1 + alpha;
+        Biquad f;
+        f.b0 = static_cast<float>((1 - c) / 2 / a0);
+        f.b1 = static_cast<float>((1 - c) / a0);
+        f.b2 = f.b0;
+        f.a1 = static_cast<float>(-2 * c / a0);
+        f.a2 = static_cast<float>((1 - alpha) / a0);
+        return f;
+    }
+    static Biquad HighPass(double hz, double q, int rate) {
+        const double w = 2 * PI * hz / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+        const double a0 = 1 + alpha;
+        Biquad f;
+        f.b0 = static_cast<float>((1 + c) / 2 / a0);
+        f.b1 = static_cast<float>(-(1 + c) / a0);
+        f.b2 = f.b0;
+        f.a1 = static_cast<float>(-2 * c / a0);
+        f.a2 = static_cast<float>((1 - alpha) / a0);
+        return f;
+    }
+    float Next(float x) {
+        const float y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
 // Per-sample factor of an exponential decay with time constant `seconds`.
 inline float DecayFactor(double seconds, int rate) { return static_cast<float>(std::exp(-1.0 / (seconds * rate))); }
 

@@ -2,12 +2,15 @@
 // The last stage of the mix: a look-ahead peak limiter. Its output never rises above the ceiling,
 // between samples included (the true peak, estimated at four times the rate), and while the sound
 // stays below the ceiling it does nothing at all: the gain is exactly 1 and every sample passes as it
-// came, only later by Latency() samples.
+// came, only later by Latency() samples. The peaks between samples are read at eight times the rate
+// with a long filter, close to what a converter makes of them.
 //
 // How it stays below: each sample gets the gain it needs (ceiling over its peak); the gain applied is
-// the lowest need over the look-ahead window, gently released, then averaged over a window of the same
-// length. The average of window minima is never above the need of the sample it is applied to, and it
-// moves in a ramp as long as the window, so the gain comes down before a peak instead of on it.
+// the lowest need over the look-ahead window widened by the detector's reach, gently released, then
+// averaged over the look-ahead window. The average of window minima is never above the need of any
+// sample near the one it is applied to, so a peak between samples is made of samples all turned down
+// enough; and it moves in a ramp as long as the window, so the gain comes down before a peak instead
+// of on it.
 
 #include <array>
 #include <cstddef>
@@ -31,17 +34,17 @@ public:
     // Limits `count` samples in place. The output is the input of Latency() samples earlier.
     void Process(float* samples, std::size_t count);
     // The delay through the limiter, in samples.
-    int Latency() const { return HALF_TAPS + lookahead_; }
+    int Latency() const { return 2 * HALF_TAPS + lookahead_; }
     float Ceiling() const { return ceiling_; }
     // The lowest gain applied since creation (1: never touched the sound).
     float LowestGain() const { return lowestGain_; }
 
-    // The peak estimate between sample c and c + 1 at the fractions 1/4, 1/2, 3/4, from the samples
-    // c - 7 .. c + 8 (oldest first): shared with the measurements, which want the same true peak.
-    static float InterSamplePeak(const float* sixteen);
+    static constexpr int HALF_TAPS = 24;  // the detector reads this many samples ahead
+    // The highest point between sample c and c + 1 at the eighths, from the samples c - 23 .. c + 24
+    // (oldest first).
+    static float InterSamplePeak(const float* samples);
 
 private:
-    static constexpr int HALF_TAPS = 8;  // the detector reads this many samples ahead
     static constexpr std::size_t RING = 256;
     static constexpr std::size_t MASK = RING - 1;
 
@@ -56,7 +59,10 @@ private:
     std::uint64_t n_ = 0;              // samples taken in
     std::uint64_t lastNeed_ = 0;       // the last sample that needed less than 1, +1 (0: none yet)
     std::uint64_t lastHeld_ = 0;       // the last sample whose held gain was below 1, +1
+    float loudest_ = 0;                // of the samples the detector reads now
+    std::uint64_t loudestAt_ = 0;
     float intervalBefore_ = 0;         // the peak between the sample before c and c
+    float reduction_ = 0;              // 1 - the released gain
     float released_ = 1;
     double heldSum_ = 0;               // sum of held_ over the averaging window
     float lowestGain_ = 1;

@@ -40,7 +40,7 @@ std::shared_ptr<const MixerSound> MixerSound::FromClip(const AudioClip& clip) {
 void Mixer::Level::Step(float share) {
     if (value == target) return;
     value += (target - value) * share;
-    if (std::fabs(target - value) < 1e-5f) value = target;
+    if (std::fabs(target - value) < 1e-4f) value = target;  // -80 dB from where it goes: there
 }
 
 Mixer::Mixer()
@@ -57,29 +57,30 @@ int Mixer::VoicesPlaying() const {
 int Mixer::MusicStreams() const { return static_cast<int>(streams_.size()); }
 
 Mixer::Voice* Mixer::FreeSlot() {
+    Voice* free = nullptr;
     Voice* oldest = nullptr;
-    Voice* quietest = nullptr;
+    Voice* nearestEnd = nullptr;
     int live = 0;
     for (Voice& v : voices_) {
-        if (!v.sound) return &v;
-        if (v.fadeLeft < 0) {
+        if (!v.sound) {
+            if (!free) free = &v;
+        } else if (v.fadeLeft < 0) {
             ++live;
             if (!oldest || v.start < oldest->start) oldest = &v;
-        } else if (!quietest || v.fadeLeft < quietest->fadeLeft) {
-            quietest = &v;
+        } else if (!nearestEnd || v.fadeLeft < nearestEnd->fadeLeft) {
+            nearestEnd = &v;
         }
     }
-    // Every slot is taken. The newest sound is the one the player just caused, so the oldest gives way;
-    // the slot of the one nearest the end of its fade is taken over.
+    // The newest sound is the one the player just caused, so with every voice busy the oldest gives
+    // way, fading out in a few milliseconds in a slot kept for that.
     if (live >= MAX_VOICES && oldest) {
         oldest->fadeLeft = STEAL_FADE;
         ++stats_.stolen;
     }
-    if (quietest) {
-        quietest->sound.reset();
-        return quietest;
-    }
-    return nullptr;
+    if (free) return free;
+    // Even those slots are all fading: the one nearest its end is cut short.
+    if (nearestEnd) nearestEnd->sound.reset();
+    return nearestEnd;
 }
 
 void Mixer::Play(std::shared_ptr<const MixerSound> sound, float volume, float pitch) {
@@ -91,8 +92,9 @@ void Mixer::Play(std::shared_ptr<const MixerSound> sound, float volume, float pi
         // step of a scale (which is a different clip anyway).
         if (v.sound && v.fadeLeft < 0 && v.sound->key == sound->key && v.start + window >= now &&
             std::fabs(std::log2(pitch / v.pitch)) <= 1.5f / 12.0f) {
-            // Louder as two sounds are (power sum), but never more than 3 dB above the louder one.
-            v.target = std::min(std::sqrt(v.target * v.target + volume * volume), std::max(v.target, volume) * 1.41421356f);
+            // Louder as more sounds are (power sum), but never more than 3 dB above the loudest of them.
+            v.loudest = std::max(v.loudest, volume);
+            v.target = std::min(std::sqrt(v.target * v.target + volume * volume), v.loudest * 1.41421356f);
             ++stats_.merged;
             return;
         }
@@ -103,7 +105,7 @@ void Mixer::Play(std::shared_ptr<const MixerSound> sound, float volume, float pi
     slot->sound = std::move(sound);
     slot->pitch = pitch;
     slot->step = static_cast<double>(slot->sound->rate) / RATE * pitch;
-    slot->gain = slot->target = volume;
+    slot->gain = slot->target = slot->loudest = volume;
     slot->start = now;
     ++stats_.voicesStarted;
 }

@@ -72,6 +72,7 @@ private:
         double step = 1;         // the sound's samples per output sample
         float pitch = 1;
         float gain = 0, target = 0;
+        float loudest = 0;        // the loudest play merged into it
         std::uint64_t start = 0;  // the output sample it began on
         int fadeLeft = -1;        // samples of its fade-out when it was made to give way; -1: none
     };
