@@ -29,6 +29,7 @@ struct SoundRunSettings {
     std::uint64_t frames = 600;
     PrefMap saved;  // what prefs.json holds at the start
     bool autoplay = true;
+    bool record = true;  // false: the same run without a sound file
 };
 
 struct SoundRun {
@@ -49,7 +50,7 @@ inline SoundRun RecordGameSound(const SoundRunSettings& s, const std::string& na
         HeadlessBackend backend;
         std::string error;
         backend.Init(BackendSettings{.width = 1080, .height = 1920}, error);
-        if (!backend.RecordSound(wav, error)) {
+        if (s.record && !backend.RecordSound(wav, error)) {
             run.error = error;
             return run;
         }
@@ -78,12 +79,13 @@ inline SoundRun RecordGameSound(const SoundRunSettings& s, const std::string& na
             BuildDrawList(scene, list);
             backend.Draw(list);
         }
-        run.stats = backend.Mix()->Stats();
+        if (backend.Mix()) run.stats = backend.Mix()->Stats();
         if (scene::RunStats::stats) run.stateHash = scene::RunStats::stats->StateHash();
         backend.Shutdown();
     }
     std::string error;
-    if (auto data = ReadWav(wav, error)) {
+    if (!s.record) {
+    } else if (auto data = ReadWav(wav, error)) {
         run.samples = std::move(data->samples);
         run.rate = data->rate;
     } else {
