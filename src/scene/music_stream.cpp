@@ -57,11 +57,11 @@ struct MusicStream::Constants {
 
 namespace {
 
-constexpr float SILENT = 1e-4f;  // -80 dB: a voice this quiet is gone
+constexpr float SILENT = 1e-3f;  // -60 dB from its start, and the music is far below the effects: gone
 
 }  // namespace
 
-MusicStream::MusicStream(std::shared_ptr<const MusicTrack> track, int rate) : track_(std::move(track)), rate_(rate) {
+MusicStream::MusicStream(std::shared_ptr<const MusicTrack> track, int rate) : track_(std::move(track)) {
     // The constants are the same for every stream at a rate: made once, on the game's side, before any
     // sound thread asks for samples.
     static const std::shared_ptr<const Constants> common = std::make_shared<const Constants>(48000);
@@ -84,14 +84,30 @@ void MusicStream::Start(const MusicNote& note, std::size_t index) {
     if (voices_.size() < 96) voices_.push_back(v);
 }
 
+namespace {
+
+// The loop every voice runs, its instrument's sample made by `next`: the switch between instruments
+// is outside it, so each instrument's loop is a tight one.
+template <typename Voice, typename Next>
+bool Run(Voice& v, float* out, std::size_t count, bool held, Next next) {
+    for (std::size_t i = 0; i < count; ++i, ++v.age) {
+        if (!v.released && v.age >= v.length) v.released = true;
+        out[i] += v.velocity * next();
+        const bool ringing = v.env > SILENT || (held && !v.released);
+        if (!ringing && v.age > 64) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool MusicStream::Sound(Voice& v, float* out, std::size_t count) {
     const Constants& k = *k_;
     const SineTable& sine = SineTable::Get();
-    for (std::size_t i = 0; i < count; ++i, ++v.age) {
-        if (!v.released && v.age >= v.length) v.released = true;
-        float s = 0;
-        switch (v.instrument) {
-            case Instrument::Pad: {
+    switch (v.instrument) {
+        case Instrument::Pad:
+            // Held notes swell in slowly, so a pad is alive from its start even while still quiet.
+            return Run(v, out, count, true, [&] {
                 if (!v.released) v.env = std::min(1.0f, v.env + k.padAttack);
                 else v.env *= k.padRelease;
                 float sum = 0;
@@ -99,77 +115,75 @@ bool MusicStream::Sound(Voice& v, float* out, std::size_t count) {
                     sum += k.warm(v.osc[o].phase);
                     v.osc[o].phase += v.step[o];
                 }
-                s = v.env * v.lp2.Next(v.lp1.Next(sum * (1.0f / 3.0f), k.padLow), k.padLow);
-                break;
-            }
-            case Instrument::Keys: {
+                return v.env * v.lp2.Next(v.lp1.Next(sum * (1.0f / 3.0f), k.padLow), k.padLow);
+            });
+        case Instrument::Keys:
+            if (v.age == 0) v.env = 1;
+            return Run(v, out, count, false, [&] {
                 const float rise = std::min(1.0f, static_cast<float>(v.age) * k.keysAttack);
-                if (v.age == 0) v.env = 1;
-                const float ring = v.released ? k.keysRelease : k.keysRing;
-                s = rise * (v.env * v.osc[0].Next(v.step[0]) +
-                            v.aux * (0.3f * v.osc[1].Next(v.step[1]) + 0.08f * v.osc[2].Next(v.step[2])));
-                v.env *= ring;
+                const float s = rise * (v.env * sine(v.osc[0].phase) +
+                                        v.aux * (0.3f * sine(v.osc[1].phase) + 0.08f * sine(v.osc[2].phase)));
+                for (int o = 0; o < 3; ++o) v.osc[o].phase += v.step[o];
+                v.env *= v.released ? k.keysRelease : k.keysRing;
                 v.aux *= v.released ? k.keysRelease : k.keysBright;
-                break;
-            }
-            case Instrument::Pluck: {
-                if (v.age == 0) v.env = 1;
+                return s;
+            });
+        case Instrument::Pluck:
+            if (v.age == 0) v.env = 1;
+            return Run(v, out, count, false, [&] {
                 // The tone closes from bright to dull as it rings.
                 if (v.age % 32 == 0) v.share = OnePoleShare(500.0 + 4500.0 * v.aux, k.rate);
                 v.aux *= k.pluckClose;
                 const float raw = k.bright(v.osc[0].phase);
                 v.osc[0].phase += v.step[0];
-                s = v.env * v.lp2.Next(v.lp1.Next(raw, v.share), v.share);
+                const float s = v.env * v.lp2.Next(v.lp1.Next(raw, v.share), v.share);
                 v.env *= v.released ? k.pluckRelease : k.pluckRing;
-                break;
-            }
-            case Instrument::Bass: {
+                return s;
+            });
+        case Instrument::Bass:
+            return Run(v, out, count, false, [&] {
                 const float rise = std::min(1.0f, static_cast<float>(v.age) * k.bassAttack);
                 if (!v.released) v.env = 0.65f + 0.35f * v.aux, v.aux *= k.bassSettle;
                 else v.env *= k.bassRelease;
-                const float raw = 0.6f * k.warm(v.osc[0].phase) + 0.5f * sine(v.osc[1].phase);
+                const float raw = 0.6f * k.warm(v.osc[0].phase) + 0.5f * sine(v.osc[0].phase);
                 v.osc[0].phase += v.step[0];
-                v.osc[1].phase += v.step[0];
-                s = rise * v.env * v.lp1.Next(raw, k.bassLow);
-                break;
-            }
-            case Instrument::Kick: {
-                if (v.age == 0) v.env = 1;
+                return rise * v.env * v.lp1.Next(raw, k.bassLow);
+            });
+        case Instrument::Kick:
+            if (v.age == 0) v.env = 1, v.share = 0.15f;
+            return Run(v, out, count, false, [&] {
                 const float hz = 45.0f + 105.0f * v.aux;
                 v.aux *= k.kickDrop;
                 const float rise = std::min(1.0f, static_cast<float>(v.age) / 24.0f);
                 const float body = v.osc[0].Next(static_cast<std::uint32_t>(hz * k.perHz));
                 // A touch of click on the beat, so it is heard where the speaker has no low end.
-                if (v.age == 0) v.share = 0.15f;
                 const float click = v.lp1.Next(v.hp1.Next(v.noise.Next(), k.kickHigh), k.hatTop) * v.share;
                 v.share *= k.kickClick;
-                s = rise * v.env * body + click;
+                const float s = rise * v.env * body + click;
                 v.env *= k.kickRing;
-                break;
-            }
-            case Instrument::Snare: {
-                if (v.age == 0) v.env = 1;
+                return s;
+            });
+        case Instrument::Snare:
+            if (v.age == 0) v.env = 1;
+            return Run(v, out, count, false, [&] {
                 float n = v.hp2.Next(v.hp1.Next(v.noise.Next(), k.snareHigh), k.snareHigh);
                 n = v.lp2.Next(v.lp1.Next(n, k.snareLow), k.snareLow);
-                s = v.env * n + 0.4f * v.aux * v.osc[0].Next(static_cast<std::uint32_t>(185.0f * k.perHz));
+                const float s = v.env * n + 0.4f * v.aux * v.osc[0].Next(static_cast<std::uint32_t>(185.0f * k.perHz));
                 v.env *= k.snareRing;
                 v.aux *= k.snareTone;
-                break;
-            }
-            case Instrument::Hat: {
-                if (v.age == 0) v.env = 1;
+                return s;
+            });
+        case Instrument::Hat:
+            if (v.age == 0) v.env = 1;
+            return Run(v, out, count, false, [&] {
                 // Bright, not brittle: the very top is rounded off.
                 const float n = v.hp2.Next(v.hp1.Next(v.noise.Next(), k.hatHigh), k.hatHigh);
-                s = v.env * v.lp2.Next(v.lp1.Next(n, k.hatTop), k.hatTop);
+                const float s = v.env * v.lp2.Next(v.lp1.Next(n, k.hatTop), k.hatTop);
                 v.env *= k.hatRing;
-                break;
-            }
-        }
-        out[i] += v.velocity * s;
-        const bool ringing = v.env > SILENT || (!v.released && v.instrument == Instrument::Pad);
-        if (!ringing && v.age > 64) return false;
+                return s;
+            });
     }
-    return true;
+    return false;
 }
 
 void MusicStream::Render(float* out, std::size_t count) {

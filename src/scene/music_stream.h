@@ -43,7 +43,6 @@ private:
     bool Sound(Voice& v, float* out, std::size_t count);
 
     std::shared_ptr<const MusicTrack> track_;
-    int rate_;
     std::int64_t position_ = 0;  // in the loop
     std::size_t next_ = 0;       // the next note to start
     std::vector<Voice> voices_;
