@@ -111,7 +111,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
             backend.Draw(list);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocations += bench::AllocationCount() - a0;
-            if (const soft::SoftPainter* p = backend.CpuPainter()) stampsMade += p->Stats().made;
+            stampsMade += backend.LastPaint().made;
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1000.0);
             // Outside the measured time: before any ball reaches the ring, all go back out.

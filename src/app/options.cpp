@@ -53,6 +53,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 o.autoplayMode = inlineValue;
             }
         } else if (a == "--debug") o.debug = true;
+        else if (a == "--json") o.checkLevelsJson = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--seed") {
@@ -94,6 +95,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.checkLevelsJson && o.checkLevelsFile.empty()) return r.error = "--json goes with --check-levels FILE", r;
     if (!o.replayFile.empty()) o.headless = true;
     return r;
 }
@@ -114,6 +116,8 @@ Usage: chromaring [options]
   --screenshot FILE.png   save frame N (see --at-frame) as a PNG and exit
   --at-frame N            the frame --screenshot saves (default 1)
   --check-levels FILE     check a level file; exit 0 when usable, 1 with one line per problem
+  --json                  with --check-levels: one JSON document instead, every level as the game
+                          reads it (goal, colours, arcs, patterns, speeds) with its problems
   --levels FILE           play another level file
   --start-level N         start at level number N (a jump for testing; not saved)
   --stop-after-games N    stop once N games have ended (the summary lists each one)

@@ -19,6 +19,7 @@ struct Options {
     std::string screenshotFile;
     std::uint64_t screenshotFrame = 1;
     std::string checkLevelsFile;
+    bool checkLevelsJson = false;        // --json: the check as one JSON document
     std::optional<int> startLevel;        // level number to start at (a jump, not saved)
     std::optional<int> stopAfterGames;    // stop once this many games have ended
     std::string levelsFile;

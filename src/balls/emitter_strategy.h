@@ -45,6 +45,10 @@ public:
 
     // Releases this pattern's wave now and returns the start distance of its farthest ball.
     virtual float EmitWave() = 0;
+    // How many colours a level needs for this pattern's waves: the colour types it picks itself, or the
+    // different colours one wave must show. Patterns that only draw random colours need one. The level
+    // check holds each level to it.
+    virtual int ColorsNeeded() const = 0;
     EmitterType Type() const { return type_; }
 
     // A new pattern object of the class for `type`, with weight `frequency`. Throws

@@ -12,6 +12,8 @@ public:
 
     float EmitWave() override;
 
+    int ColorsNeeded() const override { return 2; }  // no two neighbours of the same colour
+
     // A random colour of the level other than lct. In a level of fewer than two colours there is no
     // other one: the level's only colour comes back instead of redrawing forever.
     static ColorType GetDifferentRandomColor(ColorType lct);

@@ -14,6 +14,8 @@ public:
 
     float EmitWave() override;
 
+    int ColorsNeeded() const override { return 4; }  // all four
+
     // Colours counter-clockwise from the ball right of the top; the wave starts at a random entry.
     std::array<ColorType, 4> ctypes;
 };

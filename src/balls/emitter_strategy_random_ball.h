@@ -10,6 +10,8 @@ public:
     explicit EmitterStrategyRandomBall(int frequency);
 
     float EmitWave() override;
+
+    int ColorsNeeded() const override { return 1; }  // only random colours
 };
 
 }  // namespace cr

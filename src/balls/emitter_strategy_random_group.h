@@ -10,6 +10,8 @@ public:
     explicit EmitterStrategyRandomGroup(int frequency);
 
     float EmitWave() override;
+
+    int ColorsNeeded() const override { return 1; }  // one random colour
 };
 
 }  // namespace cr

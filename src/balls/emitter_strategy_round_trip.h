@@ -14,6 +14,8 @@ public:
 
     float EmitWave() override;
 
+    int ColorsNeeded() const override { return 1; }  // one random colour
+
     // Start distances grow by this much from one ball of the sweep to the next.
     static constexpr float DISTANCE_STEP = 0.85f;
 

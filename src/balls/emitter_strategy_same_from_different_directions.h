@@ -11,6 +11,8 @@ public:
     explicit EmitterStrategySameFromDifferentDirections(int frequency);
 
     float EmitWave() override;
+
+    int ColorsNeeded() const override { return 1; }  // one random colour
 };
 
 }  // namespace cr

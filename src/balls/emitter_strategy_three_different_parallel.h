@@ -11,6 +11,8 @@ public:
     explicit EmitterStrategyThreeDifferentParallel(int frequency);
 
     float EmitWave() override;
+
+    int ColorsNeeded() const override { return 3; }  // TYPE_1, TYPE_2 and TYPE_3
 };
 
 }  // namespace cr

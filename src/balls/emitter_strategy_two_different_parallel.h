@@ -13,6 +13,8 @@ public:
     explicit EmitterStrategyTwoDifferentParallel(int frequency);
 
     float EmitWave() override;
+    // Two colours take the two-colour pairs; a single colour would take the three-colour table.
+    int ColorsNeeded() const override { return 2; }
 
     using ColorPair = std::array<ColorType, 2>;
     // Pairs of neighbours in the colour cycle, for levels of 2, 3 and 4 colours. Never changed.

@@ -8,7 +8,7 @@
 #include "fx/audio_controller.h"
 #include "fx/game_over_effect.h"
 #include "fx/level_completed_effect.h"
-#include "game/level_environment.h"
+#include "game/running_game.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "ring/gyro.h"

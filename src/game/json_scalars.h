@@ -10,6 +10,13 @@
 
 namespace cr::json_scalars {
 
+// Parses a JSON text as nlohmann::json::parse does, with the same failures (it throws
+// nlohmann::json::parse_error), except that every number with a fraction or an exponent holds a double
+// that narrows to the float nearest the number's own text. A plain parse rounds twice (text to double,
+// then to float), and a text of 17 or more digits lying just off the midpoint of two floats lands on
+// the midpoint as a double and then on the wrong float.
+nlohmann::json Parse(std::string_view text);
+
 // A JSON integer within int range, or a string holding a plain decimal integer (optional sign,
 // surrounding white space allowed). Fractions, exponents, floats, out-of-range values, booleans,
 // null, arrays and objects read as 0.
@@ -19,6 +26,8 @@ int ParseInt(std::string_view text);
 
 // A JSON number, or a string holding a decimal number with a point (an exponent is allowed,
 // surrounding white space too). Anything else, and anything beyond the float range, reads as 0.
+// A number from a document that Parse read gives the float nearest its written text, as the same
+// text in a string does.
 float ReadFloat(const nlohmann::json& value);
 float ParseFloat(std::string_view text);
 

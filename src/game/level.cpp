@@ -56,6 +56,7 @@ void Level::InitColorSet(const nlohmann::json& colors) {
                                     std::to_string(index) + " is outside the ring's palette of " +
                                     std::to_string(palette.size()) + " colours");
         colorSet.push_back(palette[static_cast<std::size_t>(index)]);
+        paletteIndices.push_back(index);
     }
 }
 

@@ -58,6 +58,8 @@ public:
 
     // Colour of colour type value i = entry i (a palette entry of the ring).
     std::vector<Color> colorSet;
+    // Where each entry of colorSet comes from: its index in the ring's palette, as COLOR_SET reads.
+    std::vector<int> paletteIndices;
     GoalType goal = GoalType::REACH_SCORE;
     // REACH_SCORE target; negative = an endless level that never completes.
     int goalScore = 0;

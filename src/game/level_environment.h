@@ -1,7 +1,8 @@
 #pragma once
 // What a level asks of the running game: the ring's palette and dead-zone colour (to resolve its colour
 // set), the ring's health and the controller's score (to tell whether its goal is reached). Behind an
-// interface so a level file can be checked, and levels tested, without a ring or a controller.
+// interface so a level file can be checked, and levels tested, without a ring or a controller; the live
+// game's answers are RunningGameEnvironment (game/running_game.h).
 
 #include <utility>
 #include <vector>
@@ -37,10 +38,5 @@ public:
     int health = 0;
     int score = 0;
 };
-
-// The live game: Gyro::g for the palette and health, GameManager::gm for the score. Each question is
-// asked of the instances registered at that moment, so the object outlives any one scene. Without a ring
-// the palette is empty and the health 0; without a controller the score is 0.
-const LevelEnvironment& RunningGameEnvironment();
 
 }  // namespace cr

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/game_data.h"
+#include "game/json_scalars.h"
 #include "game/level_environment.h"
 #include "platform/resources.h"
 
@@ -35,7 +36,7 @@ LevelManager::LevelManager(std::string_view levelFileText, int startLevel, const
 nlohmann::json LevelManager::ParseLevelFile(std::string_view text) {
     nlohmann::json parsed;
     try {
-        parsed = nlohmann::json::parse(text);
+        parsed = json_scalars::Parse(text);  // the ball speeds keep the float nearest their written text
     } catch (const nlohmann::json::exception& e) {
         throw LevelReadError(std::string("the level file is not valid JSON: ") + e.what());
     }

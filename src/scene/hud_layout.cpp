@@ -6,6 +6,7 @@
 #include "platform/renderers.h"
 #include "platform/ui.h"
 #include "scene/art.h"
+#include "scene/widgets.h"
 #include "ui/goal_hint.h"
 #include "ui/hint.h"
 #include "ui/level_multiplier_view_updater.h"
@@ -21,18 +22,9 @@ constexpr int HUD_ORDER = 150;  // above the ring and balls, under effects and a
 const Color HUD_WHITE{0.96f, 0.97f, 1.0f, 1};
 const Color HUD_DIM{0.66f, 0.7f, 0.8f, 1};
 
-Text& AddText(Scene& scene, GameObject& parent, const char* name, Vec3 pos, float size, Color color, bool bold,
-              const char* initial = "") {
-    GameObject& o = scene.CreateObject(name, &parent);
-    o.SetLocalPosition(pos);
-    Text& t = o.AddComponent<Text>();
-    t.text = initial;
-    t.fontSize = size;
-    t.color = color;
-    t.bold = bold;
-    t.sortingOrder = HUD_ORDER;
-    return t;
-}
+// The HUD's two kinds of line: bright and bold for the figures, dim for what explains them.
+TextLook Bright(float size) { return {.size = size, .color = HUD_WHITE, .bold = true, .order = HUD_ORDER}; }
+TextLook Dim(float size) { return {.size = size, .color = HUD_DIM, .order = HUD_ORDER}; }
 
 // A pointing hand, finger up, drawn white with a soft grey edge; its wrist is at the image's bottom.
 std::shared_ptr<const Sprite> HandSprite() {
@@ -59,49 +51,40 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     HudObjects out;
     GameObject& hud = scene.CreateObject("HUD", &playView);
 
-    Text& score = AddText(scene, hud, "Score", {0, 4.05f, 0}, 0.78f, HUD_WHITE, true, "0");
+    Text& score = AddText(Child(scene, &hud, "Score", {0, 4.05f, 0}), Bright(0.78f), "0");
     score.Object().AddComponent<ScoreUIUpdater>().text = &score;
 
     // The multiplier and, right of it, how far the next one is.
-    Text& mult = AddText(scene, hud, "Multiplier", {-1.55f, 3.38f, 0}, 0.34f, HUD_WHITE, true, "x 1");
+    Text& mult = AddText(Child(scene, &hud, "Multiplier", {-1.55f, 3.38f, 0}), Bright(0.34f), "x 1");
     mult.Object().AddComponent<LevelMultiplierViewUpdater>().text = &mult;
-    GameObject& track = scene.CreateObject("ProgressTrack", &hud);
-    track.SetLocalPosition({0.25f, 3.38f, 0});
-    UIImage& trackImg = track.AddComponent<UIImage>();
-    trackImg.width = 2.6f;
-    trackImg.height = 0.12f;
-    trackImg.cornerRadius = 0.06f;
-    trackImg.color = {1, 1, 1, 0.12f};
-    trackImg.sortingOrder = HUD_ORDER - 1;
-    GameObject& bar = scene.CreateObject("ProgressBar", &hud);
-    bar.SetLocalPosition(track.LocalPosition());
-    UIImage& barImg = bar.AddComponent<UIImage>();
-    barImg.width = trackImg.width;
-    barImg.height = trackImg.height;
-    barImg.cornerRadius = trackImg.cornerRadius;
-    barImg.color = {1.0f, 0.82f, 0.25f, 1};
+    // The bar fills over its track.
+    const Vec3 barAt{0.25f, 3.38f, 0};
+    PanelLook bar{.width = 2.6f, .height = 0.12f, .corner = 0.06f, .color = {1, 1, 1, 0.12f}, .order = HUD_ORDER - 1};
+    AddPanel(Child(scene, &hud, "ProgressTrack", barAt), bar);
+    bar.color = {1.0f, 0.82f, 0.25f, 1};
+    bar.order = HUD_ORDER;
+    GameObject& barObj = Child(scene, &hud, "ProgressBar", barAt);
+    UIImage& barImg = AddPanel(barObj, bar);
     barImg.fillAmount = 0;
-    barImg.sortingOrder = HUD_ORDER;
-    bar.AddComponent<LevelProgressViewUpdater>().bar = &barImg;
+    barObj.AddComponent<LevelProgressViewUpdater>().bar = &barImg;
 
-    Text& goal = AddText(scene, hud, "GoalProgress", {0, 2.9f, 0}, 0.3f, HUD_DIM, false);
+    Text& goal = AddText(Child(scene, &hud, "GoalProgress", {0, 2.9f, 0}), Dim(0.3f));
     LevelProgressUpdate& lpu = goal.Object().AddComponent<LevelProgressUpdate>();
     lpu.text = &goal;
     lpu.scoreCountingColor = HUD_DIM;
     lpu.lifeCountingColor = {1.0f, 0.55f, 0.6f, 1};
     lpu.completedColor = {0.45f, 1.0f, 0.6f, 1};
 
-    Text& message = AddText(scene, hud, "GoalMessage", {0, -3.05f, 0}, 0.44f, HUD_WHITE, true);
+    Text& message = AddText(Child(scene, &hud, "GoalMessage", {0, -3.05f, 0}), Bright(0.44f));
     message.Object().AddComponent<GoalHint>().text = &message;
 
     if (debug) {
-        Text& speed = AddText(scene, hud, "BallSpeed", {0, -4.6f, 0}, 0.22f, HUD_DIM, false);
+        Text& speed = AddText(Child(scene, &hud, "BallSpeed", {0, -4.6f, 0}), Dim(0.22f));
         speed.Object().AddComponent<SpeedText>().text = &speed;
     }
 
     // The hand rocks below and right of the ring, where a right-handed thumb would drag.
-    GameObject& hintObj = scene.CreateObject("HandHint", &hud);
-    hintObj.SetLocalPosition({1.05f, -2.75f, 0});
+    GameObject& hintObj = Child(scene, &hud, "HandHint", {1.05f, -2.75f, 0});
     GameObject& hand = scene.CreateObject("Hand", &hintObj);
     SpriteRenderer& handImg = hand.AddComponent<SpriteRenderer>();
     handImg.sprite = HandSprite();

@@ -41,12 +41,6 @@ private:
 
 }  // namespace
 
-void RunStats::Awake() { stats = this; }
-
-void RunStats::OnDestroy() {
-    if (stats == this) stats = nullptr;
-}
-
 void RunStats::LateUpdate() {
     const GameManager* gm = GameManager::gm;
     if (!gm) return;

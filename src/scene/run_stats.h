@@ -11,17 +11,13 @@ namespace cr::scene {
 
 class RunStats : public Component {
 public:
-    static inline RunStats* stats = nullptr;
-
     // For the whole run.
     int games = 0;
     int levelsCompleted = 0;
     int gamesLost = 0;
     long long ballsCreated = 0;
 
-    void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     // A 64-bit digest of the game's state now (controller, ring, balls, random draws), as hex text.
     // Equal digests after the same frames mean the runs went the same way.

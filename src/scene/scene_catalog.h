@@ -16,8 +16,6 @@ struct SceneContext {
     bool debug = false;
     bool headless = false;                 // every clock the game reads then follows the frames
     std::filesystem::path dataDir;         // where the analytics log goes
-    bool autoplay = false;
-    bool humanAutoplay = false;
     std::string view;  // open this view first
 };
 

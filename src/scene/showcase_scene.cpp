@@ -10,9 +10,14 @@
 #include "platform/image.h"
 #include "platform/renderers.h"
 #include "platform/ui.h"
+#include "scene/widgets.h"
 
 namespace cr::scene {
 namespace {
+
+// Panels and texts at the engine's own default orders, texts over panels.
+constexpr int PANEL_ORDER = 90;
+constexpr int TEXT_ORDER = 100;
 
 // Coverage of a shape over each pixel, from 4 x 4 samples, so the generated pictures have soft edges.
 // `inside` gets image pixel coordinates (y up) and returns the colour there, or nothing outside.
@@ -78,27 +83,6 @@ SpriteRenderer& AddSprite(GameObject& o, std::shared_ptr<const Sprite> sprite, C
     return r;
 }
 
-Text& AddText(GameObject& o, std::string text, float size, Color color, TextAlign align = TextAlign::Center,
-              bool bold = false) {
-    Text& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.align = align;
-    t.bold = bold;
-    return t;
-}
-
-UIImage& AddPanel(GameObject& o, float w, float h, float corner, Color color, int order) {
-    UIImage& im = o.AddComponent<UIImage>();
-    im.width = w;
-    im.height = h;
-    im.cornerRadius = corner;
-    im.color = color;
-    im.sortingOrder = order;
-    return im;
-}
-
 ShapeRenderer& AddRing(GameObject& o, float size, float inner, float outer, float start, float end, Color color) {
     ShapeRenderer& s = o.AddComponent<ShapeRenderer>();
     s.kind = ShapeKind::Annulus;
@@ -128,14 +112,22 @@ std::unique_ptr<SceneRun> BuildShowcaseScene(Scene& scene, const SceneContext&, 
     AddSprite(Place(scene, "Arrow Mirrored", {0.6f, 3.7f, 0}, 0, {-1, 1, 1}), arrow, {0.5f, 0.7f, 1, 1});
     AddSprite(Place(scene, "Arrow Flipped", {1.9f, 3.7f, 0}, 0, {1, -1, 1}), arrow, {1, 0.45f, 0.45f, 1});
 
-    AddText(Place(scene, "Multiplier", {0, 2.35f, 0}), "x 3 \u221E", 0.7f, {1, 1, 1, 1});
-    AddText(Place(scene, "Left Label", {-2.6f, 1.55f, 0}), "left", 0.35f, {0.7f, 0.9f, 1, 1}, TextAlign::Left);
-    AddText(Place(scene, "Bold Label", {0, 1.55f, 0}), "bold", 0.35f, {1, 0.85f, 0.3f, 1}, TextAlign::Center, true);
-    AddText(Place(scene, "Right Label", {2.6f, 1.55f, 0}), "right", 0.35f, {0.7f, 0.9f, 1, 1}, TextAlign::Right);
+    AddText(Place(scene, "Multiplier", {0, 2.35f, 0}), {.size = 0.7f, .color = {1, 1, 1, 1}, .order = TEXT_ORDER},
+            "x 3 \u221E");
+    AddText(Place(scene, "Left Label", {-2.6f, 1.55f, 0}),
+            {.size = 0.35f, .color = {0.7f, 0.9f, 1, 1}, .align = TextAlign::Left, .order = TEXT_ORDER}, "left");
+    AddText(Place(scene, "Bold Label", {0, 1.55f, 0}),
+            {.size = 0.35f, .color = {1, 0.85f, 0.3f, 1}, .bold = true, .order = TEXT_ORDER}, "bold");
+    AddText(Place(scene, "Right Label", {2.6f, 1.55f, 0}),
+            {.size = 0.35f, .color = {0.7f, 0.9f, 1, 1}, .align = TextAlign::Right, .order = TEXT_ORDER}, "right");
 
     // A bar half full: the track, and the same panel filled from the left on top of it.
-    AddPanel(Place(scene, "Bar Track", {0, 0.65f, 0}), 4.4f, 0.5f, 0.25f, {0.25f, 0.27f, 0.35f, 1}, 90);
-    UIImage& fill = AddPanel(Place(scene, "Bar Fill", {0, 0.65f, 0}), 4.4f, 0.5f, 0.25f, {1, 0.55f, 0.1f, 1}, 91);
+    PanelLook bar{
+        .width = 4.4f, .height = 0.5f, .corner = 0.25f, .color = {0.25f, 0.27f, 0.35f, 1}, .order = PANEL_ORDER};
+    AddPanel(Place(scene, "Bar Track", {0, 0.65f, 0}), bar);
+    bar.color = {1, 0.55f, 0.1f, 1};
+    bar.order = PANEL_ORDER + 1;
+    UIImage& fill = AddPanel(Place(scene, "Bar Fill", {0, 0.65f, 0}), bar);
     fill.fillAmount = 0.5f;
 
     // Three quarters of a ring from the top counter-clockwise: the gap is the upper right quadrant.
@@ -146,7 +138,8 @@ std::unique_ptr<SceneRun> BuildShowcaseScene(Scene& scene, const SceneContext&, 
     disc.color = {0.95f, 0.3f, 0.6f, 1};
 
     // A dial three quarters full, clockwise from the top: the empty quarter is the upper left.
-    UIImage& dial = AddPanel(Place(scene, "Dial", {1.45f, -1.2f, 0}), 1.8f, 1.8f, 0, {1, 0.9f, 0.4f, 1}, 90);
+    UIImage& dial = AddPanel(Place(scene, "Dial", {1.45f, -1.2f, 0}),
+                             {.width = 1.8f, .height = 1.8f, .color = {1, 0.9f, 0.4f, 1}, .order = PANEL_ORDER});
     dial.sprite = Sprite::Whole(DialImage(), 64, "dial");
     dial.fillMethod = FillMethod::Radial;
     dial.fillAmount = 0.75f;
@@ -164,8 +157,12 @@ std::unique_ptr<SceneRun> BuildShowcaseScene(Scene& scene, const SceneContext&, 
     square.color = {0.6f, 0.9f, 0.3f, 1};
 
     GameObject& panel = Place(scene, "Panel", {0, -4.35f, 0});
-    AddPanel(panel, 5.0f, 0.9f, 0.35f, {0.2f, 0.45f, 0.9f, 0.85f}, 90);
-    AddText(panel, "panel", 0.4f, {1, 1, 1, 1});
+    AddPanel(panel, {.width = 5.0f,
+                     .height = 0.9f,
+                     .corner = 0.35f,
+                     .color = {0.2f, 0.45f, 0.9f, 0.85f},
+                     .order = PANEL_ORDER});
+    AddText(panel, {.size = 0.4f, .color = {1, 1, 1, 1}, .order = TEXT_ORDER}, "panel");
 
     scene.AwakePending();
     return std::make_unique<SceneRun>();

@@ -18,6 +18,10 @@ inline constexpr Color UI_ON_PRIMARY{0.08f, 0.09f, 0.16f, 1};  // label and icon
 inline constexpr Color UI_SHADOW{0.01f, 0.01f, 0.03f, 0.75f};  // the ledge under every button
 inline constexpr Color UI_SWITCH_ON{0.30f, 0.78f, 0.52f, 1};   // track of a switch that is on
 
+// A colour moved towards white by `towardsWhite` (0..1), or towards black by `by`; alpha is kept.
+inline Color Lighter(Color c, float towardsWhite) { return Lerp(c, Color{1, 1, 1, c.a}, towardsWhite); }
+inline Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
+
 // ---- draw order: the background behind everything, the interface above the play field
 inline constexpr int BACKGROUND_ORDER = -1000;
 inline constexpr int UI_SHADOW_ORDER = 110;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -70,6 +71,10 @@ ServiceSettings ParseServiceSettings(const std::string* text) {
     }
     // Parsed without exceptions: the parser's own messages quote the text they stopped at, and that
     // text may be an account id.
+    if (const std::string deep = JsonNestingProblem(*text, "services.json"); !deep.empty()) {
+        log::Line("service settings: " + deep + ", using defaults");
+        return {};
+    }
     const json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         log::Line("service settings: services.json is not valid JSON, using defaults");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -81,6 +82,10 @@ void Texts::ReadTexts(const Resources& resources, std::string_view filename) {
     const std::optional<std::string> content = resources.LoadText(filename);
     if (!content) {
         log::Line("texts: cannot read " + resources.PathOf(filename).string());
+        return;
+    }
+    if (const std::string deep = JsonNestingProblem(*content, resources.PathOf(filename).string()); !deep.empty()) {
+        log::Line("texts: " + deep);
         return;
     }
     const nlohmann::json root = nlohmann::json::parse(*content, nullptr, false);

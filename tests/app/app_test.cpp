@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "reliability/game_process.h"
 #include "support/run_game.h"
 
 namespace {
@@ -53,6 +57,95 @@ TEST(AppCommandLine, HelpVersionAndMistakes) {
         const GameRun r = RunGame(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+nlohmann::json SummaryWithoutWallClock(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in);
+    j.erase("wall_seconds");
+    return j;
+}
+
+// A window run that saves frame N steps 1/60 s a frame whatever the machine's speed: two runs save the same
+// picture, and the game stands where the headless game (fixed 1/60 s frames) stands after N frames. The
+// cases catch the camera mid-slide and the built-in player mid-game, where any other frame length shows.
+TEST(AppWindow, ScreenshotRunsStepAFixedSixtiethOfASecond) {
+#ifndef CHROMARING_HAVE_SDL
+    GTEST_SKIP() << "this build has no window";
+#endif
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const struct {
+        const char* args;
+        int frame;
+    } cases[] = {
+        {"--view settings --seed 1", 20},
+        {"--autoplay --seed 2", 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto dir = TempDir("shot");
+        const std::string frame = std::to_string(c.frame);
+        for (const char* name : {"a", "b"}) {
+            const GameRun r = RunGame(std::string(c.args) + " --renderer software --window 1080x1920 --screenshot " +
+                                      (dir / name).string() + ".png --at-frame " + frame + " --summary " +
+                                      (dir / name).string() + ".json --data-dir " + (dir / name).string());
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+        }
+        const GameRun h = RunGame(std::string(c.args) + " --headless --frames " + frame + " --summary " +
+                                  (dir / "h.json").string() + " --data-dir " + (dir / "h").string());
+        ASSERT_EQ(h.exitCode, 0) << h.output;
+
+        const std::vector<char> a = FileBytes(dir / "a.png");
+        ASSERT_GT(a.size(), 1000u);
+        EXPECT_TRUE(a == FileBytes(dir / "b.png")) << "two runs saved different pictures of frame " << frame;
+        const nlohmann::json window = SummaryWithoutWallClock(dir / "a.json");
+        EXPECT_EQ(window.at("frames"), c.frame);
+        EXPECT_EQ(window, SummaryWithoutWallClock(dir / "b.json"));
+        EXPECT_EQ(window, SummaryWithoutWallClock(dir / "h.json"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A player's Ctrl-C or the session manager's SIGTERM: the run finishes its frame, writes its summary and
+// exits 0, and what it saved is whole.
+TEST(AppSignals, StopLetsTheRunFinishCleanly) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        cr::reliability::TempDir dir("signal");
+        const auto data = dir / "data", summary = dir / "summary.json", out = dir / "out";
+        const pid_t pid = cr::reliability::StartGame({"--headless", "--autoplay", "--seed", "3", "--frames",
+                                                      "100000000", "--data-dir", data.string(), "--summary",
+                                                      summary.string()},
+                                                     out.string(), (dir / "err").string());
+        ASSERT_GT(pid, 0);
+        // The game saves its run count as soon as its scene is built, after the handlers are in place.
+        for (int i = 0; i < 500 && !std::filesystem::exists(data / "prefs.json"); ++i) ::usleep(10'000);
+        ASSERT_TRUE(std::filesystem::exists(data / "prefs.json"));
+        ::usleep(100'000);
+        ::kill(pid, sig);
+        const int status = cr::reliability::WaitFor(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const nlohmann::json s = cr::reliability::ReadSummary(summary);
+        ASSERT_TRUE(s.is_object());
+        EXPECT_GT(s["frames"].get<std::uint64_t>(), 0u);
+        EXPECT_LT(s["frames"].get<std::uint64_t>(), 100000000u);
+        const std::string said =
+            cr::reliability::ReadBytes(out).value_or("") + cr::reliability::ReadBytes(dir / "err").value_or("");
+        EXPECT_NE(said.find("stopped by a signal after"), std::string::npos) << said;
+        const nlohmann::json prefs =
+            nlohmann::json::parse(cr::reliability::ReadBytes(data / "prefs.json").value_or(""), nullptr, false);
+        EXPECT_TRUE(prefs.is_object() && prefs.contains("RUN"));
     }
 }
 

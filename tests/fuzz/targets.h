@@ -127,7 +127,6 @@ inline std::string LevelPlay(std::string_view data) {
         scene.GetServices().resources = &resources;
         scene::SceneContext context;
         context.headless = true;
-        context.autoplay = true;
         context.dataDir = detail::ScratchDir() / "data";
         std::string error;
         const std::unique_ptr<scene::SceneRun> run = scene::BuildGameScene(scene, context, error);

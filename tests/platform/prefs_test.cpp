@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -219,7 +221,7 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Write(BadFile(), "an older damaged file");
+        fs::remove(BadFile());
         Write(File(), c.bytes);
         cr::log::Capture capture;
         PrefsStore store(Storage());
@@ -229,6 +231,185 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(capture.lines.size(), 1u);
         EXPECT_TRUE(capture.Contains("kept aside as prefs.json.bad")) << capture.lines[0];
     }
+}
+
+// A damaged file already kept aside may be the only copy of the player's progress, so a newer one never
+// replaces it, and neither does anything else in the way of the name: the newer file takes the next free name.
+TEST_F(PrefsFileTest, ADamagedFileIsKeptAsideUnderAFreeNameAndNothingIsReplaced) {
+    const auto older = [&](const std::string& name) { Write(dir_ / name, "older " + name); };
+    const auto folder = [&](const std::string& name) {
+        fs::create_directories(dir_ / name);
+        Write(dir_ / name / "inside", "x");
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> inTheWay;
+        const char* keptAs;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, "prefs.json.bad"},
+        {"an older damaged file", {[&] { older("prefs.json.bad"); }}, "prefs.json.bad-2"},
+        {"a folder in the way", {[&] { folder("prefs.json.bad"); }}, "prefs.json.bad-2"},
+        {"two names taken", {[&] { older("prefs.json.bad"); }, [&] { folder("prefs.json.bad-2"); }},
+         "prefs.json.bad-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& put : c.inTheWay) put();
+        const std::set<std::string> before = Names();
+        Write(File(), "{damaged");
+        cr::log::Capture capture;
+        {
+            PrefsStore store(Storage());
+            EXPECT_TRUE(store.Values().empty());
+            EXPECT_EQ(capture.lines.size(), 1u);
+            EXPECT_EQ(capture.Count("kept aside as "s + c.keptAs + ", starting with defaults"), 1);
+            store.SetInt("RUN", 2);
+            EXPECT_TRUE(store.Save());
+        }
+        EXPECT_EQ(Read(dir_ / c.keptAs), "{damaged");
+        std::set<std::string> expected = before;
+        expected.insert({"prefs.json", c.keptAs});
+        EXPECT_EQ(Names(), expected);
+        // What was in the way is as it was.
+        for (const std::string& name : before) {
+            if (fs::is_directory(dir_ / name)) {
+                EXPECT_EQ(Read(dir_ / name / "inside"), "x") << name;
+            } else {
+                EXPECT_EQ(Read(dir_ / name), "older " + name);
+            }
+        }
+        EXPECT_EQ(PrefsStore(Storage()).GetInt("RUN"), 2);
+    }
+}
+
+// When no name is free the damaged file stays where it is, and so no save may replace it.
+TEST_F(PrefsFileTest, ADamagedFileThatCannotBeKeptAsideIsNeverReplaced) {
+    for (int n = 1; n <= FilePrefsStorage::SET_ASIDE_NAMES; ++n)
+        fs::create_directories(dir_ / (n == 1 ? "prefs.json.bad"s : "prefs.json.bad-" + std::to_string(n)));
+    Write(File(), "{damaged");
+    cr::log::Capture capture;
+    PrefsStore store(Storage());
+    EXPECT_TRUE(store.Values().empty());
+    store.SetInt("RUN", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0].rfind("progress will not be kept: ", 0), 0u) << capture.lines[0];
+    EXPECT_TRUE(capture.Contains("could not be kept aside")) << capture.lines[0];
+    EXPECT_EQ(Read(File()), "{damaged");
+    EXPECT_EQ(Names().size(), static_cast<std::size_t>(FilePrefsStorage::SET_ASIDE_NAMES) + 1);
+}
+
+// A prefs.json that is there but cannot be read may hold the player's progress (a file left owned by another
+// user after a run under sudo reads as "permission denied"), so it is left as it is and nothing is saved over
+// it. Tests run as root, for whom permission bits stop nothing; these entries cannot be read by root either.
+TEST_F(PrefsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;  // what prefs.json itself is, before and after
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a folder", [&] { fs::create_directories(File()); }, fs::file_type::directory},
+        {"a link to itself", [&] { fs::create_symlink("prefs.json", File()); }, fs::file_type::symlink},
+        {"a link to nothing (a drive not mounted)", [&] { fs::create_symlink(dir_ / "gone" / "prefs.json", File()); },
+         fs::file_type::symlink},
+        // Reading this process's memory from address 0 fails with an I/O error, as a failing disk would.
+        {"a file whose reading fails", [&] { fs::create_symlink("/proc/self/mem", File()); }, fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make();
+        const fs::path target = c.type == fs::file_type::symlink ? fs::read_symlink(File()) : fs::path();
+        cr::log::Capture capture;
+        PrefsStore store(Storage());
+        EXPECT_TRUE(store.Values().empty());
+        store.SetInt("RUN", 2);
+        EXPECT_FALSE(store.Save());
+        store.SetInt("RUN", 3);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(store.GetInt("RUN"), 3) << "the run goes on with its own values";
+        EXPECT_EQ(capture.lines.size(), 1u);
+        EXPECT_EQ(capture.Count("progress will not be kept: " + File().string()), 1);
+        EXPECT_EQ(fs::symlink_status(File()).type(), c.type);
+        if (c.type == fs::file_type::symlink) {
+            std::error_code ec;  // not a link any more: an empty path and an error
+            EXPECT_EQ(fs::read_symlink(File(), ec), target);
+        }
+        EXPECT_EQ(Names(), std::set<std::string>{"prefs.json"});
+    }
+}
+
+// ---- two copies of the game on one data folder ----
+
+// The first store to load (or, on a folder not made yet, to save) is the one copy that saves; a second one
+// plays with the values it loaded and keeps nothing, so the first one's progress is never written over.
+// flock() locks belong to each opening of the folder, so two stores in one process stand for two games.
+TEST_F(PrefsFileTest, ASecondCopyOnTheFolderPlaysWithoutSavingAndSaysSoOnce) {
+    Write(File(), R"({"LEVEL": 14, "RUN": 3})");
+    auto first = std::make_unique<PrefsStore>(Storage());
+    PrefsStore second(Storage());
+    EXPECT_EQ(second.GetInt("LEVEL"), 14) << "the second copy plays on the saved progress";
+
+    first->SetInt("LEVEL", 25);
+    EXPECT_TRUE(first->Save());
+    cr::log::Capture capture;
+    second.SetInt("LEVEL", 15);
+    EXPECT_FALSE(second.Save());
+    EXPECT_FALSE(second.Save());
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0], "progress will not be kept: another copy of the game is using " + dir_.string());
+    first->SetInt("RUN", 4);
+    EXPECT_TRUE(first->Save());
+    EXPECT_EQ(PrefsStore(Storage()).Values(), (PrefMap{{"LEVEL", 25}, {"RUN", 4}}));
+
+    // The lock goes with the first copy; a copy started after it saves again.
+    first.reset();
+    EXPECT_FALSE(second.Save()) << "the second copy's values are older than the file";
+    PrefsStore third(Storage());
+    third.SetInt("RUN", 5);
+    EXPECT_TRUE(third.Save());
+    EXPECT_EQ(PrefsStore(Storage()).Values(), (PrefMap{{"LEVEL", 25}, {"RUN", 5}}));
+}
+
+TEST_F(PrefsFileTest, OnAFolderNotMadeYetOnlyTheFirstCopyToSaveKeepsSaving) {
+    const fs::path data = dir_ / "data";
+    const auto storage = [&] { return std::make_unique<FilePrefsStorage>(data); };
+    {
+        PrefsStore a(storage()), b(storage());
+        a.SetInt("RUN", 2);
+        EXPECT_TRUE(a.Save());
+        cr::log::Capture capture;
+        b.SetInt("RUN", 9);
+        EXPECT_FALSE(b.Save());
+        EXPECT_EQ(capture.Count("progress will not be kept: another copy of the game is using"), 1);
+        a.SetInt("LEVEL", 1);
+        EXPECT_TRUE(a.Save());
+    }
+    EXPECT_EQ(PrefsStore(storage()).Values(), (PrefMap{{"LEVEL", 1}, {"RUN", 2}}));
+
+    // A copy that came and went while the first one had not saved yet: the first one's values are older than
+    // what the other one saved, so it must not write them.
+    fs::remove_all(data);
+    PrefsStore slow(storage());
+    {
+        PrefsStore quick(storage());
+        quick.SetInt("RUN", 2);
+        EXPECT_TRUE(quick.Save());
+    }
+    cr::log::Capture capture;
+    slow.SetInt("RUN", 7);
+    EXPECT_FALSE(slow.Save());
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0].rfind("progress will not be kept: another copy of the game saved in", 0), 0u)
+        << capture.lines[0];
+    EXPECT_EQ(PrefsStore(storage()).GetInt("RUN"), 2);
 }
 
 TEST_F(PrefsFileTest, FileAtTheSizeCapStillLoads) {

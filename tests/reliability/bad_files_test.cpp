@@ -3,6 +3,7 @@
 // and what is left in the data folder. Nothing here may crash the game; saved data never stops it starting.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -90,6 +91,92 @@ TEST(BadFiles, ADamagedPreferenceFileIsKeptAsideAndTheGameStartsWithDefaults) {
         const std::vector<std::string> said = LinesWith(f.ErrLines(), "prefs.json");
         ASSERT_EQ(said.size(), 1u) << DescribeLines(said);
         EXPECT_NE(said[0].find("kept aside as prefs.json.bad, starting with defaults"), std::string::npos) << said[0];
+    }
+}
+
+// A damaged file already kept aside may be the only copy of the player's progress, and a folder in the way of
+// the name is not the game's to replace: the newer damage takes the next free name.
+TEST(BadFiles, ADamagedPreferenceFileIsKeptAsideUnderAFreeNameWhenTheNameIsTaken) {
+    const struct {
+        const char* name;
+        bool folder;  // what holds prefs.json.bad: a folder, or an older damaged file
+    } cases[] = {{"a folder in the way", true}, {"an older damaged file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("bad-prefs-taken");
+        const fs::path data = dir / "data";
+        const fs::path inTheWay = c.folder ? data / "prefs.json.bad" / "notes" : data / "prefs.json.bad";
+        fs::create_directories(inTheWay.parent_path());
+        WriteBytes(inTheWay, "older");
+        WriteBytes(data / "prefs.json", "{\"RUN\": 9, \"SOUND\" 0}");
+
+        const Finished f = RunGame({"--headless", "--frames", "30", "--seed", "1", "--data-dir", data.string(),
+                                    "--summary", (dir / "summary.json").string()});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        EXPECT_EQ(ReadBytes(data / "prefs.json.bad-2"), "{\"RUN\": 9, \"SOUND\" 0}");
+        EXPECT_EQ(ReadBytes(inTheWay), "older");
+        EXPECT_EQ(ReadSummary(dir / "summary.json").value("run", -1), 1);
+        const nlohmann::json fresh = nlohmann::json::parse(ReadBytes(data / "prefs.json").value_or(""), nullptr, false);
+        EXPECT_EQ(fresh.value("RUN", -1), 2) << fresh.dump();
+        const std::vector<std::string> said = LinesWith(f.ErrLines(), "prefs.json");
+        ASSERT_EQ(said.size(), 1u) << DescribeLines(said);
+        EXPECT_NE(said[0].find("kept aside as prefs.json.bad-2, starting with defaults"), std::string::npos) << said[0];
+    }
+}
+
+// A prefs.json that is there but that the game cannot read may hold the player's progress, most often a file
+// another user left (owned by root after one run under sudo, mode 0600). The game plays with defaults, says
+// once that it keeps nothing, and leaves the file exactly as it was. Root reads any file, so the first case
+// runs the game without root's power to read past permission bits (see RunOptions); the others cannot be read
+// by anyone.
+TEST(BadFiles, APreferenceFileTheGameCannotReadIsLeftAsItIsAndNothingIsSaved) {
+    const struct {
+        const char* name;
+        fs::file_type type;  // of prefs.json itself
+    } cases[] = {
+        {"a file the game may not read", fs::file_type::regular},
+        {"a named pipe", fs::file_type::fifo},
+        {"a link to a drive that is not mounted", fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("unreadable-prefs");
+        const fs::path data = dir / "data";
+        const fs::path file = data / "prefs.json";
+        fs::create_directories(data);
+        if (c.type == fs::file_type::regular) {
+            WriteBytes(file, GoodPrefsFile());
+            fs::permissions(file, fs::perms::none);
+        } else if (c.type == fs::file_type::fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/media/not-mounted/prefs.json", file);
+        }
+
+        const Finished f = RunGame({"--headless", "--autoplay", "--frames", "3000", "--seed", "1", "--data-dir",
+                                    data.string(), "--summary", (dir / "summary.json").string()},
+                                   {.boundByFilePermissions = true});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        const nlohmann::json summary = ReadSummary(dir / "summary.json");
+        EXPECT_EQ(summary.value("run", -1), 1) << "the game read the file after all: the case tests nothing";
+        EXPECT_EQ(summary.value("level_index", -1), summary.value("levels_completed", -2)) << "from the first level";
+        EXPECT_GE(summary.value("levels_completed", 0), 1) << "a level reached, so a save was tried";
+        const std::vector<std::string> said = LinesWith(f.ErrLines(), "progress will not be kept");
+        EXPECT_EQ(said.size(), 1u) << DescribeLines(f.ErrLines());
+        for (const std::string& line : said) EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+
+        // Exactly as it was, and nothing set aside or half-written beside it.
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        if (c.type == fs::file_type::regular) {
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::none);
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);  // so that a user can look
+            EXPECT_EQ(ReadBytes(file), GoodPrefsFile());
+        }
+        if (c.type == fs::file_type::symlink) {
+            std::error_code ec;  // no longer a link: an empty path and an error
+            EXPECT_EQ(fs::read_symlink(file, ec), "/media/not-mounted/prefs.json");
+        }
+        for (const std::string& name : Listing(data)) EXPECT_FALSE(name.starts_with("prefs.json.")) << name;
     }
 }
 

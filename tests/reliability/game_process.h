@@ -3,12 +3,16 @@
 // tests of this folder; header-only because only *_test.cpp files of a folder are compiled.
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -55,15 +59,60 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+struct RunOptions {
+    // The game cannot read past permission bits even when the tests run as root, as a player's own game meets a
+    // file that another user (root, after a run under sudo) left behind: the game starts without the two
+    // capabilities through which root reads and searches whatever it likes. Other users never have them.
+    bool boundByFilePermissions = false;
+};
+
+namespace detail {
+
+// In the child between fork and exec: only system calls. Dropped from the bounding set (and from the inherited
+// and ambient sets, which could bring them back), the capabilities are gone from the program started next.
+// Without the right to drop them (not root) these calls fail, and there was nothing to drop.
+inline void DropPermissionOverride() {
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) == 0) {
+        const std::uint32_t dac = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        data[0].inheritable &= ~dac;
+        ::syscall(SYS_capset, &header, data);
+    }
+}
+
+}  // namespace detail
+
 // Starts the game with these arguments; its standard output and error go to the given files (or nowhere).
 // Gives the process id, or -1 when it could not be started.
 inline pid_t StartGame(const std::vector<std::string>& args, const std::string& outFile = "/dev/null",
-                       const std::string& errFile = "/dev/null") {
+                       const std::string& errFile = "/dev/null", const RunOptions& options = {}) {
     std::vector<std::string> all{CHROMARING_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+
+    if (options.boundByFilePermissions) {
+        // posix_spawn cannot drop capabilities, so a fork that does nothing but that before the exec.
+        const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        pid_t pid = in < 0 || out < 0 || err < 0 ? -1 : ::fork();
+        if (pid == 0) {
+            detail::DropPermissionOverride();
+            if (::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
+                ::_exit(127);
+            ::execve(argv[0], argv.data(), environ);
+            ::_exit(127);
+        }
+        for (int fd : {in, out, err})
+            if (fd >= 0) ::close(fd);
+        return pid;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -106,11 +155,11 @@ struct Finished {
 };
 
 // Runs the game to its end and collects what it wrote.
-inline Finished RunGame(const std::vector<std::string>& args) {
+inline Finished RunGame(const std::vector<std::string>& args, const RunOptions& options = {}) {
     TempDir io("io");
     const fs::path out = io / "stdout", err = io / "stderr";
     Finished f;
-    const pid_t pid = StartGame(args, out.string(), err.string());
+    const pid_t pid = StartGame(args, out.string(), err.string(), options);
     if (pid < 0) return f;
     f.status = WaitFor(pid);
     if (WIFEXITED(f.status)) f.exitCode = WEXITSTATUS(f.status);

@@ -13,7 +13,7 @@
 
 #include "game/game_manager.h"
 #include "game/level.h"
-#include "game/level_environment.h"
+#include "game/running_game.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "ring/gyro.h"

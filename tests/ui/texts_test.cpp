@@ -136,6 +136,8 @@ TEST_F(TextsTest, AnUnreadableFileLeavesAnEmptyTableAndOneLogLine) {
         {"cut short", R"({"score": "Points")"},
         {"an array", R"(["score", "Points"])"},
         {"a string", R"("score")"},
+        // Turning a value this deep back into text would overflow the stack.
+        {"nested far too deep", R"({"score": )" + std::string(80000, '[') + std::string(80000, ']') + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

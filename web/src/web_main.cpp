@@ -1,6 +1,6 @@
-// The game in the browser: what app.cpp is to the desktop, for the page. The page's address gives the
-// options the command line gives on the desktop (?autoplay=1&seed=1 is --autoplay --seed 1); the frames
-// come from requestAnimationFrame instead of a loop, and a few read-only hooks let the page (and its
+// The game in the browser: the page's front end to the same Session the desktop runs. The page's address
+// gives the options the command line gives on the desktop (?autoplay=1&seed=1 is --autoplay --seed 1); the
+// frames come from requestAnimationFrame instead of a loop, and a few read-only hooks let the page (and its
 // tests) see what the game is doing: window.chromaring.summary() has the keys of --summary.
 
 #include <emscripten.h>
@@ -17,31 +17,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay.h"
-#include "app/balance.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/secure_prefs.h"
 #include "platform/camera.h"
-#include "platform/store/crypto.h"
-#include "platform/draw/draw_list.h"
 #include "platform/log.h"
-#include "platform/store/prefs_store.h"
-#include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/store/crypto.h"
 #include "platform/web/local_storage_prefs.h"
 #include "platform/web/web_backend.h"
 #include "ring/touch_control.h"
-#include "scene/scene_catalog.h"
-#include "scene/view_table.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
 #include "services/service_settings.h"
 #include "page_options.h"
-#include "ui/camera_view_mover.h"
 
 namespace cr::webapp {
 namespace {
@@ -92,62 +85,39 @@ public:
 private:
     static EM_BOOL OnAnimationFrame(double time, void* user);
     bool Step();
-    std::string ShownView() const;
+    // What the page's tests follow and the back gesture needs: the view shown after each frame.
+    void NoteShownView();
 
-    app::Options options_;
     web::WebBackend backend_;
-    std::unique_ptr<Scene> scene_;
-    std::unique_ptr<PrefsStore> prefs_;
-    std::unique_ptr<Resources> resources_;
-    std::unique_ptr<scene::SceneRun> run_;
-    std::unique_ptr<BalanceProbe> probe_;
-    std::unique_ptr<AutoPlayer> autoplayer_;
+    std::unique_ptr<app::Session> session_;
     std::unique_ptr<ConsoleAnalytics> analytics_;
-    DrawList drawList_;
     InputState input_;
-    std::uint64_t frames_ = 0;
-    double startMs_ = 0;
     bool stopped_ = false;
     std::vector<std::string> viewsSeen_;  // each view the camera settled on, in order (for the page's tests)
 };
 
 bool WebApp::Start(const std::vector<std::string>& args) {
-    startMs_ = emscripten_get_now();
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
         cr_web_fail(parsed.error.c_str());
         return false;
     }
-    options_ = parsed.options;
     std::string error;
     if (!backend_.Init(BackendSettings{}, error)) {
         cr_web_fail(error.c_str());
         return false;
     }
-
-    SceneSettings ss;
-    ss.screenWidth = backend_.ScreenWidth();
-    ss.screenHeight = backend_.ScreenHeight();
-    ss.seed = options_.seed ? *options_.seed : FreshSeed();
-    scene_ = std::make_unique<Scene>(ss);
-
-    prefs_ = std::make_unique<PrefsStore>(std::make_unique<web::LocalStoragePrefs>());
-    // The assets are packed into the page's data file and mounted at /assets.
-    resources_ = std::make_unique<Resources>(CHROMARING_SOURCE_ASSETS);
-    Services& services = scene_->GetServices();
-    services.prefs = prefs_.get();
-    services.audio = &backend_.Audio();
-    services.urls = &backend_.Urls();
-    services.resources = resources_.get();
-
-    scene::SceneContext ctx;
-    ctx.debug = options_.debug;
-    ctx.dataDir = "/data";  // in memory: the browser keeps nothing there
-    ctx.autoplay = options_.autoplay;
-    ctx.humanAutoplay = options_.autoplayMode == "human";
-    ctx.view = options_.view;
-    run_ = scene::BuildNamedScene(options_.scene, *scene_, ctx, error);
-    if (!run_) {
+    const std::uint32_t seed = parsed.options.seed ? *parsed.options.seed : FreshSeed();
+    session_ = std::make_unique<app::Session>(
+        backend_, app::SessionSettings{
+                      .options = std::move(parsed.options),
+                      .prefsStorage = std::make_unique<web::LocalStoragePrefs>(),
+                      // The assets are packed into the page's data file and mounted at /assets.
+                      .assetsRoot = CHROMARING_SOURCE_ASSETS,
+                      .dataDir = "/data",  // in memory: the browser keeps nothing there
+                      .seed = seed,
+                  });
+    if (!session_->Start(error)) {
         cr_web_fail(error.c_str());
         return false;
     }
@@ -157,10 +127,6 @@ bool WebApp::Start(const std::vector<std::string>& args) {
         analytics_ = std::make_unique<ConsoleAnalytics>(ServiceHost::host->Clock());
         BriskoAnalytics::instance->service = analytics_.get();
     }
-    probe_ = std::make_unique<BalanceProbe>(*scene_, options_.startLevel, options_.stopAfterGames);
-    if (options_.autoplay)
-        autoplayer_ = std::make_unique<AutoPlayer>(
-            *scene_, options_.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{});
     emscripten_request_animation_frame_loop(OnAnimationFrame, this);
     return true;
 }
@@ -183,39 +149,27 @@ bool WebApp::Step() {
     if (stopped_) return false;
     if (backend_.InBackground()) return true;
     float dt = 0;
-    backend_.Frame(input_, dt);
-    run_->BeforeFrame(input_);
-    if (autoplayer_) autoplayer_->BeforeFrame(input_);
-    scene_->Frame(dt, input_);
-    ++frames_;
-    const bool enough = probe_->AfterFrame();
-    BuildDrawList(*scene_, drawList_);
-    backend_.Draw(drawList_);
-    const std::string view = ShownView();
+    const bool more = backend_.Frame(input_, dt) && session_->Step(input_, dt);
+    NoteShownView();
+    if (!more) {
+        // The page runs without a frame limit: only the balance probe ends its run.
+        log::Line("stopped after " + std::to_string(session_->GamesEnded()) + " games, as the address asked");
+        stopped_ = true;
+    }
+    return more;
+}
+
+void WebApp::NoteShownView() {
+    const std::string view = session_->ShownView();
     if (!view.empty() && (viewsSeen_.empty() || viewsSeen_.back() != view)) viewsSeen_.push_back(view);
     backend_.TrapBack(!view.empty() && view != "menu");
-    if (enough) {
-        log::Line("stopped after " + std::to_string(probe_->GamesEnded()) + " games, as the address asked");
-        stopped_ = true;
-        return false;
-    }
-    return true;
 }
 
-std::string WebApp::ShownView() const { return scene_ ? scene::ShownView(*scene_) : std::string(); }
-
-std::string WebApp::Summary() const {
-    nlohmann::json summary = nlohmann::json::object();
-    summary["frames"] = frames_;
-    if (run_) run_->FillSummary(summary);
-    if (probe_) probe_->FillSummary(summary);
-    summary["wall_seconds"] = (emscripten_get_now() - startMs_) / 1000.0;
-    return summary.dump();
-}
+std::string WebApp::Summary() const { return session_ ? session_->Summary().dump() : "null"; }
 
 std::string WebApp::State() const {
     nlohmann::json s = nlohmann::json::object();
-    s["view"] = ShownView();
+    s["view"] = session_ ? session_->ShownView() : std::string();
     s["views_seen"] = viewsSeen_;
     const GameManager* gm = GameManager::gm;
     s["playing"] = gm && gm->isPlaying;
@@ -227,8 +181,8 @@ std::string WebApp::State() const {
     s["sound_on"] = GameData::gd && GameData::gd->isSoundOn;
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
     s["hidden"] = backend_.InBackground();
-    s["frames"] = frames_;
-    s["game_seconds"] = scene_ ? scene_->GetTime().time : 0.0;
+    s["frames"] = session_ ? session_->Frames() : 0;
+    s["game_seconds"] = session_ ? session_->GetScene().GetTime().time : 0.0;
     s["sounds_played"] = backend_.Sound().Played();
     s["pages_opened"] = backend_.Pages().opened;
     s["last_page"] = backend_.Pages().lastUrl;
@@ -238,8 +192,10 @@ std::string WebApp::State() const {
 }
 
 std::string WebApp::Locate(const std::string& objectName) const {
-    const GameObject* o = scene_ ? scene_->Find(objectName) : nullptr;
-    const Camera* cam = scene_ ? scene_->MainCamera() : nullptr;
+    if (!session_) return "null";
+    const Scene& scene = session_->GetScene();
+    const GameObject* o = scene.Find(objectName);
+    const Camera* cam = scene.MainCamera();
     if (!o || !cam || !o->ActiveInHierarchy()) return "null";
     const Vec2 client = backend_.ToClient(cam->WorldToScreen(o->Position()));
     return nlohmann::json{{"x", client.x}, {"y", client.y}}.dump();

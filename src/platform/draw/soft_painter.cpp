@@ -32,17 +32,15 @@ std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
 
 enum Kind : std::uint32_t { SPRITE = 1, PANEL_SHAPE, RING_SHAPE, TEXT_COPY, TEXT_TURNED, PICTURE_PANEL, PANEL };
 
-}  // namespace
-
-class SoftPainter::KeyBuilder {
+// A stamp key from the numbers that shape a stamp, each by its exact bits.
+class KeyBuilder {
 public:
     explicit KeyBuilder(Kind kind, std::uint64_t source = 0) {
         key.source = source;
         Add(static_cast<std::uint32_t>(kind));
     }
     KeyBuilder& Add(std::uint32_t w) {
-        // The last two words are kept for the place of a stamp cut to the frame.
-        assert(n_ + 2 < std::size(key.words) && "a stamp key has room for every number that shapes it");
+        assert(n_ < StampKey::SHAPE_WORDS && "a stamp key has room for every number that shapes it");
         key.words[n_++] = w;
         return *this;
     }
@@ -56,29 +54,19 @@ public:
     KeyBuilder& Add(const Rect& r) { return Add(r.x).Add(r.y).Add(r.w).Add(r.h); }
     KeyBuilder& Add(const Placement& at) { return Add(at.axisX).Add(at.axisY); }
 
-    Key key;
+    StampKey key;
 
 private:
     std::size_t n_ = 0;
 };
 
-std::size_t SoftPainter::KeyHash::operator()(const Key& k) const {
-    std::uint64_t h = k.source * 0x9E3779B97F4A7C15ull;
-    for (std::uint32_t w : k.words) {
-        h ^= w;
-        h *= 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    return static_cast<std::size_t>(h);
-}
+}  // namespace
 
-SoftPainter::SoftPainter(TextRaster* texts, std::size_t budgetBytes) : texts_(texts), budget_(budgetBytes) {
-    spare_.reserve(SPARE_NODES);
-}
+SoftPainter::SoftPainter(TextRaster* texts, std::size_t budgetBytes) : texts_(texts), stamps_(budgetBytes) {}
 
 void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     stats_ = {};
-    ++frame_;
+    stamps_.BeginFrame();
     canvas_ = &canvas;
     if (canvas.width <= 0 || canvas.height <= 0 || !canvas.pixels) return;
     background_ = PackRgb(list.background);
@@ -106,7 +94,8 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     }
     if (!cleared_) Fill(canvas, background_);
     Drop();
-    stats_.stampBytes = bytes_;
+    stats_.made = stamps_.MadeThisFrame();
+    stats_.stampBytes = stamps_.Bytes();
 }
 
 void SoftPainter::PutDown(const Stamp& stamp, int ax, int ay, int alpha) {
@@ -129,61 +118,22 @@ bool SoftPainter::OnCanvas(const Stamp& b, int ax, int ay) const {
 }
 
 template <typename Make>
-const Stamp* SoftPainter::Find(const Key& key, int ax, int ay, const Placement& at, Make&& make) {
+const Stamp* SoftPainter::Find(const StampKey& key, int ax, int ay, const Placement& at, Make&& make) {
     Stamp bounds;
     StampBounds(at, bounds);
     if (!OnCanvas(bounds, ax, ay)) return nullptr;
     // An item far larger than the frame (an effect scaled up, a picture mostly off screen) gets a stamp
     // of the part on the frame only, which then depends on where the item is.
-    Key k = key;
+    StampKey k = key;
     const int w = canvas_->width, h = canvas_->height;
     const int left = ax + bounds.x, top = ay + bounds.y;
     if (left < -w || top < -h || left + bounds.width > 2 * w || top + bounds.height > 2 * h) {
         const int x0 = std::max(left, 0), y0 = std::max(top, 0);
         const int x1 = std::min(left + bounds.width, w), y1 = std::min(top + bounds.height, h);
         bounds = {.x = x0 - ax, .y = y0 - ay, .width = x1 - x0, .height = y1 - y0};
-        k.words[std::size(k.words) - 2] = static_cast<std::uint32_t>(ax) ^ 0x80000000u;
-        k.words[std::size(k.words) - 1] = static_cast<std::uint32_t>(ay) ^ 0x80000000u;
+        k.SetPlace(ax, ay);
     }
-    auto it = stamps_.find(k);
-    if (it == stamps_.end()) {
-        if (spare_.empty()) {
-            it = stamps_.try_emplace(k).first;
-        } else {
-            // The one whose storage fits most tightly, so the large ones stay for large stamps (a
-            // turning picture needs more at some angles than at others).
-            const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
-            auto fits = spare_.end() - 1;
-            std::size_t best = SIZE_MAX;
-            for (auto n = spare_.begin(); n != spare_.end(); ++n) {
-                const std::size_t c = n->mapped().stamp.pixels.capacity();
-                if (c >= need && c < best) {
-                    best = c;
-                    fits = n;
-                }
-            }
-            if (fits != spare_.end() - 1) std::swap(*fits, spare_.back());
-            StampMap::node_type node = std::move(spare_.back());
-            spare_.pop_back();
-            node.key() = k;
-            it = stamps_.insert(std::move(node)).position;
-        }
-        // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 4096
-        // pixels, so the stamps of an animation, all much the same size, fit each other's.
-        Stamp& s = it->second.stamp;
-        s.x = bounds.x;
-        s.y = bounds.y;
-        s.width = bounds.width;
-        s.height = bounds.height;
-        const std::size_t need = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-        s.pixels.reserve((need + 4095) / 4096 * 4096);
-        make(s);
-        s.Seal();
-        bytes_ += s.Bytes();
-        ++stats_.made;
-    }
-    it->second.lastUsed = frame_;
-    return &it->second.stamp;
+    return &stamps_.Get(k, bounds, std::forward<Make>(make));
 }
 
 bool SoftPainter::Sprite(const DrawItem& item) {
@@ -194,13 +144,13 @@ bool SoftPainter::Sprite(const DrawItem& item) {
     const Placement at{xf.axisX, xf.axisY, {-pivot.x, -pivot.y, s->rect.w / s->pixelsPerUnit, s->rect.h / s->pixelsPerUnit}};
     const cr::Image& image = *s->texture;
     const std::uint32_t rgb = PackRgb(item.color);
-    const Key key = KeyBuilder(SPRITE, image.Id())
-                        .Add(static_cast<std::uint32_t>(image.Version()))
-                        .Add(s->rect)
-                        .Add(at.local)
-                        .Add(at)
-                        .Add(rgb)
-                        .key;
+    const StampKey key = KeyBuilder(SPRITE, image.Id())
+                             .Add(static_cast<std::uint32_t>(image.Version()))
+                             .Add(s->rect)
+                             .Add(at.local)
+                             .Add(at)
+                             .Add(rgb)
+                             .key;
     const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
         Rect region;
@@ -218,7 +168,7 @@ bool SoftPainter::Shape(const DrawItem& item) {
         const ItemTransform xf = view_.Item(item.position, item.rotation, item.scale.x, item.scale.y);
         const Placement at{xf.axisX, xf.axisY, {-item.width * 0.5f, -item.height * 0.5f, item.width, item.height}};
         const Panel panel{item.width, item.height, item.cornerRadius};
-        const Key key =
+        const StampKey key =
             KeyBuilder(PANEL_SHAPE).Add(item.width).Add(item.height).Add(item.cornerRadius).Add(at).Add(rgb).key;
         const auto [ax, ay] = Anchor(xf.origin);
         const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
@@ -234,14 +184,14 @@ bool SoftPainter::Shape(const DrawItem& item) {
     if (outer <= 0 || outer <= inner) return false;
     const Ring ring{inner, outer, item.startAngle, item.endAngle};
     const Placement at{xf.axisX, xf.axisY, RingBox(ring)};
-    const Key key = KeyBuilder(RING_SHAPE)
-                        .Add(inner)
-                        .Add(outer)
-                        .Add(item.startAngle)
-                        .Add(item.endAngle)
-                        .Add(at)
-                        .Add(rgb)
-                        .key;
+    const StampKey key = KeyBuilder(RING_SHAPE)
+                             .Add(inner)
+                             .Add(outer)
+                             .Add(item.startAngle)
+                             .Add(item.endAngle)
+                             .Add(at)
+                             .Add(rgb)
+                             .key;
     const auto [ax, ay] = Anchor(xf.origin);
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampRing(ring, at, item.color, out); });
     if (!stamp) return false;
@@ -272,7 +222,7 @@ bool SoftPainter::Text(const DrawItem& item) {
         const auto [left, top] = Anchor(topLeft);
         const Placement box{{1, 0}, {0, -1}, {0, -static_cast<float>(t->height), static_cast<float>(t->width),
                                                static_cast<float>(t->height)}};
-        const Key key = KeyBuilder(TEXT_COPY, t->serial).Add(rgb).key;
+        const StampKey key = KeyBuilder(TEXT_COPY, t->serial).Add(rgb).key;
         const Stamp* stamp = Find(key, left, top, box, [&](Stamp& out) {
             out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
             const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
@@ -293,7 +243,7 @@ bool SoftPainter::Text(const DrawItem& item) {
         PutDown(*stamp, left, top, alpha);
         return true;
     }
-    const Key key = KeyBuilder(TEXT_TURNED, t->serial).Add(at.local).Add(at).Add(rgb).key;
+    const StampKey key = KeyBuilder(TEXT_TURNED, t->serial).Add(at.local).Add(at).Add(rgb).key;
     const Stamp* stamp = Find(key, ax, ay, at, [&](Stamp& out) {
         const Picture* picture = TextPicture(*t);
         SamplePicture(*picture, {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)}, at, item.color,
@@ -318,31 +268,31 @@ bool SoftPainter::Image(const DrawItem& item) {
     const Stamp* stamp = nullptr;
     if (s) {
         const cr::Image& image = *s->texture;
-        const Key key = KeyBuilder(PICTURE_PANEL, image.Id())
-                            .Add(static_cast<std::uint32_t>(image.Version()))
-                            .Add(s->rect)
-                            .Add(item.width)
-                            .Add(item.height)
-                            .Add(amount)
-                            .Add(static_cast<std::uint32_t>(radial))
-                            .Add(at)
-                            .Add(rgb)
-                            .key;
+        const StampKey key = KeyBuilder(PICTURE_PANEL, image.Id())
+                                 .Add(static_cast<std::uint32_t>(image.Version()))
+                                 .Add(s->rect)
+                                 .Add(item.width)
+                                 .Add(item.height)
+                                 .Add(amount)
+                                 .Add(static_cast<std::uint32_t>(radial))
+                                 .Add(at)
+                                 .Add(rgb)
+                                 .key;
         stamp = Find(key, ax, ay, at, [&](Stamp& out) {
             Rect region;
             const Picture* level = LevelFor(*s, at, region);
             StampPicturePanel(*level, region, panel, at, item.color, out);
         });
     } else {
-        const Key key = KeyBuilder(PANEL)
-                            .Add(item.width)
-                            .Add(item.height)
-                            .Add(item.cornerRadius)
-                            .Add(amount)
-                            .Add(static_cast<std::uint32_t>(radial))
-                            .Add(at)
-                            .Add(rgb)
-                            .key;
+        const StampKey key = KeyBuilder(PANEL)
+                                 .Add(item.width)
+                                 .Add(item.height)
+                                 .Add(item.cornerRadius)
+                                 .Add(amount)
+                                 .Add(static_cast<std::uint32_t>(radial))
+                                 .Add(at)
+                                 .Add(rgb)
+                                 .key;
         stamp = Find(key, ax, ay, at, [&](Stamp& out) { StampPanel(panel, at, item.color, out); });
     }
     if (!stamp) return false;
@@ -354,7 +304,7 @@ const Picture* SoftPainter::LevelFor(const cr::Sprite& sprite, const Placement& 
     const cr::Image& image = *sprite.texture;
     const float texelsPerPixel = TexelsPerPixel(at, sprite.rect.w, sprite.rect.h);
     Levels& l = images_[image.Id()];
-    l.lastUsed = frame_;
+    l.lastUsed = stamps_.Frame();
     if (l.levels.empty() || l.version != image.Version()) {
         l.levels.assign(1, {});
         PictureOf(image, l.levels[0]);
@@ -379,7 +329,7 @@ const Picture* SoftPainter::LevelFor(const cr::Sprite& sprite, const Placement& 
 
 const Picture* SoftPainter::TextPicture(const TextPixels& t) {
     Levels& l = textPictures_[t.serial];
-    l.lastUsed = frame_;
+    l.lastUsed = stamps_.Frame();
     if (l.levels.empty()) {
         Picture& p = l.levels.emplace_back();
         p.width = t.width;
@@ -395,34 +345,12 @@ const Picture* SoftPainter::TextPicture(const TextPixels& t) {
     return &l.levels[0];
 }
 
-void SoftPainter::Release(StampMap::iterator it) {
-    bytes_ -= it->second.stamp.Bytes();
-    if (spare_.size() < SPARE_NODES) spare_.push_back(stamps_.extract(it));
-    else stamps_.erase(it);
-}
-
 void SoftPainter::Drop() {
-    auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > KEEP_FRAMES; };
-    // Every frame, so an animation's old stamps come back as storage for its new ones at once.
-    for (auto it = stamps_.begin(); it != stamps_.end();) {
-        const auto next = std::next(it);
-        if (stale(it->second.lastUsed)) Release(it);
-        it = next;
-    }
-    if (frame_ % 30 == 0) {
-        std::erase_if(images_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
-        std::erase_if(textPictures_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
-    }
-    if (bytes_ <= budget_) return;
-    // Over budget (the ring turning makes new stamps every frame): the least recently used go first;
-    // what this frame drew stays.
-    byAge_.clear();
-    for (const auto& [key, entry] : stamps_)
-        if (entry.lastUsed != frame_) byAge_.emplace_back(entry.lastUsed, &key);
-    std::sort(byAge_.begin(), byAge_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [age, key] : byAge_) {
-        if (bytes_ <= budget_ * 3 / 4) break;
-        Release(stamps_.find(*key));
+    stamps_.EndFrame();
+    if (stamps_.Frame() % 30 == 0) {
+        auto stale = [&](const auto& kv) { return stamps_.Stale(kv.second.lastUsed); };
+        std::erase_if(images_, stale);
+        std::erase_if(textPictures_, stale);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Paints a DrawList with the CPU into a frame of pixels, back to front. Every item becomes a stamp (its
 // picture or shape turned, scaled and coloured at screen resolution) that is kept while the item keeps
-// looking the same, so a steady frame only blends ready pixels: a ball's trail points the same way all
-// its flight, and the ring only needs new stamps while it turns. Items move by whole pixels.
+// looking the same (StampCache), so a steady frame only blends ready pixels: a ball's trail points the
+// same way all its flight, and the ring only needs new stamps while it turns. Items move by whole pixels.
 //
 // The frame may be larger than the list's logical screen (a bigger window): everything is drawn at the
 // frame's resolution, text included.
@@ -15,7 +15,9 @@
 
 #include "platform/draw/draw_list.h"
 #include "platform/draw/item_transform.h"
+#include "platform/draw/paint_stats.h"
 #include "platform/draw/soft_raster.h"
+#include "platform/draw/stamp_cache.h"
 #include "platform/ui.h"
 
 namespace cr::soft {
@@ -36,50 +38,29 @@ public:
     virtual const TextPixels* Pixels(const std::string& text, int pixelSize, bool bold, TextAlign align) = 0;
 };
 
-struct PainterStats {
-    std::size_t drawn = 0;
-    std::size_t skipped = 0;  // wholly outside the frame, or with nothing to show
-    std::size_t made = 0;     // stamps made this frame (the rest were ready)
-    std::size_t stampBytes = 0;
-};
-
 class SoftPainter {
 public:
     // Stamps beyond `budgetBytes` are dropped, least recently used first, at the end of a frame; what
     // the frame drew always stays.
     explicit SoftPainter(TextRaster* texts, std::size_t budgetBytes = DEFAULT_BUDGET);
-    void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    void SetBudget(std::size_t bytes) { stamps_.SetBudget(bytes); }
 
     void Paint(const DrawList& list, Canvas& canvas);
-    const PainterStats& Stats() const { return stats_; }
-    std::size_t StampCount() const { return stamps_.size(); }
+    const PaintStats& Stats() const { return stats_; }
+    std::size_t StampCount() const { return stamps_.Count(); }
 
     static constexpr std::size_t DEFAULT_BUDGET = 12u << 20;
     // A stamp or picture nobody drew for this many frames is dropped (the turning ring leaves a trail
     // of stamps that will not come back).
-    static constexpr std::uint64_t KEEP_FRAMES = 30;
+    static constexpr std::uint64_t KEEP_FRAMES = StampCache::KEEP_FRAMES;
 
 private:
-    // What a stamp is made from, exactly: equal keys give equal pixels.
-    struct Key {
-        std::uint64_t source = 0;  // image id or text serial; 0 for plain shapes
-        std::uint32_t words[18]{};
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
-    struct Entry {
-        Stamp stamp;
-        std::uint64_t lastUsed = 0;
-    };
     // An image at halved sizes: level n is 1 / 2^n of the image, made when first asked for.
     struct Levels {
         std::uint64_t version = 0;
         std::vector<Picture> levels;
         std::uint64_t lastUsed = 0;
     };
-    class KeyBuilder;
 
     bool Sprite(const DrawItem& item);
     bool Shape(const DrawItem& item);
@@ -87,35 +68,25 @@ private:
     bool Image(const DrawItem& item);
     // The stamp for `key`, made by `make` when there is none; nullptr when it would be off the frame.
     template <typename Make>
-    const Stamp* Find(const Key& key, int ax, int ay, const Placement& bounds, Make&& make);
+    const Stamp* Find(const StampKey& key, int ax, int ay, const Placement& bounds, Make&& make);
     // The halved copy of a sprite's image to sample where it is drawn at `at`, and the sprite's
     // rectangle in it.
     const Picture* LevelFor(const cr::Sprite& sprite, const Placement& at, Rect& region);
     const Picture* TextPicture(const TextPixels& text);
     bool OnCanvas(const Stamp& bounds, int ax, int ay) const;
     void PutDown(const Stamp& stamp, int ax, int ay, int alpha);
+    // The end of a frame: what went stale or is over budget goes.
     void Drop();
 
     TextRaster* texts_;
-    std::size_t budget_;
     Canvas* canvas_ = nullptr;
     std::uint32_t background_ = 0;  // this frame's
     bool cleared_ = false;          // whether this frame's canvas has been cleared (or covered)
     ViewMapping view_;
-    using StampMap = std::unordered_map<Key, Entry, KeyHash>;
-    // Drops a stamp, keeping its node and pixel storage for the next one made: a turning ring then
-    // makes its stamps without allocating.
-    void Release(StampMap::iterator it);
-
-    StampMap stamps_;
-    std::vector<StampMap::node_type> spare_;
-    static constexpr std::size_t SPARE_NODES = 128;
+    StampCache stamps_;  // its frames are the painter's
     std::unordered_map<std::uint64_t, Levels> images_;
     std::unordered_map<std::uint64_t, Levels> textPictures_;  // by serial; one level
-    std::size_t bytes_ = 0;
-    std::uint64_t frame_ = 0;
-    PainterStats stats_;
-    std::vector<std::pair<std::uint64_t, const Key*>> byAge_;  // reused when dropping
+    PaintStats stats_;
 };
 
 }  // namespace cr::soft

@@ -18,17 +18,11 @@
 #include "platform/image.h"
 #include "platform/draw/item_transform.h"
 #include "platform/draw/outline.h"
+#include "platform/draw/paint_stats.h"
 #include "platform/draw/shape_mesh.h"
 #include "platform/draw/text_box.h"
 
 namespace cr {
-
-// What the last Paint did (reset by each Paint).
-struct PaintStats {
-    std::size_t drawn = 0;
-    std::size_t skipped = 0;    // wholly outside the view, or with nothing to show
-    std::size_t drawCalls = 0;  // batches sent
-};
 
 namespace painter_detail {
 

@@ -1,8 +1,19 @@
 #pragma once
 // The backend without a window: fixed 1/60 s frames, a fixed screen size, input from a script, and a
 // record of what was drawn and which sounds were asked for. Tests, autoplay, replays and benchmarks run
-// the real scene through it. Asked to, it also mixes the sound, through the mixer the window build
-// uses, into a WAV file: each frame adds its own time of samples, so a run always sounds the same.
+// the real scene through it.
+//
+// Implemented features:
+//  [X] Back key: whatever the script presses, as any other key.
+//  [X] Sound: a record of the latest requests (RecordingAudio); asked to, it also mixes them, through
+//      the mixer the window build uses, into a WAV file, each frame adding its own time of samples, so
+//      a run always sounds the same.
+//  [X] URLs: named in the log (LoggingUrlOpener); nothing opens.
+// Missing features:
+//  [ ] Window: none; the screen is only the size Init is given.
+//  [ ] CPU/GPU painter: none; Draw counts frames and items and paints nothing.
+//  [ ] Screenshot: SaveScreenshot always refuses (take them with the window backend).
+//  [ ] Background pause: there is no background to go to; every frame runs.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,13 +1,15 @@
 #include "platform/native/prefs_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -149,10 +151,77 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Reads up to `limit` bytes; false (errno set) when reading fails.
+bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
+    text.assign(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, text.data() + got, limit - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return true;
+}
+
+// Renames `from` to `to` unless something is already called `to`: 0, EEXIST when the name is taken, or the
+// error of the rename.
+int RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse to replace: look first. Only another copy of the game setting the same
+    // damage aside at the same moment could come between.
+#endif
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 FilePrefsStorage::FilePrefsStorage(std::filesystem::path dataDir)
     : dir_(std::move(dataDir)), file_(dir_ / "prefs.json") {}
+
+FilePrefsStorage::~FilePrefsStorage() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string FilePrefsStorage::Folder() const { return dir_.empty() ? std::string(".") : dir_.string(); }
+
+// One copy of the game saves to a folder at a time. Each copy loads the whole file once and writes its whole map
+// back, so two copies saving in turn would each undo the other's progress; and merging key by key cannot tell
+// which of two level records is further on, since they are encrypted. The lock is flock() on the folder
+// itself, which adds no file to it and goes with the process however it ends (a crash or a kill included).
+void FilePrefsStorage::TakeLock() {
+    const std::string folder = Folder();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        // Missing: the first save makes it, and locks it then. Not a folder, or one that may not be listed:
+        // there is nothing to lock, and the save fails or goes ahead unguarded.
+        if (errno != ENOENT) lock_ = Lock::NONE;
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        lock_ = Lock::HELD;
+        return;
+    }
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) {
+        lock_ = Lock::BUSY;
+        neverSave_ = "another copy of the game is using " + folder;
+        return;
+    }
+    lock_ = Lock::NONE;
+    log::Line("prefs: " + folder + " cannot be locked (" + ErrnoText(code) +
+              "); another copy of the game started on it could save over this one's progress");
+}
 
 void FilePrefsStorage::RemoveUnfinishedSaves() const {
     // A save killed between creating its temporary file and renaming it leaves the file behind. One
@@ -175,32 +244,27 @@ void FilePrefsStorage::RemoveUnfinishedSaves() const {
 }
 
 PrefMap FilePrefsStorage::Load() {
-    RemoveUnfinishedSaves();
-    std::error_code ec;
-    const fs::file_status status = fs::status(file_, ec);
-    if (status.type() == fs::file_type::not_found) return {};  // first run, or a folder not made yet
-    if (ec) {
-        log::Line(file_.string() + " cannot be read (" + ec.message() + "); starting with defaults");
-        return {};
-    }
-    if (!fs::is_regular_file(status)) {
-        log::Line(file_.string() + " is not a file; starting with defaults");
-        return {};
-    }
+    loaded_ = true;
+    if (lock_ == Lock::NOT_YET) TakeLock();
+    // While another copy holds the folder, its temporary files are its own.
+    if (lock_ != Lock::BUSY) RemoveUnfinishedSaves();
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        log::Line(file_.string() + " cannot be read (" + ErrnoText(errno) + "); starting with defaults");
-        return {};
+    std::error_code ec;
+    if (fs::symlink_status(file_, ec).type() == fs::file_type::not_found) return {};  // first run, or no folder yet
+
+    // Opened without waiting (a named pipe would block a plain open), then asked what it is.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return LeaveAlone("cannot be read (" + ErrnoText(errno) + ")");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return LeaveAlone("is not a file");
     }
-    std::string text(MAX_FILE_BYTES + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        log::Line(file_.string() + " cannot be read; starting with defaults");
-        return {};
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    in.close();
+    std::string text;
+    const bool read = ReadUpTo(fd, MAX_FILE_BYTES + 1, text);
+    const int code = errno;
+    ::close(fd);
+    if (!read) return LeaveAlone("cannot be read (" + ErrnoText(code) + ")");
 
     if (text.size() > MAX_FILE_BYTES) return SetAside("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
     if (text.empty()) return SetAside("empty");
@@ -211,16 +275,31 @@ PrefMap FilePrefsStorage::Load() {
     return std::move(reader.values);
 }
 
-PrefMap FilePrefsStorage::SetAside(const std::string& why) const {
-    fs::path bad = file_;
-    bad += ".bad";
-    std::error_code ec;
-    fs::rename(file_, bad, ec);  // replaces an older .bad: the latest damage is the one worth looking at
-    if (ec)
-        log::Line(file_.string() + " is damaged (" + why + ") and could not be kept aside (" + ec.message() +
-                  "); starting with defaults");
-    else
-        log::Line(file_.string() + " is damaged (" + why + "); kept aside as prefs.json.bad, starting with defaults");
+// The newest damage takes the first free name: an older file kept aside may be the only copy of the player's
+// progress, and whatever else has the name (a folder, say) is not ours to replace.
+PrefMap FilePrefsStorage::SetAside(const std::string& why) {
+    std::string error = "no free name";
+    for (int n = 1; n <= SET_ASIDE_NAMES; ++n) {
+        const std::string name = n == 1 ? std::string("prefs.json.bad") : "prefs.json.bad-" + std::to_string(n);
+        const int code = RenameWithoutReplacing(file_, dir_ / name);
+        if (code == 0) {
+            log::Line(file_.string() + " is damaged (" + why + "); kept aside as " + name + ", starting with defaults");
+            return {};
+        }
+        if (code != EEXIST && code != ENOTEMPTY && code != EISDIR) {
+            error = ErrnoText(code);
+            break;
+        }
+    }
+    return LeaveAlone("is damaged (" + why + ") and could not be kept aside (" + error + ")");
+}
+
+// A file that may hold the player's progress but cannot be read now (another user's, a broken link, a failing
+// disk) or moved aside: no save of this run may replace it.
+PrefMap FilePrefsStorage::LeaveAlone(const std::string& why) {
+    neverSave_ = file_.string() + " " + why + "; it is left as it is";
+    log::Line("progress will not be kept: " + neverSave_ + " and the game starts with defaults");
+    saveFailureLogged_ = true;  // said once, here
     return {};
 }
 
@@ -234,15 +313,31 @@ bool FilePrefsStorage::Save(const PrefMap& values) {
     return false;
 }
 
-bool FilePrefsStorage::Write(const PrefMap& values, std::string& whyNot) const {
-    const std::string text = ToText(values);
-
+bool FilePrefsStorage::Write(const PrefMap& values, std::string& whyNot) {
+    if (!neverSave_.empty()) {
+        whyNot = neverSave_;
+        return false;
+    }
     std::error_code ec;
     if (!dir_.empty()) fs::create_directories(dir_, ec);
     if (ec) {
         whyNot = "cannot create the folder " + dir_.string() + " (" + ec.message() + ")";
         return false;
     }
+    if (lock_ == Lock::NOT_YET) {
+        TakeLock();
+        // Loaded while the folder was missing, so these values started from nothing: a file there now was
+        // saved by another copy of the game meanwhile, and holds more than they do.
+        const bool savedMeanwhile =
+            loaded_ && fs::symlink_status(file_, ec).type() != fs::file_type::not_found;
+        if (lock_ != Lock::BUSY && savedMeanwhile)
+            neverSave_ = "another copy of the game saved in " + Folder() + " after this one started";
+        if (!neverSave_.empty()) {
+            whyNot = neverSave_;
+            return false;
+        }
+    }
+    const std::string text = ToText(values);
 
     // A fresh, uniquely named file in the same folder, so the rename below stays on one file system (and so is
     // atomic) and two writers never share a half-written file. mkstemp makes it readable by the player only.

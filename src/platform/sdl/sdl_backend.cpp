@@ -224,8 +224,8 @@ void SdlBackend::DrawWithCpu(const DrawList& list) {
         SDL_RenderClear(r);
     }
     SDL_RenderCopy(r, canvas_.get(), nullptr, nullptr);
-    const soft::PainterStats& s = soft_->Stats();
-    lastPaint_ = {.drawn = s.drawn, .skipped = s.skipped, .drawCalls = 1};
+    lastPaint_ = soft_->Stats();
+    lastPaint_.drawCalls = 1;  // the frame goes up as one texture
 }
 
 void SdlBackend::PresentPending() {

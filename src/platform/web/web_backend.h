@@ -4,6 +4,17 @@
 // the page's touch, mouse and key events; sound through WebAudio; pages opened in a new tab. The page
 // drives the frames with requestAnimationFrame; while the tab is hidden the clock and the sound stand
 // still, and the game hears nothing until it is back.
+//
+// Implemented features:
+//  [X] Window: the page's canvas; its drawing buffer at device pixels, fixed at Init, its box following the page.
+//  [X] GPU painter: WebGL 1 or 2; a lost context is made again when the browser gives it back.
+//  [X] Screenshot: right after Draw, into the page's in-memory files.
+//  [X] Background pause: while the tab is hidden the clock and the sound stand still.
+//  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack).
+//  [X] Sound: our mixer (platform/sound/), queued to WebAudio once the player's first touch, click or key has unlocked it.
+//  [X] URLs: a new tab.
+// Missing features:
+//  [ ] CPU painter: none; a browser without WebGL cannot run the game (Init fails).
 
 #include <memory>
 #include <optional>

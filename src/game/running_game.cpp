@@ -1,4 +1,6 @@
-#include "game/level_environment.h"
+#include "game/running_game.h"
+
+#include <vector>
 
 #include "game/game_manager.h"
 #include "ring/gyro.h"

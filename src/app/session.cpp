@@ -1,0 +1,85 @@
+#include "app/session.h"
+
+#include <cassert>
+#include <utility>
+
+#include "scene/view_table.h"
+
+namespace cr::app {
+namespace {
+
+std::unique_ptr<PrefsStorage> OrInMemory(std::unique_ptr<PrefsStorage> storage) {
+    return storage ? std::move(storage) : std::make_unique<MemoryPrefsStorage>();
+}
+
+}  // namespace
+
+Session::Session(Backend& backend, SessionSettings settings)
+    : backend_(backend),
+      settings_(std::move(settings)),
+      scene_(SceneSettings{
+          .screenWidth = backend.ScreenWidth(), .screenHeight = backend.ScreenHeight(), .seed = settings_.seed}),
+      prefs_(OrInMemory(std::move(settings_.prefsStorage))),
+      resources_(settings_.assetsRoot),
+      startedAt_(std::chrono::steady_clock::now()) {}
+
+bool Session::Start(std::string& error) {
+    assert(!run_ && "a session is started once");
+    startedAt_ = std::chrono::steady_clock::now();
+    const Options& opt = settings_.options;
+    if (!opt.levelsFile.empty()) resources_.Override("levels", opt.levelsFile);
+    if (!opt.textsFile.empty()) resources_.Override("texts_en", opt.textsFile);
+    Services& services = scene_.GetServices();
+    services.prefs = &prefs_;
+    services.audio = &backend_.Audio();
+    services.urls = &backend_.Urls();
+    services.resources = &resources_;
+
+    scene::SceneContext ctx;
+    ctx.debug = opt.debug;
+    ctx.headless = settings_.clocksFollowFrames;
+    ctx.dataDir = settings_.dataDir;
+    ctx.view = opt.view;
+    run_ = scene::BuildNamedScene(opt.scene, scene_, ctx, error);
+    if (!run_) return false;
+    // The probe's start-level jump happens here, before any first frame sees the level.
+    probe_ = std::make_unique<BalanceProbe>(scene_, opt.startLevel, opt.stopAfterGames);
+    if (opt.autoplay)
+        autoplayer_ = std::make_unique<AutoPlayer>(
+            scene_, opt.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{});
+    return true;
+}
+
+bool Session::Step(InputState input, float deltaTime) {
+    if (over_ || !run_) return false;
+    if (settings_.frameLimit != 0 && frames_ >= settings_.frameLimit) {
+        over_ = true;
+        return false;
+    }
+    run_->BeforeFrame(input);
+    if (autoplayer_) autoplayer_->BeforeFrame(input);
+    if (settings_.onFrameInput) settings_.onFrameInput(frames_, input, deltaTime);
+    scene_.Frame(deltaTime, input);
+    ++frames_;
+    // The frame that ends enough games is the run's last and is not drawn, on every front end.
+    if (probe_->AfterFrame()) {
+        over_ = true;
+        return false;
+    }
+    BuildDrawList(scene_, drawList_);
+    backend_.Draw(drawList_);
+    return true;
+}
+
+nlohmann::json Session::Summary() const {
+    nlohmann::json summary = nlohmann::json::object();
+    summary["frames"] = frames_;
+    if (run_) run_->FillSummary(summary);
+    if (probe_) probe_->FillSummary(summary);
+    summary["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+    return summary;
+}
+
+std::string Session::ShownView() const { return scene::ShownView(scene_); }
+
+}  // namespace cr::app

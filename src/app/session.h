@@ -1,0 +1,89 @@
+#pragma once
+// One run of a scene as every front end drives it: the desktop's window and headless loops and the
+// page's animation frames call the same Step, so what a frame does cannot differ between them. A front
+// end keeps only what is its own: its options and backend, recording, screenshots, the page's hooks.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay.h"
+#include "app/balance.h"
+#include "app/options.h"
+#include "platform/backend.h"
+#include "platform/draw/draw_list.h"
+#include "platform/input.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/store/prefs_store.h"
+#include "scene/scene_catalog.h"
+
+namespace cr::app {
+
+struct SessionSettings {
+    using FrameInputHook = std::function<void(std::uint64_t frame, const InputState& input, float deltaTime)>;
+
+    // What to run: the scene, the view to open, the built-in player, the balance probe's start level and
+    // stop, other level and text files, debug. The frame count and the files to write are the caller's.
+    Options options;
+    std::unique_ptr<PrefsStorage> prefsStorage;  // none: kept in memory for this run only
+    std::filesystem::path assetsRoot = Resources::DefaultAssetDir();
+    std::filesystem::path dataDir;               // where the analytics log goes
+    std::uint32_t seed = 1;
+    // Every clock the game reads (the local date-time that paces ads, the local ad network's delays)
+    // follows the frames: headless runs, and window runs that must show the same frame N everywhere.
+    bool clocksFollowFrames = false;
+    std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
+    // Sees each frame's input as the scene will (after the built-in player) with the frame's length,
+    // just before the frame runs: a recorder.
+    FrameInputHook onFrameInput;
+};
+
+class Session {
+public:
+    // Makes the scene for the backend's screen; the backend is open and outlives the session.
+    Session(Backend& backend, SessionSettings settings);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Builds the scene (every component created, no frame run yet). False with a reason when the
+    // scene cannot be built, e.g. a level file that cannot be used.
+    bool Start(std::string& error);
+
+    // One frame: the scene's and the built-in player's input, the frame, then drawing it. False when the
+    // run is over: the frame limit was already reached (nothing runs), or enough games have ended with
+    // this frame (which then is not drawn). Every later call is false too.
+    bool Step(InputState input, float deltaTime);
+
+    // The keys of --summary: frames, the scene's figures, the balance probe's games, wall_seconds.
+    nlohmann::json Summary() const;
+
+    std::uint64_t Frames() const { return frames_; }
+    int GamesEnded() const { return probe_ ? probe_->GamesEnded() : 0; }
+    // The view the camera is on, or empty.
+    std::string ShownView() const;
+    const Scene& GetScene() const { return scene_; }
+
+private:
+    Backend& backend_;
+    SessionSettings settings_;
+    // Destroyed in reverse: the scene last, after the services it was given.
+    Scene scene_;
+    PrefsStore prefs_;
+    Resources resources_;
+    std::unique_ptr<scene::SceneRun> run_;
+    std::unique_ptr<BalanceProbe> probe_;
+    std::unique_ptr<AutoPlayer> autoplayer_;
+    DrawList drawList_;
+    // ---- per run
+    std::uint64_t frames_ = 0;
+    bool over_ = false;
+    std::chrono::steady_clock::time_point startedAt_;
+};
+
+}  // namespace cr::app

@@ -1,0 +1,18 @@
+#pragma once
+// What a painter's last Paint did, the same figures for the CPU painter and the triangle painter, so the
+// backends, the tests and the benchmarks read one thing whichever draws.
+
+#include <cstddef>
+
+namespace cr {
+
+// Reset by each Paint. A figure a painter has no part in stays 0.
+struct PaintStats {
+    std::size_t drawn = 0;
+    std::size_t skipped = 0;     // wholly outside the view, or with nothing to show
+    std::size_t drawCalls = 0;   // batches sent (triangles); the CPU painter's frame goes up whole, by its backend
+    std::size_t made = 0;        // stamps made this frame, the rest were ready (CPU)
+    std::size_t stampBytes = 0;  // pixel storage of the stamps kept after the frame (CPU)
+};
+
+}  // namespace cr

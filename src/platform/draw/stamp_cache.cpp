@@ -1,0 +1,97 @@
+#include "platform/draw/stamp_cache.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace cr::soft {
+
+std::size_t StampCache::KeyHash::operator()(const StampKey& k) const {
+    std::uint64_t h = k.source * 0x9E3779B97F4A7C15ull;
+    for (std::uint32_t w : k.words) {
+        h ^= w;
+        h *= 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+StampCache::StampCache(std::size_t budgetBytes) : budget_(budgetBytes) { spare_.reserve(SPARE_NODES); }
+
+void StampCache::BeginFrame() {
+    ++frame_;
+    made_ = 0;
+}
+
+std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const Stamp& bounds) {
+    auto it = stamps_.find(key);
+    const bool isNew = it == stamps_.end();
+    if (isNew) {
+        if (spare_.empty()) {
+            it = stamps_.try_emplace(key).first;
+        } else {
+            // The one whose storage fits most tightly, so the large ones stay for large stamps (a
+            // turning picture needs more at some angles than at others).
+            const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
+            auto fits = spare_.end() - 1;
+            std::size_t best = SIZE_MAX;
+            for (auto n = spare_.begin(); n != spare_.end(); ++n) {
+                const std::size_t c = n->mapped().stamp.pixels.capacity();
+                if (c >= need && c < best) {
+                    best = c;
+                    fits = n;
+                }
+            }
+            if (fits != spare_.end() - 1) std::swap(*fits, spare_.back());
+            StampMap::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key() = key;
+            it = stamps_.insert(std::move(node)).position;
+        }
+        // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 4096
+        // pixels, so the stamps of an animation, all much the same size, fit each other's.
+        Stamp& s = it->second.stamp;
+        s.x = bounds.x;
+        s.y = bounds.y;
+        s.width = bounds.width;
+        s.height = bounds.height;
+        const std::size_t need = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+        s.pixels.reserve((need + 4095) / 4096 * 4096);
+    }
+    it->second.lastUsed = frame_;
+    return {&it->second, isNew};
+}
+
+void StampCache::Keep(Stamp& made) {
+    made.Seal();
+    bytes_ += made.Bytes();
+    ++made_;
+}
+
+void StampCache::Release(StampMap::iterator it) {
+    bytes_ -= it->second.stamp.Bytes();
+    if (spare_.size() < SPARE_NODES) spare_.push_back(stamps_.extract(it));
+    else stamps_.erase(it);
+}
+
+void StampCache::EndFrame() {
+    // Every frame, so an animation's old stamps come back as storage for its new ones at once.
+    for (auto it = stamps_.begin(); it != stamps_.end();) {
+        const auto next = std::next(it);
+        if (Stale(it->second.lastUsed)) Release(it);
+        it = next;
+    }
+    if (bytes_ <= budget_) return;
+    // Over budget (the ring turning makes new stamps every frame): the least recently used go first;
+    // what this frame drew stays.
+    byAge_.clear();
+    for (const auto& [key, entry] : stamps_)
+        if (entry.lastUsed != frame_) byAge_.emplace_back(entry.lastUsed, &key);
+    std::sort(byAge_.begin(), byAge_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [age, key] : byAge_) {
+        if (bytes_ <= budget_ * 3 / 4) break;
+        Release(stamps_.find(*key));
+    }
+}
+
+}  // namespace cr::soft

@@ -1,0 +1,191 @@
+#include "scene/menu_views.h"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+#include "platform/game_object.h"
+#include "platform/ui.h"
+#include "scene/ui_art.h"
+#include "scene/widgets.h"
+#include "ui/camera_view_mover.h"
+#include "ui/game_over.h"
+#include "ui/info.h"
+#include "ui/level_complete.h"
+#include "ui/main_menu.h"
+#include "ui/settings.h"
+
+namespace cr::scene {
+namespace {
+
+constexpr float CAPTION_Y = 3.0f;
+constexpr float LOWER_BUTTON_Y = -2.7f;  // back and menu buttons
+
+// A view object carrying its screen component (both kept in the view's parts), and the canvas its
+// content goes on.
+template <class Screen, class Parts>
+GameObject& StartView(Scene& scene, GameObject* parent, const char* name, Vec3 at, Parts& parts) {
+    GameObject& view = Child(scene, parent, name, at);
+    parts.view = &view;
+    parts.screen = &view.AddComponent<Screen>();
+    return AddCanvas(scene, view);
+}
+
+// The round button low on a screen that leads back (home or back icon).
+ButtonParts AddLowerButton(Scene& scene, GameObject& canvas, const char* name, Icon icon,
+                           std::function<void()> onClick) {
+    return AddRoundButton(scene, canvas, name, {0, LOWER_BUTTON_Y, 0}, {.icon = icon}, std::move(onClick));
+}
+
+}  // namespace
+
+MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at, const TitleColors& colors) {
+    MainMenuParts parts;
+    GameObject& view = Child(scene, parent, "MainMenuView", at);
+    parts.view = &view;
+    GameObject& canvas = AddCanvas(scene, view, "MainMenu");
+    MainMenu& screen = canvas.AddComponent<MainMenu>();
+    parts.screen = &screen;
+
+    // CHROMA in the ball colours (the O is the ring itself), RING under it in white.
+    TitleColors letters;
+    for (std::size_t k = 0; k < colors.size(); ++k) letters[k] = Lighter(colors[k], 0.22f);
+    AddTitleWord(scene, canvas, "CHROMA", 2.85f,
+                 {.size = TYPE_TITLE,
+                  .tracking = 0.02f,
+                  .colorOf = [&letters](std::size_t i) { return letters[(i < 3 ? i : i - 1) % letters.size()]; },
+                  .ringForO = &colors});
+    AddTitleWord(scene, canvas, "RING", 2.0f,
+                 {.size = TYPE_LINE * 1.2f, .tracking = 0.55f, .colorOf = [](std::size_t) { return UI_TEXT; }});
+
+    Text& next = AddText(Child(scene, &canvas, "NextLevel", {0, 0.7f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
+    screen.nextLevelText = &next;
+    parts.nextLevelText = &next;
+
+    const float playDiameter = 1.9f;
+    AddColorRing(scene, canvas, "PlayRing", {0, -1.05f + LEDGE * 0.5f, 0}, colors,
+                 {.diameter = playDiameter + 0.5f, .band = 0.1f, .order = UI_SHADOW_ORDER});
+    parts.playButton = AddRoundButton(scene, canvas, "PlayButton", {0, -1.05f, 0},
+                                      {.diameter = playDiameter,
+                                       .face = UI_PRIMARY,
+                                       .icon = Icon::Play,
+                                       .iconColor = UI_ON_PRIMARY},
+                                      [&screen] { screen.StartNewGame(); })
+                           .button;
+
+    const float sideX = 0.95f, lowerY = -3.35f;
+    parts.settingsButton = AddRoundButton(scene, canvas, "SettingsButton", {-sideX, lowerY, 0}, {.icon = Icon::Gear},
+                                          WithClick([] {
+                                              if (CameraViewMover::cvm) CameraViewMover::cvm->ShowSettingsView();
+                                          }))
+                               .button;
+    parts.infoButton = AddRoundButton(scene, canvas, "InfoButton", {sideX, lowerY, 0}, {.icon = Icon::Info},
+                                      WithClick([] {
+                                          if (CameraViewMover::cvm) CameraViewMover::cvm->ShowInfoView();
+                                      }))
+                           .button;
+    const float noteY = lowerY - ROUND_BUTTON * 0.5f - 0.3f;
+    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED};
+    AddCaption(Child(scene, &canvas, "SettingsNote", {-sideX, noteY, 0}), "Settings", note);
+    AddCaption(Child(scene, &canvas, "InfoNote", {sideX, noteY, 0}), "Info", note);
+    return parts;
+}
+
+GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const TitleColors& colors) {
+    GameOverParts parts;
+    GameObject& canvas = StartView<GameOver>(scene, parent, "GameOverView", at, parts);
+    GameOver& screen = *parts.screen;
+
+    AddCaption(Child(scene, &canvas, "Caption", {0, 2.5f, 0}), "GameOver",
+               {.size = TYPE_CAPTION, .color = Lighter(colors[0], 0.35f), .bold = true});
+    Text& score = AddText(Child(scene, &canvas, "Score", {0, 1.45f, 0}), {.size = TYPE_LINE, .color = UI_TEXT});
+    screen.scoreText = &score;
+    parts.scoreText = &score;
+
+    parts.playAgainButton = AddRoundButton(scene, canvas, "PlayAgainButton", {0, -0.45f, 0},
+                                           {.diameter = 1.6f,
+                                            .face = UI_PRIMARY,
+                                            .icon = Icon::Retry,
+                                            .iconColor = UI_ON_PRIMARY},
+                                           [&screen] { screen.PlayAgain(); })
+                                .button;
+    parts.menuButton = AddLowerButton(scene, canvas, "MenuButton", Icon::Home, WithClick([] {
+                           if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenuNextToGameOverView();
+                       })).button;
+    return parts;
+}
+
+LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3 at, const TitleColors& colors) {
+    LevelCompleteParts parts;
+    GameObject& canvas = StartView<LevelComplete>(scene, parent, "LevelCompleteView", at, parts);
+    LevelComplete& screen = *parts.screen;
+
+    // The whole ring, in one piece again: the level's goal is met.
+    AddColorRing(scene, canvas, "Ring", {0, 2.75f, 0}, colors, {.diameter = 1.5f, .band = 0.2f});
+    // A long pattern with a large number must still fit across a narrow phone.
+    Text& message = AddText(Child(scene, &canvas, "Message", {0, 1.45f, 0}),
+                            {.size = TYPE_LINE * 0.85f, .color = Lighter(colors[1], 0.3f), .bold = true});
+    screen.levelCompletedText = &message;
+    parts.levelCompletedText = &message;
+
+    parts.nextLevelButton = AddWideButton(scene, canvas, "NextLevelButton", {0, -0.45f, 0},
+                                          {.label = "PlayNextLevel", .face = UI_PRIMARY, .labelColor = UI_ON_PRIMARY},
+                                          [&screen] { screen.PlayNextLevel(); })
+                                .button;
+    parts.menuButton =
+        AddLowerButton(scene, canvas, "MenuButton", Icon::Home, WithClick([&screen] { screen.BackToMainMenu(); }))
+            .button;
+    return parts;
+}
+
+SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
+    SettingsParts parts;
+    GameObject& canvas = StartView<Settings>(scene, parent, "SettingsView", at, parts);
+    Settings& screen = *parts.screen;
+
+    AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Settings",
+               {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
+
+    // The switch rows: the sound, and under it the shapes of the colour-blind aid.
+    const SwitchRow sound = AddSwitchRow(scene, canvas, "Sound", 1.3f, [&screen] { screen.SoundSettingsChanged(); });
+    screen.soundToggle = sound.toggle;
+    parts.soundToggle = sound.toggle;
+    parts.soundSwitch = sound.row;
+    const SwitchRow shapes =
+        AddSwitchRow(scene, canvas, "Shapes", 0.15f, [&screen] { screen.ShapesSettingsChanged(); });
+    screen.shapesToggle = shapes.toggle;
+    parts.shapesToggle = shapes.toggle;
+    parts.shapesSwitch = shapes.row;
+
+    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, -1.1f, 0},
+                                           {.label = "AdsPrivacySettings"},
+                                           WithClick([&screen] { screen.ShowAdsPrivacySettinngs(); }))
+                                 .button;
+    parts.backButton =
+        AddLowerButton(scene, canvas, "BackButton", Icon::Back, WithClick([&screen] { screen.BackToMainMenuButton(); }))
+            .button;
+    return parts;
+}
+
+InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at) {
+    InfoParts parts;
+    GameObject& canvas = StartView<Info>(scene, parent, "InfoView", at, parts);
+    Info& screen = *parts.screen;
+
+    AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Info",
+               {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
+    AddCaption(Child(scene, &canvas, "Copyright", {0, 1.3f, 0}), "Copyright",
+               {.size = TYPE_SMALL, .color = UI_TEXT_MUTED});
+    parts.privacyPolicyButton = AddWideButton(scene, canvas, "PrivacyPolicyButton", {0, 0.0f, 0},
+                                              {.label = "PrivacyPolicy"},
+                                              WithClick([&screen] { screen.ShowPrivacyPolicy(); }))
+                                    .button;
+    // Phones have a back key; this is for everyone else.
+    parts.backButton = AddLowerButton(scene, canvas, "BackButton", Icon::Back, WithClick([] {
+                                          if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenu();
+                                      }))
+                           .button;
+    return parts;
+}
+
+}  // namespace cr::scene

@@ -1,0 +1,82 @@
+#pragma once
+// The five menu screens: main menu, game over, level complete, settings and info. Every screen is a
+// canvas (UIRect + UICanvasResizer) holding its captions, texts and buttons from the widget kit; static
+// captions take their words from the text table (SimpleResourceTextSetter).
+//
+// Components are added, not yet created. The camera must be created before the screens, because the
+// side screens place themselves by it when they are created.
+
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "scene/title_lettering.h"
+
+namespace cr {
+class Button;
+class GameOver;
+class Info;
+class LevelComplete;
+class MainMenu;
+class Settings;
+class Text;
+class Toggle;
+}  // namespace cr
+
+namespace cr::scene {
+
+struct MainMenuParts {
+    GameObject* view = nullptr;
+    MainMenu* screen = nullptr;  // on the view's first child, the canvas
+    Text* nextLevelText = nullptr;
+    Button* playButton = nullptr;
+    Button* settingsButton = nullptr;
+    Button* infoButton = nullptr;
+};
+
+struct GameOverParts {
+    GameObject* view = nullptr;
+    GameOver* screen = nullptr;
+    Text* scoreText = nullptr;
+    Button* playAgainButton = nullptr;
+    Button* menuButton = nullptr;
+};
+
+struct LevelCompleteParts {
+    GameObject* view = nullptr;
+    LevelComplete* screen = nullptr;
+    Text* levelCompletedText = nullptr;
+    Button* nextLevelButton = nullptr;
+    Button* menuButton = nullptr;
+};
+
+struct SettingsParts {
+    GameObject* view = nullptr;
+    Settings* screen = nullptr;
+    Toggle* soundToggle = nullptr;
+    Button* soundSwitch = nullptr;  // the whole sound row flips the toggle
+    Toggle* shapesToggle = nullptr;  // the colour-blind aid
+    Button* shapesSwitch = nullptr;  // the whole shapes row flips the toggle
+    Button* adsPrivacyButton = nullptr;
+    Button* backButton = nullptr;
+};
+
+struct InfoParts {
+    GameObject* view = nullptr;
+    Info* screen = nullptr;
+    Button* privacyPolicyButton = nullptr;
+    Button* backButton = nullptr;
+};
+
+// Each builds a view object named after the screen under `parent` (nullptr: the scene root) at `at`.
+// Views must stand under parents without offset, turn or scale: the navigation reads their local
+// positions and the side screens set their scene positions. LevelComplete and Settings then move to
+// x = -W and Info to x = +W by themselves, keeping y and z.
+MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at,
+                                const TitleColors& colors = DEFAULT_TITLE_COLORS);
+GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at,
+                                const TitleColors& colors = DEFAULT_TITLE_COLORS);
+LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3 at,
+                                          const TitleColors& colors = DEFAULT_TITLE_COLORS);
+SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at);
+InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at);
+
+}  // namespace cr::scene

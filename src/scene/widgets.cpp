@@ -1,0 +1,198 @@
+#include "scene/widgets.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "fx/audio_controller.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "ui/simple_resource_text_setter.h"
+#include "ui/ui_canvas_resizer.h"
+
+namespace cr::scene {
+namespace {
+
+// The pressed look: while the pointer holds a press that began on the button, the face sits down on
+// its ledge and darkens. State per press: armed when the pointer goes down on the button, dropped at
+// release or when the button's view goes away.
+class PressLook : public Component {
+public:
+    Button* button = nullptr;
+    GameObject* face = nullptr;
+    UIImage* faceImage = nullptr;
+    Color faceColor;
+
+    void Update() override {
+        const Input& input = GetScene().GetInput();
+        const Camera* camera = GetScene().MainCamera();
+        const bool over = camera && button->Contains(camera->ScreenToWorld(input.PointerPosition()));
+        if (input.PointerDown()) armed_ = over;
+        if (!input.PointerHeld()) armed_ = false;
+        Show(armed_ && over);
+    }
+    void OnDisable() override {
+        armed_ = false;
+        Show(false);
+    }
+
+private:
+    void Show(bool down) {
+        button->pressed = down;
+        const Vec3 at = face->LocalPosition();
+        face->SetLocalPosition({at.x, down ? 0.0f : LEDGE, at.z});
+        faceImage->color = down ? Darker(faceColor, 0.14f) : faceColor;
+    }
+    bool armed_ = false;
+};
+
+// A switch follows its toggle: the knob glides to the side of the state and the track takes
+// the "on" colour. The first frame after the view comes up shows the state at once, without a glide.
+class SwitchLook : public Component {
+public:
+    static constexpr float KNOB_TRAVEL = 0.22f;  // from the middle to either end
+    Toggle* toggle = nullptr;
+    GameObject* knob = nullptr;
+    UIImage* track = nullptr;
+
+    void OnEnable() override { snap_ = true; }
+    void LateUpdate() override {
+        const float target = toggle->IsOn() ? 1.0f : 0.0f;
+        if (snap_) {
+            position_ = target;
+            snap_ = false;
+        } else {
+            const float step = std::min(1.0f, GetScene().GetTime().deltaTime * 18.0f);
+            position_ += (target - position_) * step;
+        }
+        const Vec3 at = knob->LocalPosition();
+        knob->SetLocalPosition({(position_ * 2 - 1) * KNOB_TRAVEL, at.y, at.z});
+        track->color = Lerp(Color{0.30f, 0.32f, 0.42f, 1}, UI_SWITCH_ON, position_);
+    }
+
+private:
+    bool snap_ = true;
+    float position_ = 0;  // 0 off .. 1 on
+};
+
+}  // namespace
+
+GameObject& Child(Scene& scene, GameObject* parent, std::string name, Vec3 at) {
+    GameObject& o = scene.CreateObject(std::move(name), parent);
+    o.SetLocalPosition(at);
+    return o;
+}
+
+Text& AddText(GameObject& o, const TextLook& look, std::string text) {
+    Text& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = look.size;
+    t.color = look.color;
+    t.bold = look.bold;
+    t.align = look.align;
+    t.sortingOrder = look.order;
+    return t;
+}
+
+Text& AddCaption(GameObject& o, const char* property, const TextLook& look) {
+    Text& t = AddText(o, look);
+    o.AddComponent<SimpleResourceTextSetter>().textToSet = property;
+    return t;
+}
+
+UIImage& AddPanel(GameObject& o, const PanelLook& look) {
+    UIImage& image = o.AddComponent<UIImage>();
+    image.width = look.width;
+    image.height = look.height;
+    image.cornerRadius = look.corner;
+    image.color = look.color;
+    image.sortingOrder = look.order;
+    return image;
+}
+
+UIImage& AddIcon(Scene& scene, GameObject& parent, Icon icon, float size, Color color) {
+    GameObject& o = Child(scene, &parent, "Icon", {});
+    UIImage& image = AddPanel(o, {.width = size, .height = size, .color = color, .order = UI_CONTENT_ORDER});
+    image.sprite = IconSprite(icon);
+    return image;
+}
+
+std::function<void()> WithClick(std::function<void()> action) {
+    return [action = std::move(action)] {
+        if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+        action();
+    };
+}
+
+ButtonParts AddButton(Scene& scene, GameObject& parent, std::string name, Vec3 at, const ButtonLook& look,
+                      std::function<void()> onClick) {
+    GameObject& o = Child(scene, &parent, std::move(name), at);
+    Button& button = o.AddComponent<Button>();
+    button.width = look.width;
+    button.height = look.height + LEDGE;
+    button.sortingOrder = UI_FACE_ORDER;
+    button.onClick = std::move(onClick);
+    PanelLook panel{.width = look.width, .height = look.height, .corner = look.corner, .color = UI_SHADOW,
+                    .order = UI_SHADOW_ORDER};
+    AddPanel(Child(scene, &o, "Ledge", {}), panel);
+    GameObject& face = Child(scene, &o, "Face", {0, LEDGE, 0});
+    panel.color = look.face;
+    panel.order = UI_FACE_ORDER;
+    UIImage& faceImage = AddPanel(face, panel);
+    PressLook& press = o.AddComponent<PressLook>();
+    press.button = &button;
+    press.face = &face;
+    press.faceImage = &faceImage;
+    press.faceColor = look.face;
+    return {&button, &face};
+}
+
+ButtonParts AddRoundButton(Scene& scene, GameObject& parent, std::string name, Vec3 at, const RoundButtonLook& look,
+                           std::function<void()> onClick) {
+    const ButtonLook round{
+        .width = look.diameter, .height = look.diameter, .corner = look.diameter * 0.5f, .face = look.face};
+    ButtonParts parts = AddButton(scene, parent, std::move(name), at, round, std::move(onClick));
+    AddIcon(scene, *parts.face, look.icon, look.diameter * 0.5f, look.iconColor);
+    return parts;
+}
+
+ButtonParts AddWideButton(Scene& scene, GameObject& parent, std::string name, Vec3 at, const WideButtonLook& look,
+                          std::function<void()> onClick) {
+    ButtonParts parts = AddButton(scene, parent, std::move(name), at, {.face = look.face}, std::move(onClick));
+    AddCaption(Child(scene, parts.face, "Label", {}), look.label,
+               {.size = TYPE_BODY, .color = look.labelColor, .bold = true});
+    return parts;
+}
+
+SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& property, float y,
+                       std::function<void()> changed) {
+    GameObject& toggleObject = Child(scene, &canvas, property + "Toggle", {});
+    Toggle& toggle = toggleObject.AddComponent<Toggle>();
+    toggle.onValueChanged = [changed = std::move(changed)](bool) { changed(); };
+    ButtonParts row = AddButton(scene, canvas, property + "Row", {0, y, 0}, {.face = UI_PANEL},
+                                [&toggle] { toggle.SetIsOn(!toggle.IsOn()); });
+    const float inset = 0.3f;
+    AddCaption(Child(scene, row.face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
+               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+    GameObject& switchObject = Child(scene, row.face, "Switch", {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
+    UIImage& track = AddPanel(switchObject, {.width = 0.9f,
+                                             .height = 0.46f,
+                                             .corner = 0.23f,
+                                             .color = UI_SWITCH_ON,
+                                             .order = UI_CONTENT_ORDER});
+    GameObject& knob = Child(scene, &switchObject, "Knob", {});
+    AddPanel(knob, {.width = 0.36f, .height = 0.36f, .corner = 0.18f, .color = UI_TEXT, .order = UI_CONTENT_ORDER + 1});
+    SwitchLook& look = switchObject.AddComponent<SwitchLook>();
+    look.toggle = &toggle;
+    look.knob = &knob;
+    look.track = &track;
+    return {&toggle, row.button};
+}
+
+GameObject& AddCanvas(Scene& scene, GameObject& view, std::string name) {
+    GameObject& canvas = Child(scene, &view, std::move(name), {});
+    canvas.AddComponent<UIRect>();
+    canvas.AddComponent<UICanvasResizer>();
+    return canvas;
+}
+
+}  // namespace cr::scene

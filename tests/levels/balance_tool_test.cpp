@@ -1,0 +1,122 @@
+// tools/balance describes each level as the game reads it (through `--check-levels --json`), not from a
+// reading of its own: a weight the game reads as 0 is no pattern in play, and a weight in words is no
+// reason to stop. A file the game refuses is refused in the reader's words before any game is played.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "levels/run_game.h"
+
+namespace cr::levels_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path TOOL = fs::path(CHROMARING_SOURCE_ASSETS).parent_path() / "tools" / "balance";
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun Balance(const fs::path& levels, const fs::path& out, const std::string& options) {
+    const std::string cmd = "python3 " + TOOL.string() + " " + levels.string() + " --binary " + CHROMARING_BINARY +
+                            " -o " + out.string() + " " + options + " 2>&1";
+    ToolRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// balance.csv as one map per row, by column name (no field of ours holds a comma).
+std::vector<std::map<std::string, std::string>> Rows(const fs::path& csv) {
+    std::ifstream in(csv);
+    std::string line;
+    std::vector<std::string> header;
+    std::vector<std::map<std::string, std::string>> rows;
+    auto split = [](const std::string& l) {
+        std::vector<std::string> cells;
+        std::stringstream s(l);
+        for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
+        if (!l.empty() && l.back() == ',') cells.emplace_back();
+        return cells;
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header.empty()) {
+            header = split(line);
+            continue;
+        }
+        const auto cells = split(line);
+        std::map<std::string, std::string> row;
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool HavePython() { return std::system("python3 -c pass > /dev/null 2>&1") == 0; }
+
+// A short level of two colours with these emitters.
+std::string LevelWith(const std::string& emitters) {
+    return R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":50,"COLOR_SET":[0,2],
+  "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],
+  "EMITTERS":[)" + emitters + "]}]";
+}
+
+TEST(BalanceTool, PatternsInPlayAreTheOnesTheGameDraws) {
+    if (!HavePython()) GTEST_SKIP() << "no python3 to run tools/balance with";
+    // Beside the pattern that plays, one whose weight the game reads as 0.
+    const struct {
+        const char* name;
+        const char* emitters;
+    } cases[] = {
+        {"fraction", R"({"TYPE":"RANDOM_BALL","F":1},{"TYPE":"TWO_SAME_PARALLEL","F":1.5})"},
+        {"words", R"({"TYPE":"RANDOM_GROUP","F":"often"},{"TYPE":"RANDOM_BALL","F":1})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDir(std::string("balance-") + c.name);
+        std::ofstream(dir / "levels.json") << LevelWith(c.emitters);
+        const ToolRun r = Balance(dir / "levels.json", dir / "report", "-n 1 --max-seconds 120");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto rows = Rows(dir / "report" / "balance.csv");
+        ASSERT_EQ(rows.size(), 1u) << r.output;
+        const auto& row = rows[0];
+        EXPECT_EQ(row.at("patterns"), "RANDOM_BALL");
+        EXPECT_EQ(row.at("goal"), "50");
+        EXPECT_EQ(row.at("colours"), "2");
+        EXPECT_EQ(row.at("min_speed"), "1.3") << "the default speed";
+        EXPECT_EQ(row.at("max_speed"), "3.0");
+        EXPECT_EQ(row.at("errors"), "0") << "the game played the level";
+        EXPECT_EQ(row.at("completed"), "1") << r.output;
+    }
+}
+
+TEST(BalanceTool, AFileTheGameRefusesIsRefusedInTheReadersWords) {
+    if (!HavePython()) GTEST_SKIP() << "no python3 to run tools/balance with";
+    const fs::path dir = FreshDir("balance-refused");
+    const ToolRun r = Balance(fs::path(CHROMARING_TEST_DATA) / "levels" / "unknown_goal.json", dir / "report", "-n 1");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("level 2: GOAL_TYPE: FromString<T> can not find an enum valur for the string: REACH_SCOR"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Traceback"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "report" / "games.jsonl")) << "no game is played";
+}
+
+}  // namespace
+}  // namespace cr::levels_test

@@ -1,0 +1,116 @@
+// The CPU painter's stamp cache: a stamp is made once for its key, the oldest go first when over
+// budget while the current frame's always stay, stale ones go after KEEP_FRAMES, and a dropped stamp's
+// storage serves the next one made.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw/stamp_cache.h"
+
+namespace cr::soft {
+namespace {
+
+constexpr int SIDE = 20;                    // every stamp here is 20 x 20 pixels, opaque
+constexpr std::size_t STAMP = 4096 * 4;     // which takes one step of storage
+
+StampKey KeyOf(std::uint32_t n) {
+    StampKey k;
+    k.words[0] = n;
+    return k;
+}
+
+class StampCacheTest : public ::testing::Test {
+protected:
+    // Gets the stamp for `n` at (x, y); counts how many were made.
+    const Stamp& Use(StampCache& cache, std::uint32_t n, int x = 0, int y = 0) {
+        const Stamp bounds{.x = x, .y = y, .width = SIDE, .height = SIDE};
+        return cache.Get(KeyOf(n), bounds, [&](Stamp& out) {
+            ++makes;
+            out.pixels.assign(static_cast<std::size_t>(SIDE * SIDE), 0xFF000000u | n);
+        });
+    }
+    int makes = 0;
+};
+
+TEST_F(StampCacheTest, AStampIsMadeOnceForItsKeyAndAPlaceMakesAnother) {
+    StampCache cache(16 * STAMP);
+    cache.BeginFrame();
+    const Stamp& first = Use(cache, 1, -3, 4);
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(first.x, -3);
+    EXPECT_EQ(first.y, 4);
+    EXPECT_TRUE(first.opaque);
+    EXPECT_EQ(&Use(cache, 1, -3, 4), &first) << "the same key, the same stamp";
+    EXPECT_EQ(makes, 1);
+    StampKey placed = KeyOf(1);
+    placed.SetPlace(-3, 4);
+    cache.Get(placed, {.width = SIDE, .height = SIDE}, [&](Stamp& out) {
+        ++makes;
+        out.pixels.assign(SIDE * SIDE, 0xFF000001u);
+    });
+    EXPECT_EQ(makes, 2) << "a stamp cut to the frame is another stamp";
+    EXPECT_EQ(cache.MadeThisFrame(), 2u);
+    cache.EndFrame();
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(cache.Bytes(), 2 * STAMP);
+    cache.BeginFrame();
+    EXPECT_EQ(cache.MadeThisFrame(), 0u) << "counted per frame";
+}
+
+TEST_F(StampCacheTest, OverBudgetTheLeastRecentlyUsedGoFirstAndThisFramesStay) {
+    StampCache cache(3 * STAMP);
+    for (std::uint32_t n : {1u, 2u, 3u, 4u}) {  // one a frame
+        cache.BeginFrame();
+        Use(cache, n);
+        cache.EndFrame();
+    }
+    // Four for room of three: the oldest go until a quarter of the room is free again, so the next
+    // new stamp does not start another drop at once.
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(cache.Bytes(), 2 * STAMP);
+    cache.BeginFrame();
+    makes = 0;
+    Use(cache, 3);
+    Use(cache, 4);
+    EXPECT_EQ(makes, 0) << "the newest two are kept";
+    Use(cache, 1);
+    EXPECT_EQ(makes, 1) << "1 was dropped";
+    cache.EndFrame();
+
+    // However far a frame goes over, what it drew stays.
+    cache.BeginFrame();
+    for (std::uint32_t n = 10; n < 16; ++n) Use(cache, n);
+    cache.EndFrame();
+    EXPECT_EQ(cache.Count(), 6u);
+    EXPECT_EQ(cache.Bytes(), 6 * STAMP);
+}
+
+TEST_F(StampCacheTest, AStaleStampGoesAfterKeepFramesAndItsStorageServesTheNext) {
+    StampCache cache(16 * STAMP);
+    cache.BeginFrame();
+    const std::uint32_t* storage = Use(cache, 1).pixels.data();
+    cache.EndFrame();
+    for (std::uint64_t i = 0; i < StampCache::KEEP_FRAMES; ++i) {
+        cache.BeginFrame();
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.Count(), 1u) << "unseen for KEEP_FRAMES frames, still kept";
+    cache.BeginFrame();
+    cache.EndFrame();
+    EXPECT_EQ(cache.Count(), 0u);
+    EXPECT_EQ(cache.Bytes(), 0u);
+
+    // Were the storage freed, this would take it.
+    const std::vector<std::uint32_t> elsewhere(STAMP / sizeof(std::uint32_t));
+    cache.BeginFrame();
+    const Stamp& next = Use(cache, 2);
+    EXPECT_EQ(next.pixels.data(), storage) << "made in the dropped stamp's storage";
+    EXPECT_EQ(next.pixels[0], 0xFF000002u);
+    EXPECT_EQ(cache.Bytes(), STAMP);
+}
+
+}  // namespace
+}  // namespace cr::soft
