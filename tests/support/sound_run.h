@@ -1,6 +1,7 @@
 #pragma once
 // The whole game played headless by the built-in player with its sound mixed into a WAV file, as
-// `--audio-out` does it, in process: for the tests that listen to the mix.
+// `--audio-out` does it, in process through the session every front end runs: for the tests that
+// listen to the mix.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,15 +12,10 @@
 
 #include <unistd.h>
 
-#include "app/autoplay.h"
-#include "app/balance.h"
-#include "platform/draw/draw_list.h"
+#include "app/session.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/scene.h"
 #include "platform/sound/wav_file.h"
 #include "platform/store/prefs_store.h"
-#include "scene/game_scene.h"
-#include "scene/run_stats.h"
 
 namespace cr::testing {
 
@@ -54,33 +50,23 @@ inline SoundRun RecordGameSound(const SoundRunSettings& s, const std::string& na
             run.error = error;
             return run;
         }
-        Scene scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = s.seed});
-        PrefsStore prefs(std::make_unique<MemoryPrefsStorage>(s.saved));
-        scene.GetServices().prefs = &prefs;
-        scene.GetServices().audio = &backend.Audio();
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.autoplay = s.autoplay;
-        ctx.dataDir = dir;
-        auto game = scene::BuildGameScene(scene, ctx, run.error);
-        if (!game) return run;
-        BalanceProbe probe(scene, s.startLevel, std::nullopt);
-        std::unique_ptr<AutoPlayer> player;
-        if (s.autoplay) player = std::make_unique<AutoPlayer>(scene, AutoPlaySettings{});
-        DrawList list;
+        app::Options options;
+        options.headless = true;
+        options.autoplay = s.autoplay;
+        options.startLevel = s.startLevel;
+        app::Session session(backend, {.options = options,
+                                       .prefsStorage = std::make_unique<MemoryPrefsStorage>(s.saved),
+                                       .dataDir = dir,
+                                       .seed = s.seed,
+                                       .clocksFollowFrames = true,
+                                       .frameLimit = s.frames});
+        if (!session.Start(run.error)) return run;
         InputState input;
         float dt = 0;
-        for (std::uint64_t f = 0; f < s.frames; ++f) {
-            if (!backend.Frame(input, dt)) break;
-            game->BeforeFrame(input);
-            if (player) player->BeforeFrame(input);
-            scene.Frame(dt, input);
-            probe.AfterFrame();
-            BuildDrawList(scene, list);
-            backend.Draw(list);
+        while (backend.Frame(input, dt) && session.Step(input, dt)) {
         }
         if (backend.Mix()) run.stats = backend.Mix()->Stats();
-        if (scene::RunStats::stats) run.stateHash = scene::RunStats::stats->StateHash();
+        run.stateHash = session.Summary().value("state_hash", "");
         backend.Shutdown();
     }
     std::string error;

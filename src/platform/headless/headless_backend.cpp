@@ -54,11 +54,10 @@ void HeadlessBackend::MixUntil(double seconds) {
     soundSamples_ = until;
 }
 
+// The frame handed out last is not mixed: the loop that asked for it stopped (a frame limit reached)
+// or ran it as its last, whose sounds have only just begun.
 void HeadlessBackend::Shutdown() {
     if (!audio_.mix) return;
-    MixUntil(soundSeconds_ + frameSeconds_);
-    soundSeconds_ += frameSeconds_;
-    frameSeconds_ = 0;
     std::string error;
     if (!wav_.Close(error)) log::Line(error);
     audio_.mix.reset();
