@@ -90,6 +90,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--view") { if (!value(o.view)) return r; }
         else if (a == "--renderer") { if (!value(o.renderer)) return r; }
         else if (a == "--font") { if (!value(o.font)) return r; }
+        else if (a == "--audio-out") { if (!value(o.audioOutFile)) return r; }
         else {
             r.error = "unknown option '" + args[i] + "' (see --help)";
             return r;
@@ -97,6 +98,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.checkLevelsJson && o.checkLevelsFile.empty()) return r.error = "--json goes with --check-levels FILE", r;
     if (!o.replayFile.empty()) o.headless = true;
+    if (!o.audioOutFile.empty() && !o.headless) return r.error = "--audio-out goes with --headless (a window plays its sound)", r;
     return r;
 }
 
@@ -130,6 +132,7 @@ Usage: chromaring [options]
   --renderer software     draw without the GPU (our own CPU painter)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
+  --audio-out FILE.wav    headless: mix every sound of the run, music included, into a 48 kHz WAV
   --help, --version       this text; the version
 )";
 }

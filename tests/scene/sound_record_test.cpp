@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "platform/sound/loudness.h"
+#include "platform/sound/wav_file.h"
+#include "support/run_game.h"
 #include "support/sound_run.h"
 
 namespace cr {
@@ -60,6 +66,30 @@ TEST(SoundRecord, WithSoundOffTheRecordIsSilence) {
     ASSERT_TRUE(run.error.empty()) << run.error;
     ASSERT_EQ(run.samples.size(), 20u * RATE);
     for (float v : run.samples) ASSERT_EQ(v, 0.0f);
+}
+
+// Through the game binary as a player or a script runs it: a run recorded with --record and played back
+// with --replay makes the same sound file, byte for byte, one frame's samples a frame.
+TEST(SoundRecord, TheGameBinaryMakesTheSameFileFromARunAndItsReplay) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("chromaring-audio-out-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string d = dir.string();
+    const auto played = testing::RunGameBinary("--headless --autoplay --seed 5 --start-level 41 --frames 1800 --record " + d +
+                                               "/run.jsonl --audio-out " + d + "/played.wav --data-dir " + d + "/a");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const auto replayed = testing::RunGameBinary("--replay " + d + "/run.jsonl --start-level 41 --audio-out " + d +
+                                                 "/replayed.wav --data-dir " + d + "/b");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    std::string error;
+    const auto a = ReadWav(dir / "played.wav", error), b = ReadWav(dir / "replayed.wav", error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_EQ(a->rate, 48000);
+    EXPECT_EQ(a->channels, 1);
+    EXPECT_EQ(a->samples.size(), 1800u * 800u);
+    EXPECT_TRUE(a->samples == b->samples) << "the replay sounds different";
+    EXPECT_GT(loudness::Integrated(a->samples, RATE), -40.0) << "and there is sound in it";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
