@@ -47,6 +47,8 @@ const std::string& Texts::LevelScoreHUD() { return ForKey("level_score_hud"); }
 const std::string& Texts::ReachPointsGoal() { return ForKey("reach_points_goal"); }
 const std::string& Texts::HealToMax() { return ForKey("heal_to_max"); }
 const std::string& Texts::Shapes() { return ForKey("shapes"); }
+const std::string& Texts::Effects() { return ForKey("effects"); }
+const std::string& Texts::Music() { return ForKey("music"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
-#include <vector>
 
 #include "platform/sound/loudness.h"
 #include "platform/sound/wav_file.h"

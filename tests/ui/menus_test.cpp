@@ -491,8 +491,8 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
         EXPECT_TRUE(Texts::ForProperty(s->textToSet).has_value()) << "a property of the table";
         used.insert(s->textToSet);
     }
-    const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Shapes",
-                                         "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy"};
+    const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Effects", "Music",
+                                         "Shapes", "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy"};
     EXPECT_EQ(used, expected);
 
     Text& settingsCaption = *w.views.settings.view->FindDescendant("Caption")->GetComponent<Text>();

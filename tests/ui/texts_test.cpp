@@ -103,6 +103,8 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::ReachPointsGoal, "reach_points_goal"},
         {&Texts::HealToMax, "heal_to_max"},
         {&Texts::Shapes, "shapes"},
+        {&Texts::Effects, "effects"},
+        {&Texts::Music, "music"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {
