@@ -191,8 +191,8 @@ std::shared_ptr<const AudioClip> Absorb(int rate, int midi, const std::string& n
 // and a burst of band-limited noise whose top closes quickly, so it is grit, not hiss.
 std::shared_ptr<const AudioClip> Hit(int rate) {
     ClipBuilder b(rate, 0.45f);
-    b.Add(Tone{.hz = 50, .fromHz = 120, .glide = 0.04f, .attack = 0.004f, .gain = 0.4f, .partials = {{1, 1, 0.1f}}});
-    b.Add(Tone{.hz = 120, .fromHz = 230, .glide = 0.025f, .attack = 0.003f, .gain = 0.3f,
+    b.Add(Tone{.hz = 50, .fromHz = 120, .glide = 0.04f, .attack = 0.004f, .gain = 0.32f, .partials = {{1, 1, 0.1f}}});
+    b.Add(Tone{.hz = 120, .fromHz = 230, .glide = 0.025f, .attack = 0.003f, .gain = 0.38f,
                .partials = {{1, 1, 0.07f}, {2, 0.3f, 0.035f}}});
     b.Add(NoiseBurst{.gain = 1.2f, .attack = 0.005f, .decay = 0.085f, .lowCut = 240, .highCut = 3000,
                      .highCutEnd = 650, .sweep = 0.07f, .seed = 12345u});
