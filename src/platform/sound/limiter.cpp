@@ -13,7 +13,8 @@ constexpr int PHASES = 8;
 // Kaiser-windowed sinc taps for the points 1/8 .. 7/8 of the way from sample c to c + 1, over the
 // samples c - 23 .. c + 24. Each row sums to 1, so a steady signal reads as itself.
 struct Interpolator {
-    float taps[PHASES - 1][TAPS];
+    // By sample, then by point (the eighth lane stays 0): the points are worked out side by side.
+    float taps[TAPS][PHASES];
     float reach = 0;  // the largest sum of a row's magnitudes: how far above its inputs a point can rise
     Interpolator() {
         const double pi = 3.14159265358979323846, beta = 8.0;
@@ -25,6 +26,7 @@ struct Interpolator {
             }
             return sum;
         };
+        for (auto& lane : taps) lane[PHASES - 1] = 0;
         for (int p = 0; p < PHASES - 1; ++p) {
             const double f = (p + 1.0) / PHASES;
             double sum = 0, magnitude = 0;
@@ -37,7 +39,7 @@ struct Interpolator {
                 sum += row[i];
             }
             for (int i = 0; i < TAPS; ++i) {
-                taps[p][i] = static_cast<float>(row[i] / sum);
+                taps[i][p] = static_cast<float>(row[i] / sum);
                 magnitude += std::fabs(row[i] / sum);
             }
             reach = std::max(reach, static_cast<float>(magnitude));
@@ -67,12 +69,11 @@ PeakLimiter::PeakLimiter(Settings s)
 
 float PeakLimiter::InterSamplePeak(const float* s) {
     const Interpolator& k = Taps();
+    float points[PHASES] = {};
+    for (int i = 0; i < TAPS; ++i)
+        for (int p = 0; p < PHASES; ++p) points[p] += k.taps[i][p] * s[i];
     float peak = 0;
-    for (const auto& row : k.taps) {
-        float v = 0;
-        for (int i = 0; i < TAPS; ++i) v += row[i] * s[i];
-        peak = std::max(peak, std::fabs(v));
-    }
+    for (float v : points) peak = std::max(peak, std::fabs(v));
     return peak;
 }
 
@@ -110,15 +111,18 @@ void PeakLimiter::Process(float* samples, std::size_t count) {
         intervalBefore_ = after;
         const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
         need_[c & MASK] = need;
-        if (need < 1) lastNeed_ = c + 1;
 
         // The lowest need over the look-ahead window and the detector's reach on either side: every
         // sample that goes into a point between samples is turned down as far as that point needs.
+        // The samples that need less than 1 wait in a queue, lowest first; one that a later, lower
+        // need outlasts can never be the lowest again and leaves at once.
         const std::uint64_t hold = d + 2 * HALF_TAPS;
-        float held = 1;
-        if (lastNeed_ != 0 && lastNeed_ - 1 + hold >= c) {
-            for (std::uint64_t k = c - hold; k <= c; ++k) held = std::min(held, need_[k & MASK]);
+        if (need < 1) {
+            while (lowTail_ > lowHead_ && need_[lows_[(lowTail_ - 1) & MASK] & MASK] >= need) --lowTail_;
+            lows_[lowTail_++ & MASK] = c;
         }
+        while (lowTail_ > lowHead_ && lows_[lowHead_ & MASK] + hold < c) ++lowHead_;
+        const float held = lowTail_ > lowHead_ ? need_[lows_[lowHead_ & MASK] & MASK] : 1.0f;
         // Down at once, back up slowly; close enough to 1 is 1, so the limiter lets go entirely. The
         // way back is kept as the reduction below 1, which shrinks by a factor: added to 1 in small
         // steps it would stall at the precision of a float.

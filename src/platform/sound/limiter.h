@@ -57,7 +57,9 @@ private:
     std::array<float, RING> need_{};   // the gain each sample needs
     std::array<float, RING> held_{};   // window minimum of the need, released
     std::uint64_t n_ = 0;              // samples taken in
-    std::uint64_t lastNeed_ = 0;       // the last sample that needed less than 1, +1 (0: none yet)
+    // The samples of the hold window that need less than 1, by number, their needs rising from the head.
+    std::array<std::uint64_t, RING> lows_{};
+    std::uint64_t lowHead_ = 0, lowTail_ = 0;
     std::uint64_t lastHeld_ = 0;       // the last sample whose held gain was below 1, +1
     float loudest_ = 0;                // of the samples the detector reads now
     std::uint64_t loudestAt_ = 0;
