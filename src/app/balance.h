@@ -65,6 +65,7 @@ private:
     std::unordered_map<std::uint64_t, SeenBall> ballsBefore_;
 
     // ---- per game: reset when a game starts
+    int recordedStart_ = 0;  // the controller's gamesStarted for this game
     int level_ = 0;
     double playSeconds_ = 0;
     int hits_ = 0;

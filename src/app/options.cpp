@@ -127,7 +127,7 @@ Usage: chromaring [options]
   --debug                 debug keys and the debug panel
   --record FILE           record the run's input
   --replay FILE           replay a recorded run (headless)
-  --view NAME             open a view first: menu, play, gameover, complete, settings, info
+  --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
   --renderer software     draw without the GPU (our own CPU painter)
   --font FILE             the font for all text (default: DejaVu Sans)

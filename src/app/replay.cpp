@@ -11,7 +11,7 @@
 namespace cr::app {
 namespace {
 
-constexpr const char* KEY_NAMES[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G"};
+constexpr const char* KEY_NAMES[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G", "CameBack"};
 static_assert(std::size(KEY_NAMES) == static_cast<std::size_t>(Key::Count));
 constexpr float FIXED_FRAME = 1.0f / 60.0f;
 

@@ -6,15 +6,19 @@
 
 namespace cr {
 
+bool MusicPlayer::GameOn() const {
+    if (gameUnderWay) return gameUnderWay();
+    return GameManager::gm && GameManager::gm->isPlaying;
+}
+
 MusicPlayer::Mood MusicPlayer::Wanted() const {
     if (!AudioController::ac || !AudioController::ac->IsSoundOn()) return Mood::None;
-    if (GameManager::gm && GameManager::gm->isPlaying) return Mood::Play;
-    return Mood::Menu;
+    return GameOn() ? Mood::Play : Mood::Menu;
 }
 
 void MusicPlayer::Update() {
     const double now = GetScene().GetTime().time;
-    const bool gameOn = GameManager::gm && GameManager::gm->isPlaying;
+    const bool gameOn = GameOn();
     // A game just stopped: its last sound has the stage for a moment.
     if (wasPlaying_ && !gameOn) quietUntil_ = now + AFTER_GAME_PAUSE;
     wasPlaying_ = gameOn;

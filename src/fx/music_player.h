@@ -24,6 +24,9 @@ public:
     // ---- scene configuration: each call makes a new playing of the track; empty: no such music.
     std::function<std::shared_ptr<SampleStream>()> menuMusic;
     std::function<std::shared_ptr<SampleStream>()> playMusic;
+    // True while a game is under way, which a pause does not end (its music plays on under the pause
+    // screen); empty: while the game controller plays.
+    std::function<bool()> gameUnderWay;
 
     void Update() override;
 
@@ -31,6 +34,7 @@ public:
     Mood Playing() const { return playing_; }
 
 private:
+    bool GameOn() const;
     Mood Wanted() const;
     void Switch(Mood mood);
 

@@ -4,6 +4,7 @@
 
 #include "fx/audio_controller.h"
 #include "fx/music_player.h"
+#include "game/game_manager.h"
 #include "platform/audio_source.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -11,6 +12,7 @@
 #include "platform/sound/mixer.h"
 #include "scene/music_stream.h"
 #include "scene/sounds.h"
+#include "ui/pause_menu.h"
 
 namespace cr::scene {
 namespace {
@@ -75,6 +77,9 @@ void BuildSound(Scene& scene, const Resources& resources) {
         music.menuMusic = Maker(tracks, "menu");
         music.playMusic = Maker(tracks, "play");
     }
+    music.gameUnderWay = [] {
+        return (GameManager::gm && GameManager::gm->isPlaying) || (PauseMenu::pm && PauseMenu::pm->IsPaused());
+    };
 }
 
 }  // namespace cr::scene

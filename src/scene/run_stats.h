@@ -24,9 +24,9 @@ public:
     std::string StateHash() const;
 
 private:
-    bool wasPlaying_ = false;
     bool wasOver_ = false;
     int lastBallCount_ = 0;
+    int countedStart_ = 0;  // the controller's gamesStarted when games were last counted
 };
 
 }  // namespace cr::scene

@@ -106,6 +106,12 @@ float BackShape(Vec2 p) {
     return Union(shaft, Union(upper, lower));
 }
 
+// Two upright bars.
+float PauseShape(Vec2 p) {
+    const Vec2 bar{0.15f, 0.56f};
+    return Union(art::RoundedBox(p, {-0.27f, 0}, bar, 0.06f), art::RoundedBox(p, {0.27f, 0}, bar, 0.06f));
+}
+
 std::function<float(Vec2)> ShapeOf(Icon icon) {
     switch (icon) {
         case Icon::Play: return PlayShape;
@@ -114,6 +120,7 @@ std::function<float(Vec2)> ShapeOf(Icon icon) {
         case Icon::Gear: return GearShape;
         case Icon::Info: return InfoShape;
         case Icon::Back: return BackShape;
+        case Icon::Pause: return PauseShape;
     }
     return PlayShape;
 }
@@ -125,8 +132,8 @@ std::shared_ptr<const Sprite> MakeIcon(Icon icon) {
     auto image = art::Paint(ICON_PIXELS, ICON_PIXELS, pixelsPerIconUnit, [&shape](Vec2 p) {
         return Color{1, 1, 1, art::Cover(shape(p), 1.0f / pixelsPerIconUnit)};
     });
-    static constexpr std::array<const char*, 6> names{"play icon", "retry icon", "home icon",
-                                                      "gear icon", "info icon", "back icon"};
+    static constexpr std::array<const char*, 7> names{"play icon", "retry icon", "home icon", "gear icon",
+                                                      "info icon", "back icon", "pause icon"};
     return Sprite::Whole(std::move(image), ICON_PIXELS, names[static_cast<std::size_t>(icon)]);
 }
 
@@ -167,7 +174,7 @@ std::shared_ptr<const Sprite> BackgroundSprite() {
 }
 
 std::shared_ptr<const Sprite> IconSprite(Icon icon) {
-    static std::array<std::shared_ptr<const Sprite>, 6> icons;
+    static std::array<std::shared_ptr<const Sprite>, 7> icons;
     auto& slot = icons[static_cast<std::size_t>(icon)];
     if (!slot) slot = MakeIcon(icon);
     return slot;

@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 21> KEYS{{
+    static constexpr std::array<Entry, 25> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -57,6 +57,10 @@ public:
         {"reach_points_goal", "ReachPointsGoal"},
         {"heal_to_max", "HealToMax"},
         {"shapes", "Shapes"},
+        {"paused", "Paused"},
+        {"resume", "Resume"},
+        {"restart", "Restart"},
+        {"home", "Home"},
         {"effects", "Effects"},
         {"music", "Music"},
     }};
@@ -85,6 +89,11 @@ public:
     static const std::string& HealToMax();
     // Caption of the switch that draws a shape for each colour on balls and arcs.
     static const std::string& Shapes();
+    // The pause screen: its caption and its three ways on.
+    static const std::string& Paused();
+    static const std::string& Resume();
+    static const std::string& Restart();
+    static const std::string& Home();
     // Captions of the two volume rows of the settings screen.
     static const std::string& Effects();
     static const std::string& Music();
