@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/native/prefs_file.h"
+#include "scene/view_table.h"
 #ifdef CHROMARING_HAVE_SDL
 #include "platform/sdl/sdl_factory.h"
 #endif
@@ -39,13 +39,12 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(t ^ (t >> 32));
 }
 
-// 0: no limit. A recording stops on the frame after its last recorded one (or on that frame, when it is the
-// very last a counter can name).
+// 0: no limit, which only a window run has (its player closes it). A headless run always ends: after
+// --frames, on the frame after a recording's last (ParseReplay keeps that below MAX_FRAMES), or after the
+// default count.
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
-    if (replay)
-        return replay->lastFrame == std::numeric_limits<std::uint64_t>::max() ? replay->lastFrame
-                                                                              : replay->lastFrame + 1;
+    if (replay) return replay->lastFrame + 1;
     return opt.headless ? DEFAULT_HEADLESS_FRAMES : 0;
 }
 
@@ -116,6 +115,11 @@ int RunApp(const std::vector<std::string>& args) {
     if (opt.version) {
         std::cout << "chromaring " << CHROMARING_VERSION << '\n';
         return 0;
+    }
+
+    if (!opt.view.empty() && !scene::FindView(opt.view)) {
+        std::cerr << "chromaring: --view takes one of " << scene::ViewNames() << ", not '" << opt.view << "'\n";
+        return 2;
     }
 
     if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand({opt.checkLevelsFile, opt.checkLevelsJson}, std::cout);

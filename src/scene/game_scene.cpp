@@ -16,6 +16,7 @@
 #include "scene/effect_art.h"
 #include "scene/game_sound.h"
 #include "scene/hud_layout.h"
+#include "scene/level_reload.h"
 #include "scene/ring_art.h"
 #include "scene/run_stats.h"
 #include "scene/view_layout.h"
@@ -141,6 +142,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     AddBorderFlash(scene, camObj, viewW, viewH, context.debug);
 
     RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
+    if (context.debug) AddLevelReload(scene, camObj, viewH);
     scene.AwakePending();
     return std::make_unique<GameSceneRun>(scene, stats, context.view);
 }
