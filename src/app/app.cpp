@@ -73,6 +73,8 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
                                                                   : HeadlessBackend::FRAME_TIME;
             });
         }
+        // The run's sound, mixed as the window would play it, into a file.
+        if (!opt.audioOutFile.empty() && !headless->RecordSound(opt.audioOutFile, error)) return nullptr;
         backend = std::move(headless);
     } else {
 #ifdef CHROMARING_HAVE_SDL

@@ -118,6 +118,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--font") { if (!text(o.font, "a file name")) return r; }
         else if (a == "--scene") { if (!text(o.scene, "a scene name")) return r; }
         else if (a == "--view") { if (!text(o.view, "a view name")) return r; }
+        else if (a == "--audio-out") { if (!text(o.audioOutFile, "a file name")) return r; }
         else {
             r.error = "unknown option '" + args[i] + "' (see --help)";
             return r;
@@ -127,6 +128,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     // A clip is drawn by the window backend (offscreen), so a replayed clip keeps the window.
     if (!o.videoFile.empty() && o.headless) return r.error = "--video draws with the window; drop --headless", r;
     if (!o.replayFile.empty() && o.videoFile.empty()) o.headless = true;
+    if (!o.audioOutFile.empty() && !o.headless) return r.error = "--audio-out goes with --headless (a window plays its sound)", r;
     return r;
 }
 
@@ -166,6 +168,7 @@ Usage: chromaring [options]
                           (default: the GPU, or the CPU painter where there is none)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
+  --audio-out FILE.wav    headless: mix every sound of the run, music included, into a 48 kHz WAV
   --help, --version       this text; the version
 )";
 }

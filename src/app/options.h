@@ -39,6 +39,7 @@ struct Options {
     int windowWidth = 540, windowHeight = 960;
     std::string renderer;                 // "software" forces the software renderer; "gpu" or empty: the default
     std::string font;
+    std::string audioOutFile;             // headless: mix every sound of the run into this 48 kHz WAV
     bool help = false;
     bool version = false;
 };

@@ -53,6 +53,8 @@ TEST(AppCommandLine, HelpVersionAndMistakes) {
         {"--frames", 2, "--frames needs a value"},
         {"--frames ten", 2, "--frames needs a whole number"},
         {"--window 12", 2, "--window needs WxH"},
+        {"--audio-out run.wav", 2, "--audio-out goes with --headless"},
+        {"--headless --audio-out /nonexistent-folder/run.wav", 2, "cannot write /nonexistent-folder/run.wav"},
     };
     for (const auto& c : cases) {
         const GameRun r = RunGame(c.args);

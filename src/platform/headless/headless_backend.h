@@ -5,7 +5,9 @@
 //
 // Implemented features:
 //  [X] Back key: whatever the script presses, as any other key.
-//  [X] Sound: a record of the latest requests (RecordingAudio); nothing is heard.
+//  [X] Sound: a record of the latest requests (RecordingAudio); asked to, it also mixes them, through
+//      the mixer the window build uses, into a WAV file, each frame adding its own time of samples, so
+//      a run always sounds the same.
 //  [X] URLs: named in the log (LoggingUrlOpener); nothing opens.
 // Missing features:
 //  [ ] Window: none; the screen is only the size Init is given.
@@ -14,10 +16,15 @@
 //  [ ] Background pause: there is no background to go to; every frame runs.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sound/mixing_audio.h"
+#include "platform/sound/wav_file.h"
 
 namespace cr {
 
@@ -37,7 +44,13 @@ public:
     int ScreenHeight() const override { return height_; }
     AudioOutput& Audio() override { return audio_; }
     UrlOpener& Urls() override { return urls_; }
-    void Shutdown() override {}
+    // Finishes the sound file, if one is written.
+    void Shutdown() override;
+
+    // From now on every sound, the music included, is mixed into `file` (48 kHz, 16-bit, mono).
+    bool RecordSound(const std::filesystem::path& file, std::string& error);
+    // The mix itself while a sound file is written (else nullptr).
+    MixingAudio* Mix() { return audio_.mix.get(); }
 
     void SetScript(Script script) { script_ = std::move(script); }
     // Replays of window runs give every frame its recorded length; by default frames are 1/60 s.
@@ -45,10 +58,21 @@ public:
     std::uint64_t FramesRun() const { return frame_; }
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
     std::size_t LastItemCount() const { return lastItemCount_; }
-    const RecordingAudio& Sounds() const { return audio_; }
-    RecordingAudio& Sounds() { return audio_; }
+    const RecordingAudio& Sounds() const { return audio_.record; }
+    RecordingAudio& Sounds() { return audio_.record; }
 
 private:
+    // Every request is recorded; while a sound file is written it is mixed as well.
+    struct TeeAudio final : AudioOutput {
+        void Play(int channel, const AudioClip& clip, float volume, float pitch) override;
+        void PlayMusic(std::shared_ptr<SampleStream> music) override;
+        void SetBusLevel(AudioBus bus, float level) override;
+        RecordingAudio record{4096};  // the latest sounds only: a long run must not grow without end
+        std::unique_ptr<MixingAudio> mix;
+    };
+    // Mixes the sound up to `seconds` of the run into the file.
+    void MixUntil(double seconds);
+
     int width_ = 1080, height_ = 1920;
     Script script_;
     std::function<float(std::uint64_t)> frameTimes_;
@@ -56,7 +80,12 @@ private:
     std::uint64_t frame_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::size_t lastItemCount_ = 0;
-    RecordingAudio audio_{4096};  // the latest sounds only: a long run must not grow without end
+    TeeAudio audio_;
+    WavWriter wav_;
+    double soundSeconds_ = 0;      // the run's time up to the start of this frame
+    double frameSeconds_ = 0;      // this frame's time, mixed at the start of the next
+    std::uint64_t soundSamples_ = 0;
+    std::vector<float> mixBuffer_;
     LoggingUrlOpener urls_;
 };
 

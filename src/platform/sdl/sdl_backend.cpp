@@ -173,12 +173,15 @@ void SdlBackend::WaitUntilBack() {
     // A press held when the window went away is released there; the game hears it on return.
     translator_.Release(state_);
     inBackground_ = true;
+    // The sound stands still with the game, as the music of a phone game in the background does.
+    audio_.Suspend(true);
     SDL_Event e;
     while (Away() && !closed_) {
         if (SDL_WaitEvent(&e) == 0) break;  // the event system failed: better to run on than hang
         Handle(e);
     }
     inBackground_ = false;
+    audio_.Suspend(false);
     clock_.Resume();
     // The game hears of the absence on the frame it comes back (it pauses a game in progress).
     if (!closed_) state_.PressKey(Key::CameBack);

@@ -1,8 +1,8 @@
 #pragma once
 // The window backend: an SDL window letterboxed around the game's logical screen, drawn with
-// SDL_Renderer, text by SDL_ttf, sound by SDL_mixer. While the window is minimised or without focus the
-// frame loop stands still, as a phone does with an app in the background; the frame it comes back on
-// carries Key::CameBack.
+// SDL_Renderer, text by SDL_ttf, sound by our own mixer on SDL's audio device. While the window is
+// minimised or without focus the frame loop and the sound stand still, as a phone does with an app in
+// the background; the frame it comes back on carries Key::CameBack.
 //
 // Implemented features:
 //  [X] Window: resizable, the game's portrait screen letterboxed inside it.
@@ -11,10 +11,10 @@
 //      default where OpenGL would be drawn by the CPU; it paints straight into the window's surface
 //      and shows only what changed.
 //  [X] Screenshot: the frame last drawn, read back before it is presented.
-//  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock stands still;
-//      the frame it comes back on carries Key::CameBack.
+//  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock and the sound stand
+//      still; the frame it comes back on carries Key::CameBack.
 //  [X] Back key: Escape, and Android's back button.
-//  [X] Sound: SDL_mixer; without a sound device the game runs on silent.
+//  [X] Sound: our mixer (platform/sound/) on SDL's audio device; without a sound device the game runs on silent.
 //  [X] URLs: SDL_OpenURL, in the system browser.
 // Missing features:
 //  (none of those the other backends list)
@@ -32,7 +32,7 @@
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/input_translator.h"
-#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_url_opener.h"
@@ -72,7 +72,7 @@ public:
     const soft::SoftPainter* CpuPainter() const { return soft_ ? &*soft_ : nullptr; }
     const TextCache& Texts() const { return *texts_; }
     const ImageTextures& Textures() const { return *textures_; }
-    const MixerAudio& Mixer() const { return audio_; }
+    SdlAudio& Sound() { return audio_; }
 
 private:
     void Handle(const SDL_Event& event);
@@ -113,7 +113,7 @@ private:
     bool showWhole_ = false;
     std::vector<SDL_Rect> showRects_;
     PaintStats lastPaint_;
-    MixerAudio audio_;
+    SdlAudio audio_;
     SdlUrlOpener urls_;
     InputTranslator translator_;
     InputState state_;
