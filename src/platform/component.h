@@ -5,6 +5,7 @@
 //   OnEnable   after Awake and whenever its object becomes active in the hierarchy; OnDisable the reverse
 //   Start      once, on the first frame the component is active, before its first Update
 //   Update     every frame while active; LateUpdate after every Update of that frame
+//              (a class without its own never hears them again: the base versions tell the scene so)
 //   OnDestroy  when its object is removed at the end of a frame
 
 #include <cstdint>
@@ -25,8 +26,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Most components (every renderer) have no per-frame work; the base versions mark that, so the
+    // scene drops them from its frame lists after one call. An override never calls these.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDestroy() {}
 
     GameObject& Object() const { return *object_; }
@@ -42,11 +45,17 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // OnEnable, and the note that lets the next frame start this component.
+    void DeliverEnable();
+
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool hasUpdate_ = true;       // until the base Update runs
+    bool hasLateUpdate_ = true;   // until the base LateUpdate runs
+    bool removed_ = false;        // its object is being destroyed: the scene forgets it
 };
 
 }  // namespace cr

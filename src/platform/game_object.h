@@ -46,7 +46,9 @@ public:
 
     // ---- activity: an inactive object hides its children and stops their updates
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent for the whole subtree, so the frame's many questions
+    // (every component, every frame) read one flag instead of walking up the parents.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsMarkedForRemoval() const { return removing_; }
 
@@ -111,6 +113,9 @@ public:
 private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> c);
+    // Sets the cached flag on this object and every descendant whose own flag is on (the others stay
+    // inactive whatever their parents do).
+    void SetActiveInHierarchy(bool on);
     void DeliverActivation(bool nowActive);
     // Invariant: an object whose version was asked has ancestors whose versions were asked too (asking
     // marks the whole chain). So an object not asked since its last renumbering has no such
@@ -128,6 +133,7 @@ private:
     Vec3 localScale_ = Vec3::One();
     mutable bool versionAsked_ = false;  // since the last renumbering
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ here and on every ancestor
     bool removing_ = false;
     Scene* scene_;
     std::string name_;
