@@ -31,6 +31,9 @@ public:
     // Gathers this frame's input and the seconds since the last frame. Stands still while the game is
     // in the background. Returns false when the player closed the game.
     virtual bool Frame(InputState& input, float& deltaTime) = 0;
+    // Asked every frame: whether Draw wants this frame's draw list. Building it costs more than the
+    // game's own frame, so a backend that shows nothing says no and the frame is neither built nor drawn.
+    virtual bool WantsDrawList() const { return true; }
     // Shows one frame.
     virtual void Draw(const DrawList& list) = 0;
     // Saves the frame last drawn as a PNG.

@@ -1,7 +1,7 @@
 #pragma once
 // The backend without a window: fixed 1/60 s frames, a fixed screen size, input from a script, and a
-// record of what was drawn and which sounds were asked for. Tests, autoplay, replays and benchmarks run
-// the real scene through it.
+// record of which sounds were asked for and, for those that ask (RecordDrawing), of what was drawn.
+// Tests, autoplay, replays and benchmarks run the real scene through it.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,8 @@ public:
 
     bool Init(const BackendSettings& settings, std::string& error) override;
     bool Frame(InputState& input, float& deltaTime) override;
+    // Only while recording: otherwise nothing is drawn, and the frames are not even put into a list.
+    bool WantsDrawList() const override { return recordDrawing_; }
     void Draw(const DrawList& list) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     int ScreenWidth() const override { return width_; }
@@ -30,10 +32,12 @@ public:
     void Shutdown() override {}
 
     void SetScript(Script script) { script_ = std::move(script); }
+    // Asks for every frame's draw list (off by default), for tests and tools that look at what was drawn.
+    void RecordDrawing(bool on) { recordDrawing_ = on; }
     // Replays of window runs give every frame its recorded length; by default frames are 1/60 s.
     void SetFrameTimes(std::function<float(std::uint64_t frame)> times) { frameTimes_ = std::move(times); }
     std::uint64_t FramesRun() const { return frame_; }
-    std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }  // while recording
     std::size_t LastItemCount() const { return lastItemCount_; }
     const RecordingAudio& Sounds() const { return audio_; }
     RecordingAudio& Sounds() { return audio_; }
@@ -44,6 +48,7 @@ private:
     std::function<float(std::uint64_t)> frameTimes_;
     InputState state_;
     std::uint64_t frame_ = 0;
+    bool recordDrawing_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::size_t lastItemCount_ = 0;
     RecordingAudio audio_{4096};  // the latest sounds only: a long run must not grow without end
