@@ -40,7 +40,10 @@ struct SceneSettings {
     int screenWidth = 1080;   // pixels
     int screenHeight = 1920;
     std::uint32_t seed = 1;
-    float maxDeltaTime = 1.0f / 3.0f;  // a long frame is cut so nothing tunnels through the ring
+    // A long frame (the game was stopped in a debugger, the phone stalled) is cut to this: the game
+    // jumps ahead no further. Balls fly even a cut frame in steps of 1/60 s, testing for the ring after
+    // each, so a slow frame loses no catch.
+    float maxDeltaTime = 1.0f / 3.0f;
 };
 
 // Services the scene hands to components. Every pointer is always valid: the scene keeps local
