@@ -15,6 +15,11 @@ namespace cr {
 class GameObject;
 class Scene;
 
+// What a component draws, if anything: the engine's drawing components (sprite and shape renderers,
+// texts, images) are told apart once, when they are added to an object, so the frame's draw list
+// reads this instead of asking every component of every object what it is.
+enum class DrawnAs : std::uint8_t { Nothing, Sprite, Shape, Text, Image };
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -41,6 +46,9 @@ public:
     void SetEnabled(bool on);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Set when the component is added to its object. A component drawn as Sprite is a SpriteRenderer,
+    // Shape a ShapeRenderer, Text a Text, Image a UIImage, so a static_cast to that class is safe.
+    DrawnAs Drawn() const { return drawn_; }
 
 private:
     friend class GameObject;
@@ -56,6 +64,7 @@ private:
     bool hasUpdate_ = true;       // until the base Update runs
     bool hasLateUpdate_ = true;   // until the base LateUpdate runs
     bool removed_ = false;        // its object is being destroyed: the scene forgets it
+    DrawnAs drawn_ = DrawnAs::Nothing;
 };
 
 }  // namespace cr

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/renderers.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace cr {
 
@@ -35,8 +37,21 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
 
 GameObject::~GameObject() = default;
 
+namespace {
+
+DrawnAs WhatItDraws(const Component& c) {
+    if (dynamic_cast<const SpriteRenderer*>(&c)) return DrawnAs::Sprite;
+    if (dynamic_cast<const ShapeRenderer*>(&c)) return DrawnAs::Shape;
+    if (dynamic_cast<const Text*>(&c)) return DrawnAs::Text;
+    if (dynamic_cast<const UIImage*>(&c)) return DrawnAs::Image;
+    return DrawnAs::Nothing;
+}
+
+}  // namespace
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->drawn_ = WhatItDraws(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->RegisterComponent(ref);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/renderers.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -392,6 +393,23 @@ TEST(SceneButtons, ARemovedButtonIsForgotten) {
     press.pointerDown = press.pointerHeld = true;
     scene.Frame(press);  // routes the press over the buttons left
     EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
+}
+
+// What a component draws is told once, when it is added; a class made from a drawing one draws as it.
+TEST(SceneComponents, EachDrawingComponentIsToldApartWhenAdded) {
+    struct Glowing : SpriteRenderer {};
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    const struct {
+        Component& component;
+        DrawnAs drawn;
+    } cases[] = {
+        {o.AddComponent<SpriteRenderer>(), DrawnAs::Sprite}, {o.AddComponent<ShapeRenderer>(), DrawnAs::Shape},
+        {o.AddComponent<Text>(), DrawnAs::Text},             {o.AddComponent<UIImage>(), DrawnAs::Image},
+        {o.AddComponent<Glowing>(), DrawnAs::Sprite},        {o.AddComponent<Button>(), DrawnAs::Nothing},
+        {o.AddComponent<Stepper>(), DrawnAs::Nothing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.component.Drawn(), c.drawn);
 }
 
 }  // namespace
