@@ -44,8 +44,9 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    // Enabled and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled and its object active in the hierarchy (kept as one flag: the frame asks it of every
+    // component, and the answer then needs no look at the object).
+    bool IsActiveAndEnabled() const { return live_; }
     // Set when the component is added to its object. A component drawn as Sprite is a SpriteRenderer,
     // Shape a ShapeRenderer, Text a Text, Image a UIImage, so a static_cast to that class is safe.
     DrawnAs Drawn() const { return drawn_; }
@@ -58,6 +59,7 @@ private:
 
     GameObject* object_ = nullptr;
     bool enabled_ = true;
+    bool live_ = false;  // enabled_ and attached to an object active in the hierarchy
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable

@@ -11,11 +11,10 @@ namespace cr {
 Scene& Component::GetScene() const { return object_->GetScene(); }
 std::uint64_t Component::OwnerId() const { return object_->Id(); }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    live_ = on && object_ && object_->ActiveInHierarchy();
     if (!awoken_ || !object_->ActiveInHierarchy()) return;
     if (on && !enabledCalled_) {
         DeliverEnable();
@@ -51,6 +50,7 @@ DrawnAs WhatItDraws(const Component& c) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->live_ = c->enabled_ && activeInHierarchy_;
     c->drawn_ = WhatItDraws(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
@@ -69,6 +69,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetActiveInHierarchy(bool on) {
     activeInHierarchy_ = on;
+    for (const auto& c : components_) c->live_ = on && c->enabled_;
     for (const auto& c : children_)
         if (c->active_) c->SetActiveInHierarchy(on);
 }

@@ -126,8 +126,9 @@ private:
     void Renumber();                // this object and each descendant whose version was asked
     void NoteVersionAsked() const;  // this object and its ancestors
 
-    // The transform and the flag every change of it tests, side by side at the front, as the frame's
-    // moves read and write them together.
+    // What the frame's moves and questions read and write together, side by side at the front (the
+    // first 48 bytes): the transform, the flag every change of it tests, the activity flags, the scene
+    // and the parent. With many balls in flight, each one's step then touches one cache line of its object.
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_ = Vec3::One();
@@ -136,9 +137,9 @@ private:
     bool activeInHierarchy_ = true;  // active_ here and on every ancestor
     bool removing_ = false;
     Scene* scene_;
+    GameObject* parent_ = nullptr;
     std::string name_;
     std::uint64_t id_;
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t transformVersion_ = 1;
