@@ -1,12 +1,10 @@
 #include "app/app.h"
 
-#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -15,9 +13,11 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
+#include "app/stop_signals.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/native/prefs_file.h"
+#include "scene/view_table.h"
 #ifdef CHROMARING_HAVE_SDL
 #include "platform/sdl/sdl_factory.h"
 #endif
@@ -27,39 +27,6 @@ namespace {
 
 constexpr std::uint64_t DEFAULT_HEADLESS_FRAMES = 600;
 
-// SIGTERM and SIGINT ask the run to stop: the frame under way ends (so a save it started is finished),
-// the summary is written and the program exits 0. A second signal ends the program at once.
-volatile std::sig_atomic_t g_stopAsked = 0;
-
-extern "C" void OnStopSignal(int sig) {
-    if (g_stopAsked) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-        return;
-    }
-    g_stopAsked = 1;
-}
-
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopAsked = 0;
-        term_ = std::signal(SIGTERM, OnStopSignal);
-        int_ = std::signal(SIGINT, OnStopSignal);
-    }
-    ~StopSignals() {
-        std::signal(SIGTERM, term_);
-        std::signal(SIGINT, int_);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    static bool Asked() { return g_stopAsked != 0; }
-
-private:
-    void (*term_)(int);
-    void (*int_)(int);
-};
 
 std::filesystem::path DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "chromaring";
@@ -72,13 +39,12 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(t ^ (t >> 32));
 }
 
-// 0: no limit. A recording stops on the frame after its last recorded one (or on that frame, when it is the
-// very last a counter can name).
+// 0: no limit, which only a window run has (its player closes it). A headless run always ends: after
+// --frames, on the frame after a recording's last (ParseReplay keeps that below MAX_FRAMES), or after the
+// default count.
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
-    if (replay)
-        return replay->lastFrame == std::numeric_limits<std::uint64_t>::max() ? replay->lastFrame
-                                                                              : replay->lastFrame + 1;
+    if (replay) return replay->lastFrame + 1;
     return opt.headless ? DEFAULT_HEADLESS_FRAMES : 0;
 }
 
@@ -147,6 +113,11 @@ int RunApp(const std::vector<std::string>& args) {
     if (opt.version) {
         std::cout << "chromaring " << CHROMARING_VERSION << '\n';
         return 0;
+    }
+
+    if (!opt.view.empty() && !scene::FindView(opt.view)) {
+        std::cerr << "chromaring: --view takes one of " << scene::ViewNames() << ", not '" << opt.view << "'\n";
+        return 2;
     }
 
     if (!opt.checkLevelsFile.empty()) return CheckLevelsCommand({opt.checkLevelsFile, opt.checkLevelsJson}, std::cout);

@@ -43,6 +43,7 @@ int Priority(const std::string& objectName) {
         n.find("privacy") != std::string::npos || n.find("debug") != std::string::npos ||
         n.find("sound") != std::string::npos)
         return 0;
+    if (n.find("resume") != std::string::npos) return 3;  // a game paused while away (a window that lost focus)
     if (n.find("next") != std::string::npos) return 3;
     if (n.find("again") != std::string::npos) return 3;
     if (n.find("play") != std::string::npos) return 2;

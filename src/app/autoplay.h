@@ -1,8 +1,8 @@
 #pragma once
 // The built-in player. It uses only what a person has: it presses the on-screen buttons with the
 // pointer and turns the ring by dragging, deciding from what is on screen (the balls in flight, the
-// ring's arcs and angle). It plays level after level, leaves every result view by its buttons and
-// closes ads by their close button.
+// ring's arcs and angle). It plays level after level, leaves every result view by its buttons, resumes a
+// paused game and closes ads by their close button.
 
 #include <cstdint>
 #include <unordered_map>

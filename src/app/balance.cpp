@@ -56,7 +56,8 @@ BalanceProbe::BalanceProbe(Scene& scene, std::optional<int> startLevel, std::opt
 bool BalanceProbe::AfterFrame() {
     const GameManager* gm = GameManager::gm;
     if (!gm) return false;
-    if (gm->isPlaying && !wasPlaying_) StartGame();
+    // A resumed game goes on as it was; only a start begins a new record.
+    if (gm->isPlaying && !wasPlaying_ && gm->gamesStarted != recordedStart_) StartGame();
     if (gm->isPlaying) playSeconds_ += scene_.GetTime().deltaTime;
 
     ColouredArcHealth(arcsNow_);
@@ -81,6 +82,7 @@ bool BalanceProbe::AfterFrame() {
 
 void BalanceProbe::StartGame() {
     const GameManager* gm = GameManager::gm;
+    recordedStart_ = gm->gamesStarted;
     level_ = gm->level ? gm->level->levelNum : 0;
     playSeconds_ = 0;
     hits_ = 0;

@@ -68,6 +68,7 @@ private:
     std::vector<SeenBall> ballsBefore_, ballsNow_;  // in the order of the scene's objects
 
     // ---- per game: reset when a game starts
+    int recordedStart_ = 0;  // the controller's gamesStarted for this game
     int level_ = 0;
     double playSeconds_ = 0;
     int hits_ = 0;

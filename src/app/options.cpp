@@ -44,6 +44,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // An empty text is never what an option means: an empty --data-dir would quietly become the real save
+        // folder, an empty --replay or --check-levels a plain game.
+        auto text = [&](std::string& out, const char* what) -> bool {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                r.error = a + " needs " + what + ", not an empty text";
+                return false;
+            }
+            return true;
+        };
+        const auto frameCount = [&](const std::string& v, std::uint64_t& out) {
+            return ParseNumber(v, out) && out >= 1 && out <= MAX_FRAMES;
+        };
+        const std::string frameRange = "from 1 to " + std::to_string(MAX_FRAMES);
+        const bool flag = a == "--headless" || a == "--debug" || a == "--json" || a == "--help" || a == "-h" ||
+                          a == "--version";
+        if (flag && hasInline) return r.error = a + " takes no value", r;
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") {
@@ -62,9 +79,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseNumber(v, s)) return r.error = "--seed needs a whole number, not '" + v + "'", r;
             o.seed = s;
         } else if (a == "--frames") {
+            // 0 does not mean "no limit": a headless run always ends.
             std::uint64_t n = 0;
             if (!value(v)) return r;
-            if (!ParseNumber(v, n)) return r.error = "--frames needs a whole number, not '" + v + "'", r;
+            if (!frameCount(v, n)) return r.error = "--frames needs a whole number " + frameRange + ", not '" + v + "'", r;
             o.frames = n;
         } else if (a == "--start-level" || a == "--stop-after-games") {
             int n = 0;
@@ -73,23 +91,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             (a == "--start-level" ? o.startLevel : o.stopAfterGames) = n;
         } else if (a == "--at-frame") {
             if (!value(v)) return r;
-            if (!ParseNumber(v, o.screenshotFrame) || o.screenshotFrame == 0)
-                return r.error = "--at-frame needs a frame number from 1, not '" + v + "'", r;
+            if (!frameCount(v, o.screenshotFrame))
+                return r.error = "--at-frame needs a frame number " + frameRange + ", not '" + v + "'", r;
         } else if (a == "--window") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WxH, like 540x960", r;
-        } else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
-        else if (a == "--summary") { if (!value(o.summaryFile)) return r; }
-        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return r; }
-        else if (a == "--check-levels") { if (!value(o.checkLevelsFile)) return r; }
-        else if (a == "--levels") { if (!value(o.levelsFile)) return r; }
-        else if (a == "--texts") { if (!value(o.textsFile)) return r; }
-        else if (a == "--record") { if (!value(o.recordFile)) return r; }
-        else if (a == "--replay") { if (!value(o.replayFile)) return r; }
-        else if (a == "--scene") { if (!value(o.scene)) return r; }
-        else if (a == "--view") { if (!value(o.view)) return r; }
-        else if (a == "--renderer") { if (!value(o.renderer)) return r; }
-        else if (a == "--font") { if (!value(o.font)) return r; }
+        } else if (a == "--renderer") {
+            if (!text(o.renderer, "software or gpu")) return r;
+            if (o.renderer != "software" && o.renderer != "gpu")
+                return r.error = "--renderer takes software or gpu, not '" + o.renderer + "'", r;
+        } else if (a == "--data-dir") { if (!text(o.dataDir, "a folder")) return r; }
+        else if (a == "--summary") { if (!text(o.summaryFile, "a file name")) return r; }
+        else if (a == "--screenshot") { if (!text(o.screenshotFile, "a file name")) return r; }
+        else if (a == "--check-levels") { if (!text(o.checkLevelsFile, "a file name")) return r; }
+        else if (a == "--levels") { if (!text(o.levelsFile, "a file name")) return r; }
+        else if (a == "--texts") { if (!text(o.textsFile, "a file name")) return r; }
+        else if (a == "--record") { if (!text(o.recordFile, "a file name")) return r; }
+        else if (a == "--replay") { if (!text(o.replayFile, "a file name")) return r; }
+        else if (a == "--font") { if (!text(o.font, "a file name")) return r; }
+        else if (a == "--scene") { if (!text(o.scene, "a scene name")) return r; }
+        else if (a == "--view") { if (!text(o.view, "a view name")) return r; }
         else {
             r.error = "unknown option '" + args[i] + "' (see --help)";
             return r;
@@ -109,12 +130,12 @@ Usage: chromaring [options]
   --headless              no window; fixed 1/60 s frames (600 frames unless --frames says otherwise)
   --autoplay[=human]      the built-in player plays; =human plays with a human's reaction time
   --seed N                seed of the random source (default: from the clock)
-  --frames N              stop after N frames
+  --frames N              stop after N frames (1 to 1000000000)
   --data-dir DIR          where prefs.json and the analytics log live
                           (default: $XDG_DATA_HOME/chromaring or ~/.local/share/chromaring)
   --summary FILE          at exit, write a JSON summary of the run
   --screenshot FILE.png   save frame N (see --at-frame) as a PNG and exit
-  --at-frame N            the frame --screenshot saves (default 1)
+  --at-frame N            the frame --screenshot saves (default 1; at most 1000000000)
   --check-levels FILE     check a level file; exit 0 when usable, 1 with one line per problem
   --json                  with --check-levels: one JSON document instead, every level as the game
                           reads it (goal, colours, arcs, patterns, speeds) with its problems
@@ -124,10 +145,10 @@ Usage: chromaring [options]
   --texts FILE            use another text file
   --debug                 debug keys and the debug panel
   --record FILE           record the run's input
-  --replay FILE           replay a recorded run (headless)
-  --view NAME             open a view first: menu, play, gameover, complete, settings, info
+  --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
+  --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
-  --renderer software     draw without the GPU (our own CPU painter)
+  --renderer software|gpu draw without the GPU (our own CPU painter), or with it (the default)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
   --help, --version       this text; the version

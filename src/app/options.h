@@ -8,12 +8,17 @@
 
 namespace cr::app {
 
+// The most frames a run may be given (--frames, --at-frame, a recording's last frame): about 193 days of
+// game time, or hours of a headless run at full speed, so no real run comes near it and no mistyped number
+// keeps a machine busy for ever.
+inline constexpr std::uint64_t MAX_FRAMES = 1'000'000'000;
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
     std::string autoplayMode;             // "" or "human"
     std::optional<std::uint32_t> seed;    // none: from the clock
-    std::optional<std::uint64_t> frames;  // stop after this many frames
+    std::optional<std::uint64_t> frames;  // stop after this many frames (1 to MAX_FRAMES)
     std::string dataDir;                  // empty: the per-user data folder
     std::string summaryFile;
     std::string screenshotFile;
@@ -30,7 +35,7 @@ struct Options {
     std::string scene = "game";           // "showcase": the engine's drawing test scene
     std::string view;                     // open this view first (screenshots of every screen)
     int windowWidth = 540, windowHeight = 960;
-    std::string renderer;                 // "software" forces the software renderer
+    std::string renderer;                 // "software" forces the software renderer; "gpu" or empty: the default
     std::string font;
     bool help = false;
     bool version = false;

@@ -49,19 +49,28 @@ double ClosestInPlay(Color a, Color b, ColorVision vision) {
 }
 
 std::vector<std::string> PaletteMessages(const std::vector<Color>& colorSet) {
+    return PaletteJudge().Messages(colorSet);
+}
+
+std::vector<std::string> PaletteJudge::Messages(const std::vector<Color>& colorSet) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < colorSet.size(); ++i)
         for (std::size_t j = i + 1; j < colorSet.size(); ++j) {
-            if (SameRgb(colorSet[i], colorSet[j])) continue;
-            for (ColorVision v : ALL_DICHROMACIES) {
-                const double d = ClosestInPlay(colorSet[i], colorSet[j], v);
-                if (d >= HARD_TO_TELL_APART) continue;
-                char distance[32];
-                std::snprintf(distance, sizeof distance, "%.1f", d);
-                out.push_back("COLOR_SET: " + ColorName(colorSet[i]) + " and " + ColorName(colorSet[j]) +
-                              " are hard to tell apart with " + std::string(ColorVisionName(v)) + " (ΔE " +
-                              distance + ")");
-            }
+            const Color a = colorSet[i], b = colorSet[j];
+            if (SameRgb(a, b)) continue;
+            const Key key{{a.r, a.g, a.b}, {b.r, b.g, b.b}};
+            auto [it, fresh] = pairs_.try_emplace(key);
+            if (fresh)
+                for (ColorVision v : ALL_DICHROMACIES) {
+                    const double d = ClosestInPlay(a, b, v);
+                    if (d >= HARD_TO_TELL_APART) continue;
+                    char distance[32];
+                    std::snprintf(distance, sizeof distance, "%.1f", d);
+                    it->second.push_back("COLOR_SET: " + ColorName(a) + " and " + ColorName(b) +
+                                         " are hard to tell apart with " + std::string(ColorVisionName(v)) +
+                                         " (ΔE " + distance + ")");
+                }
+            out.insert(out.end(), it->second.begin(), it->second.end());
         }
     return out;
 }

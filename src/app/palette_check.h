@@ -15,7 +15,10 @@
 // marks apart at a glance takes several times the difference, so we ask for about five just
 // noticeable differences.
 
+#include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/color_vision.h"
@@ -34,6 +37,18 @@ double ClosestInPlay(Color a, Color b, ColorVision vision);
 // Entries of the very same colour are left out: they look alike to everyone, which the level check
 // reports on its own.
 std::vector<std::string> PaletteMessages(const std::vector<Color>& colorSet);
+
+// PaletteMessages for many colour sets, each pair of colours judged once: the levels of a file draw on one
+// small palette, so a file of thousands of levels costs no more than its distinct pairs.
+class PaletteJudge {
+public:
+    std::vector<std::string> Messages(const std::vector<Color>& colorSet);
+
+private:
+    using Key = std::pair<std::array<float, 3>, std::array<float, 3>>;
+    std::map<Key, std::vector<std::string>> pairs_;  // the messages of each pair judged so far
+};
+
 // The same as whole lines of the check: "warning: level 3: COLOR_SET: ...".
 std::vector<std::string> PaletteWarnings(int levelNumber, const std::vector<Color>& colorSet);
 

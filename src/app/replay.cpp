@@ -6,12 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/options.h"
 #include "game/types.h"
+#include "platform/json_depth.h"
 
 namespace cr::app {
 namespace {
 
-constexpr const char* KEY_NAMES[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G"};
+constexpr const char* KEY_NAMES[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G", "CameBack"};
 static_assert(std::size(KEY_NAMES) == static_cast<std::size_t>(Key::Count));
 constexpr float FIXED_FRAME = 1.0f / 60.0f;
 
@@ -77,11 +79,14 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const auto j = nlohmann::json::parse(line, nullptr, false);
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(lineNo) + ": " + why;
             return std::nullopt;
         };
+        // Measured before parsing: copying a value (j.value below) recurses once per level of nesting.
+        if (JsonNesting(line) > MAX_JSON_NESTING)
+            return fail("nested deeper than " + std::to_string(MAX_JSON_NESTING) + " levels");
+        const auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
         if (!haveHeader) {
             if (!j.contains("chromaring_replay")) return fail("not a Chroma Ring recording");
@@ -100,6 +105,10 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
         const auto f = j.value("f", nlohmann::json());
         if (!f.is_number_unsigned()) return fail("no frame number");
         const std::uint64_t frame = f.get<std::uint64_t>();
+        // The run stops on the frame after the last one listed, so that one must be a frame a run may reach.
+        if (frame >= MAX_FRAMES)
+            return fail("frame " + std::to_string(frame) + " is beyond the last a run may have (" +
+                        std::to_string(MAX_FRAMES - 1) + ")");
         if (!r.frames.empty() && frame <= r.lastFrame) return fail("frames out of order");
         ReplayFrame rf;
         if (j.contains("t")) {

@@ -4,7 +4,8 @@
 //
 // File: a first line {"chromaring_replay":1,"seed":S,"width":W,"height":H}, then one line per frame
 // that had any input or a length other than 1/60 s: {"f":N,"t":dt,"p":[x,y],"d":1,"h":1,"u":1,"k":["R"]}
-// (keys present only when set). Frames not listed had no input and the fixed length.
+// (keys present only when set). Frames not listed had no input and the fixed length. Frame numbers lie
+// below MAX_FRAMES (app/options.h), and no line nests deeper than MAX_JSON_NESTING.
 
 #include <cstdint>
 #include <fstream>

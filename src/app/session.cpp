@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "scene/view_table.h"
+#include "ui/pause_menu.h"
 
 namespace cr::app {
 namespace {
@@ -78,6 +79,8 @@ nlohmann::json Session::Summary() const {
     summary["frames"] = frames_;
     if (run_) run_->FillSummary(summary);
     if (probe_) probe_->FillSummary(summary);
+    summary["view"] = ShownView();
+    summary["paused"] = PauseMenu::pm != nullptr && PauseMenu::pm->IsPaused();
     summary["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
     return summary;
 }

@@ -60,7 +60,8 @@ public:
     // this frame (which then is not drawn). Every later call is false too.
     bool Step(InputState input, float deltaTime);
 
-    // The keys of --summary: frames, the scene's figures, the balance probe's games, wall_seconds.
+    // The keys of --summary: frames, the scene's figures, the balance probe's games, the view shown and
+    // whether the game stands paused, wall_seconds.
     nlohmann::json Summary() const;
 
     std::uint64_t Frames() const { return frames_; }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "balls/ball.h"
 #include "balls/emitter.h"
 #include "fx/audio_controller.h"
 #include "fx/game_over_effect.h"
@@ -83,6 +84,7 @@ void GameManager::PlayGame() {
         log::Line("no level to play: " + levelError);
         return;
     }
+    ++gamesStarted;
     newBallsCount = 0;
     scoreMultiplier = 1;
     scoreMultiplierProgress = 0;
@@ -102,6 +104,19 @@ void GameManager::PlayAgain() {
     isGameOver = false;
     if (Gyro::g) Gyro::g->NewGame();
     PlayGame();
+}
+
+void GameManager::ResumeGame() {
+    if (!level || isGameOver) return;
+    isPlaying = true;
+}
+
+void GameManager::RemoveBalls() {
+    Scene& scene = GetScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        GameObject& o = scene.Root(i);
+        if (o.GetComponent<Ball>()) scene.Destroy(o);
+    }
 }
 
 void GameManager::AddScore(int amount) {

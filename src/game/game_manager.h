@@ -4,7 +4,8 @@
 // to the next level. Every moving part polls isPlaying / isGameOver.
 //
 // States: Idle (neither flag), Playing (isPlaying), Ended (isGameOver). PlayGame / PlayAgain enter
-// Playing; CompleteLevel and GameIsOver enter Ended; PauseGame goes back to Idle.
+// Playing; CompleteLevel and GameIsOver enter Ended; PauseGame goes back to Idle, and ResumeGame takes
+// a paused game on from where it stood. The pause screen (PauseMenu) is what calls the two.
 
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
     Hint* hint = nullptr;    // scene configuration; shown once, in the first game of the run
     bool debugKeys = true;   // R / plus / minus jump between levels; the scene sets it from --debug
     bool isFirstGame = true; // until the first PlayGame of the run
+    // Games started in the run (every PlayGame that started one). A resumed game is the same game: what
+    // counts games goes by this, not by isPlaying turning true.
+    int gamesStarted = 0;
 
     // ---- per game: reset by PlayGame (score also by PlayAgain and the first frame)
     float BallSpeed = 0;               // world units per second; never falls during a game
@@ -57,6 +61,12 @@ public:
     void PlayGame();
     void PlayAgain();
     void PauseGame() { isPlaying = false; }
+    // Playing again after PauseGame: every ball, countdown and spin goes on with what it had left. Does
+    // nothing once the game has ended, or without a level.
+    void ResumeGame();
+    // Takes every ball off the field at the end of this frame (in flight or in its last animation), so a
+    // game that is left carries none into the next.
+    void RemoveBalls();
     // One absorbed ball of size `amount`: score, multiplier progress, goal check.
     void AddScore(int amount);
     // One ball that met a colour other than its own (UNKNOWN off the arcs, DEAD_ZONE on a dead zone).

@@ -17,10 +17,12 @@ namespace {
 using nlohmann::json;
 using json_scalars::Member;
 
-// A ball tests the point two of its radii ahead of where it touches the ring; for the largest ball that
-// point lies 0.19 units inside the band's inner edge, less one frame's travel. At 60 frames a second a
-// ball faster than this can carry its test point past the band into the hole, where it meets no colour.
-constexpr float FASTEST_SAFE_SPEED = 10.0f;
+// FASTEST_BALL_SPEED: a ball tests the point two of its radii ahead of where it touches the ring, once a
+// frame, so the faster it flies the further past the band's edge that point can land. At 60 frames a second the
+// built-in player still catches every ball at 20 units a second, few at 40 and none at 100, where the balls
+// pass the ring and no game ends. At 10 every ball stays catchable at 30 frames a second too, where each
+// frame carries a ball twice as far.
+
 // TYPE_1 to TYPE_4.
 constexpr std::size_t MAX_COLOURS = 4;
 
@@ -207,6 +209,7 @@ private:
     void CheckEmitters() {
         const json& list = Member(d_, Level::EMITTERS);
         bool anyWeight = false;
+        long long totalWeight = 0;  // of up to millions of entries of up to 2^31 - 1 each: no int holds it
         std::set<EmitterType> reported;
         for (std::size_t i = 0; i < level_.emitters.size(); ++i) {
             const EmitterStrategy& e = *level_.emitters[i];
@@ -218,12 +221,16 @@ private:
                                            "; weights are 0 or more");
             if (e.Frequency <= 0) continue;  // never drawn, so its colour needs do not matter
             anyWeight = true;
+            totalWeight += e.Frequency;
             const int needed = e.ColorsNeeded();
             if (level_.NumOfColors() > 0 && level_.NumOfColors() < needed && reported.insert(e.Type()).second)
                 Error(Level::EMITTERS, Name(e.Type()) + " needs " + std::to_string(needed) + " colours, COLOR_SET has " +
                                            std::to_string(level_.NumOfColors()));
         }
         if (!anyWeight) Error(Level::EMITTERS, "no pattern has a weight above 0, so no ball ever comes");
+        if (totalWeight > MAX_TOTAL_WEIGHT)
+            Error(Level::EMITTERS, "the weights add up to " + std::to_string(totalWeight) + "; at most " +
+                                       std::to_string(MAX_TOTAL_WEIGHT) + " (a weight is a share of the draws)");
     }
 
     void CheckBall() {
@@ -243,15 +250,20 @@ private:
             Warning(Level::BALL, "BALL_SPEED_MULT_FACTOR " +
                                      written(Level::BALL_SPEED_MULT_FACTOR, level_.ballSpeedMultFactor) +
                                      " is negative: the balls never speed up");
+        // Above 0 but so slow that a game drags on for ever (above 0 is said already).
+        if (level_.minBallSpeed > 0 && level_.minBallSpeed < SLOWEST_BALL_SPEED)
+            Error(Level::BALL, "MIN_BALL_SPEED " + written(Level::MIN_BALL_SPEED, level_.minBallSpeed) +
+                                   " is too slow: a ball needs 45 seconds or more to reach the ring (at least " +
+                                   Number(SLOWEST_BALL_SPEED) + ")");
         // The speed starts at the minimum and rises to the maximum, so the larger of the two is the top speed.
         const float top = std::max(level_.minBallSpeed, level_.maxBallSpeed);
-        if (top > FASTEST_SAFE_SPEED)
-            Warning(Level::BALL, "a top speed of " + written(level_.maxBallSpeed >= level_.minBallSpeed
-                                                                 ? Level::MAX_BALL_SPEED
-                                                                 : Level::MIN_BALL_SPEED,
-                                                             top) +
-                                     " lets a ball cross the ring between two frames (keep it at most " +
-                                     std::to_string(static_cast<int>(FASTEST_SAFE_SPEED)) + ")");
+        if (top > FASTEST_BALL_SPEED)
+            Error(Level::BALL, "a top speed of " + written(level_.maxBallSpeed >= level_.minBallSpeed
+                                                               ? Level::MAX_BALL_SPEED
+                                                               : Level::MIN_BALL_SPEED,
+                                                           top) +
+                                   " lets a ball cross the ring between two frames, where it cannot be caught "
+                                   "(at most " + Number(FASTEST_BALL_SPEED) + ")");
     }
 
     int ColouredArcs() const {
@@ -318,14 +330,14 @@ std::string KeyOfUnknownName(const json& d) {
 // The reader's own report, one line per level ("level N: ...") or one line for the whole file.
 std::vector<LevelProblem> ReaderProblems(std::string_view text, const LevelEnvironment& env) {
     std::vector<LevelProblem> out;
-    const std::string report = ValidateLevelFile(text, env);
+    const std::string report = LevelReaderProblems(text, env);
     std::size_t start = 0;
     while (start < report.size()) {
         std::size_t end = report.find('\n', start);
         if (end == std::string::npos) end = report.size();
         std::string line = report.substr(start, end - start);
         start = end + 1;
-        LevelProblem p;
+        LevelProblem p{.fromReader = true};
         if (line.starts_with("level ")) {
             const std::size_t colon = line.find(": ");
             const std::string digits = line.substr(6, colon == std::string::npos ? 0 : colon - 6);
@@ -375,15 +387,28 @@ CheckedLevelFile CheckLevelFile(std::string_view text, const LevelCheckSettings&
         checked.level = std::make_unique<Level>(number, levels[i], env);
         const Level& level = *checked.level;
         LevelChecker(number, levels[i], level, settings.segments, problems).Run();
-        if (settings.colorSetWarnings)
-            for (std::string& m : settings.colorSetWarnings(level.colorSet))
+        if (settings.colorSetWarnings) {
+            // Each palette colour once, in the order the set first names it: a colour listed again looks no
+            // different the second time (that has a warning of its own), and comparing every two entries of a
+            // long list took minutes. So the palette's size bounds the work, whatever the list's length.
+            std::vector<Color> colours;
+            std::set<int> seen;
+            for (std::size_t k = 0; k < level.colorSet.size(); ++k)
+                if (seen.insert(level.paletteIndices[k]).second) colours.push_back(level.colorSet[k]);
+            for (std::string& m : settings.colorSetWarnings(colours))
                 problems.push_back({number, true, std::string(Level::COLOR_SET), std::move(m)});
+        }
         if (previous) CheckCarriedOverPatterns(number, *previous, level, problems);
         previous = &level;
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const LevelProblem& a, const LevelProblem& b) { return a.level < b.level; });
     return result;
+}
+
+std::string FormatRefusal(const LevelProblem& p) {
+    if (!p.fromReader) return FormatProblem(p);
+    return p.level > 0 ? "level " + std::to_string(p.level) + ": " + p.message : p.message;
 }
 
 std::string FormatProblem(const LevelProblem& p) {

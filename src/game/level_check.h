@@ -17,11 +17,23 @@
 
 namespace cr {
 
+// The segments of the ring the game builds (scene::RING_SEGMENTS; app/check_levels.cpp holds the two equal).
+inline constexpr int GAME_RING_SEGMENTS = 12;
+// The most the weights of one level may add up to: the emitter draws from a table with one entry per unit
+// of weight, so 10,000 is 80 kB, and a weight of 1 still comes once in 10,000 draws.
+inline constexpr int MAX_TOTAL_WEIGHT = 10'000;
+// Ball speeds, in world units a second, at which a ball can be caught. Slower than the first, a ball takes
+// 45 seconds or more from where its wave starts (6 units out) to the ring (1.5); faster than the second, it
+// can pass the band between two frames (see level_check.cpp).
+inline constexpr float SLOWEST_BALL_SPEED = 0.1f;
+inline constexpr float FASTEST_BALL_SPEED = 10.0f;
+
 struct LevelProblem {
     int level = 0;         // the level number (from 1); 0 for the file as a whole
     bool warning = false;  // the level plays, but probably not as meant
     std::string key;       // the level file's key it is about; empty when the message names its own
     std::string message;   // what is wrong, or the reader's own message
+    bool fromReader = false;  // the reader could not read the file or the level; `message` is its own text
 };
 
 // The ring the file is checked against.
@@ -30,7 +42,8 @@ struct LevelCheckSettings {
     Color deadZone;
     int segments = 0;
     // More warnings about one level's colour set (the app adds how colour-blind players see it), each
-    // filed under COLOR_SET; none by default.
+    // filed under COLOR_SET; none by default. It is given each colour of the set once, in the order the set
+    // first names it, so a long list costs no more than the palette's size.
     std::function<std::vector<std::string>(const std::vector<Color>& colorSet)> colorSetWarnings;
 };
 
@@ -55,5 +68,8 @@ CheckedLevelFile CheckLevelFile(std::string_view text, const LevelCheckSettings&
 
 // "level 3: ARCS: segment 4 is in two arcs", "warning: level 2: ...", or the bare message for the file.
 std::string FormatProblem(const LevelProblem& problem);
+// The line the game gives when it refuses a file: the reader's problems exactly as the reader words them
+// ("level 2: FromString<T> ..."), the others as FormatProblem.
+std::string FormatRefusal(const LevelProblem& problem);
 
 }  // namespace cr

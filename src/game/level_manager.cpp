@@ -5,7 +5,9 @@
 
 #include "game/game_data.h"
 #include "game/json_scalars.h"
+#include "game/level_check.h"
 #include "game/level_environment.h"
+#include "platform/json_depth.h"
 #include "platform/resources.h"
 
 namespace cr {
@@ -34,6 +36,8 @@ LevelManager::LevelManager(std::string_view levelFileText, int startLevel, const
 }
 
 nlohmann::json LevelManager::ParseLevelFile(std::string_view text) {
+    // Copying a value or writing it back as text (the check names what it finds) recurses once per level.
+    if (std::string deep = JsonNestingProblem(text, "the level file"); !deep.empty()) throw LevelReadError(deep);
     nlohmann::json parsed;
     try {
         parsed = json_scalars::Parse(text);  // the ball speeds keep the float nearest their written text
@@ -64,11 +68,7 @@ std::unique_ptr<Level> LevelManager::GetNextLevel() {
 
 void LevelManager::SetLevel(int index) { level = std::min(index, MAX_LEVEL_INDEX); }
 
-std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone) {
-    return ValidateLevelFile(levelFileText, FixedLevelEnvironment(palette, deadZone));
-}
-
-std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnvironment& env) {
+std::string LevelReaderProblems(std::string_view levelFileText, const LevelEnvironment& env) {
     nlohmann::json levels;
     try {
         levels = LevelManager::ParseLevelFile(levelFileText);
@@ -89,6 +89,22 @@ std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnviron
         }
     }
     return problems;
+}
+
+std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone) {
+    return ValidateLevelFile(levelFileText, FixedLevelEnvironment(palette, deadZone));
+}
+
+std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnvironment& env) {
+    const CheckedLevelFile checked = CheckLevelFile(
+        levelFileText, {.palette = env.Palette(), .deadZone = env.DeadZone(), .segments = GAME_RING_SEGMENTS});
+    std::string lines;
+    for (const LevelProblem& p : checked.problems) {
+        if (p.warning) continue;
+        if (!lines.empty()) lines += '\n';
+        lines += FormatRefusal(p);
+    }
+    return lines;
 }
 
 }  // namespace cr

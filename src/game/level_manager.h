@@ -45,18 +45,26 @@ public:
 
     int LevelCount() const { return static_cast<int>(jsnLevels.size()); }
 
-    // Parses a level file; throws LevelReadError when it is not JSON or not an array.
+    // Parses a level file; throws LevelReadError when it is nested deeper than MAX_JSON_NESTING (before
+    // anything recursive touches it), is not JSON, or is not an array.
     static nlohmann::json ParseLevelFile(std::string_view text);
 
 private:
     const LevelEnvironment* env_;
 };
 
-// Builds every level of a level file against the given palette, so a broken later level is found at
-// start instead of when the player reaches it. Gives one line per problem ("level 3: ..."), joined by
-// new lines, or the empty text when every level reads.
+// Builds every level of a level file with the reader alone. Gives one line per problem in the reader's own
+// words ("level 3: ..."), joined by new lines, or the empty text when every level reads. The level check
+// builds on it.
+std::string LevelReaderProblems(std::string_view levelFileText, const LevelEnvironment& env);
+
+// What the game refuses at start, so a broken later level is found then and not when a player reaches it:
+// everything the level check (game/level_check.h) calls an error, against
+// the game's ring of the given palette. The reader's problems in its own words, the check's as
+// `--check-levels` prints them ("level 3: ARCS: segment 4 is in two arcs"); one line each, joined by new
+// lines, or the empty text when the file is usable. Warnings are left out: such a file plays.
 std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone);
-// The same against any environment (its health and score are not asked).
+// The same against any environment (only its palette and dead-zone colour are asked).
 std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnvironment& env);
 
 }  // namespace cr

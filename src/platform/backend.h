@@ -1,6 +1,17 @@
 #pragma once
-// What differs per platform, and nothing else. Every backend has the same four verbs:
-// Init (open), Frame (poll input, report the frame time), Draw (show a frame), Shutdown (close).
+// What differs per platform, and nothing else. A backend has ten members; four are the lifecycle verbs,
+// called in this order: Init, then Frame each frame and Draw for each frame shown, then Shutdown.
+//   Init            open the window (or nothing) and the sound device
+//   Frame           poll input and report the frame time; stands still while the game is in the background
+//   WantsDrawList   whether this frame is to be drawn at all (a backend that shows nothing says no)
+//   Draw            show one frame
+//   SaveScreenshot  save the frame last drawn as a PNG; a backend that draws nothing refuses
+//   ScreenWidth     the logical screen size, pixels
+//   ScreenHeight
+//   Audio           where the game's sounds go
+//   Urls            how a web page is opened
+//   Shutdown        close what Init opened
+// Each backend's header lists at its top what it has and what it lacks.
 
 #include <string>
 

@@ -1,6 +1,10 @@
 #pragma once
 // What the player did this frame: the primary pointer (left mouse button or first finger) and a few keys.
 // Pointer positions are screen pixels from the bottom-left corner, x right, y up.
+//
+// CameBack is no key of a keyboard: the backend presses it on the first frame after the game was in the
+// background (focus lost, minimised, a hidden tab), so the game hears of the absence as it hears any
+// other input, and a recording replays it.
 
 #include <bitset>
 #include <cstdint>
@@ -9,7 +13,7 @@
 
 namespace cr {
 
-enum class Key : std::uint8_t { Back, R, Plus, KeypadPlus, Minus, KeypadMinus, B, G, Count };
+enum class Key : std::uint8_t { Back, R, Plus, KeypadPlus, Minus, KeypadMinus, B, G, CameBack, Count };
 
 struct InputState {
     bool pointerDown = false;  // went down this frame

@@ -6,12 +6,22 @@
 
 namespace cr {
 
+// Where an installed game keeps its assets, from the folder of its executable (bin/ to
+// share/chromaring/assets by default; the build sets it from the install folders it was given).
+#ifndef CHROMARING_INSTALLED_ASSETS
+#define CHROMARING_INSTALLED_ASSETS "../share/chromaring/assets"
+#endif
+
 std::filesystem::path Resources::DefaultAssetDir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        auto candidate = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+        // The build folder's copy first, then the installed one. Both are found from the executable's own
+        // place, so an installed tree works wherever it is unpacked.
+        const std::filesystem::path dir = exe.parent_path();
+        for (const std::filesystem::path& candidate :
+             {dir / "assets", (dir / CHROMARING_INSTALLED_ASSETS).lexically_normal()})
+            if (std::filesystem::is_directory(candidate, ec)) return candidate;
     }
     return CHROMARING_SOURCE_ASSETS;
 }

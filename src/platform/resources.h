@@ -1,7 +1,8 @@
 #pragma once
 // Text assets by name ("levels" -> levels.json, "texts_en" -> texts_en.json) from the asset folder,
-// which sits next to the executable or, during development, in the source tree. Names can be pointed
-// at other files (--levels, --texts).
+// which sits next to the executable in a build folder, under the install prefix's share/chromaring once
+// installed, or, during development, in the source tree. Names can be pointed at other files (--levels,
+// --texts).
 
 #include <filesystem>
 #include <map>
@@ -15,7 +16,8 @@ class Resources {
 public:
     explicit Resources(std::filesystem::path assetDir = DefaultAssetDir());
 
-    // The asset folder next to the running executable if it has one, else the source tree's.
+    // The asset folder next to the running executable if it has one, else the installed one
+    // (<exe>/../share/chromaring/assets), else the source tree's.
     static std::filesystem::path DefaultAssetDir();
 
     void Override(std::string name, std::filesystem::path file);

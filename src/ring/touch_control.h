@@ -12,8 +12,8 @@ class TouchControl : public Component {
 public:
     static inline TouchControl* tc = nullptr;
 
-    // State carries over between games: isTouching changes only on down/up edges seen during play,
-    // and speed is replaced by InitialSpin at every start of play.
+    // State carries over between games: isTouching changes only on down/up edges seen during play (and
+    // LetGo), and speed is replaced by InitialSpin at every start of play.
     bool isTouching = false;
     float rotSpeed = 1;       // gain applied to a drag before clamping
     Vec3 euler;               // this frame's turn; only z is ever set
@@ -30,6 +30,9 @@ public:
 
     // A random spin of 15..20 degrees per frame, either way.
     void InitialSpin();
+    // Forgets a drag in progress, whose release play did not see (a pause came between): the ring spins
+    // on freely until the next press.
+    void LetGo() { isTouching = false; }
 
     void CalcTouchRotation();
     void CalcFreeRotation();

@@ -138,10 +138,12 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     audio.levelComplete = sounds.levelComplete;
 
     const ServiceSettings services = LoadServiceSettings(resources);
-    InstallServices(scene, services,
-                    {.clock = context.headless ? LocalClockKind::Frame : LocalClockKind::System,
-                     .dataDir = context.dataDir});
+    const InstalledServices installed =
+        InstallServices(scene, services,
+                        {.clock = context.headless ? LocalClockKind::Frame : LocalClockKind::System,
+                         .dataDir = context.dataDir});
     BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
+    analytics.service = &installed.host.Analytics();
 
     const HudObjects hud = BuildHud(scene, playView, context.debug);
     gm.hint = hud.hint;
@@ -153,8 +155,6 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
 
     RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
     scene.AwakePending();
-    // The services exist only once created; the analytics component sends through them.
-    if (ServiceHost::host) analytics.service = &ServiceHost::host->Analytics();
     return std::make_unique<GameSceneRun>(scene, stats, context.view);
 }
 

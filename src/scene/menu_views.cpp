@@ -1,5 +1,6 @@
 #include "scene/menu_views.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "ui/info.h"
 #include "ui/level_complete.h"
 #include "ui/main_menu.h"
+#include "ui/pause_menu.h"
 #include "ui/settings.h"
 
 namespace cr::scene {
@@ -185,6 +187,76 @@ InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at) {
                                           if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenu();
                                       }))
                            .button;
+    return parts;
+}
+
+PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, float viewWidth) {
+    PauseParts parts;
+    PauseMenu& screen = playCanvas.AddComponent<PauseMenu>();
+    parts.screen = &screen;
+
+    // A thumb's width (over 9 mm on a phone), clear of the score in the middle and of the multiplier
+    // under it; shown only while a game plays.
+    constexpr float pauseDiameter = 0.76f, cornerInset = 0.55f;
+    const ButtonParts pause =
+        AddRoundButton(scene, playCanvas, "PauseButton", {-viewWidth * 0.5f + cornerInset, 4.3f, 0},
+                       {.diameter = pauseDiameter, .icon = Icon::Pause}, WithClick([&screen] { screen.Pause(); }));
+    parts.pauseButton = pause.button;
+    pause.button->Object().SetActive(false);
+    screen.pauseButton = &pause.button->Object();
+
+    GameObject& view = Child(scene, &playView, "PauseView", {});
+    parts.view = &view;
+    screen.pauseView = &view;
+    GameObject& canvas = AddCanvas(scene, view);
+
+    // The play field shows through, dimmed, around a card that holds the screen's words and buttons (so
+    // the field's own texts do not show through them); the score above the card stays in sight. The dim
+    // leaves out what the card covers: a phone's browser fills every pixel it draws, and the card's
+    // are drawn anyway. A press anywhere on the screen reaches nothing under it.
+    const float halfW = viewWidth * 0.5f + 0.1f, halfH = 5.1f;
+    const float cardTop = 2.6f, cardBottom = -3.6f;
+    const float cardHalfW = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f) * 0.5f;
+    const float corner = WIDE_BUTTON_CORNER * 1.5f;
+    GameObject& dim = Child(scene, &canvas, "Dim", {});
+    const auto addDim = [&](const char* name, float left, float right, float bottom, float top) {
+        AddPanel(Child(scene, &dim, name, {(left + right) * 0.5f, (bottom + top) * 0.5f, 0}),
+                 {.width = right - left, .height = top - bottom, .color = PAUSE_DIM, .order = UI_SHADOW_ORDER - 1});
+    };
+    // The strips meet the card inside its rounded corners, so no pixel is dimmed twice or left out.
+    addDim("Above", -halfW, halfW, cardTop - corner, halfH);
+    addDim("Below", -halfW, halfW, -halfH, cardBottom + corner);
+    addDim("Left", -halfW, -cardHalfW + corner, cardBottom + corner, cardTop - corner);
+    addDim("Right", cardHalfW - corner, halfW, cardBottom + corner, cardTop - corner);
+    Button& blocker = dim.AddComponent<Button>();
+    blocker.width = 2 * halfW;
+    blocker.height = 2 * halfH;
+    blocker.sortingOrder = UI_SHADOW_ORDER - 1;
+    AddPanel(Child(scene, &canvas, "Card", {0, (cardTop + cardBottom) * 0.5f, 0}),
+             {.width = 2 * cardHalfW,
+              .height = cardTop - cardBottom,
+              .corner = corner,
+              .color = UI_CARD,
+              .order = UI_SHADOW_ORDER - 1});
+    AddCaption(Child(scene, &canvas, "Caption", {0, 1.75f, 0}), "Paused",
+               {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
+    parts.resumeButton = AddWideButton(scene, canvas, "ResumeButton", {0, 0.45f, 0},
+                                       {.label = "Resume", .face = UI_PRIMARY, .labelColor = UI_ON_PRIMARY},
+                                       WithClick([&screen] { screen.Resume(); }))
+                             .button;
+    parts.restartButton =
+        AddWideButton(scene, canvas, "RestartButton", {0, -0.75f, 0}, {.label = "Restart"}, [&screen] {
+            screen.Restart();
+        }).button;
+    const float homeY = -2.25f;
+    parts.homeButton = AddRoundButton(scene, canvas, "HomeButton", {0, homeY, 0}, {.icon = Icon::Home},
+                                      WithClick([&screen] { screen.Home(); }))
+                           .button;
+    AddCaption(Child(scene, &canvas, "HomeNote", {0, homeY - ROUND_BUTTON * 0.5f - 0.3f, 0}), "Home",
+               {.size = TYPE_SMALL, .color = UI_TEXT_MUTED});
+
+    RaiseOrder(view, OVERLAY_LIFT);
+    view.SetActive(false);
     return parts;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The five menu screens: main menu, game over, level complete, settings and info. Every screen is a
-// canvas (UIRect + UICanvasResizer) holding its captions, texts and buttons from the widget kit; static
-// captions take their words from the text table (SimpleResourceTextSetter).
+// The five menu screens: main menu, game over, level complete, settings and info, and the pause screen
+// that stands over the play field. Every screen is a canvas (UIRect + UICanvasResizer) holding its
+// captions, texts and buttons from the widget kit; static captions take their words from the text table
+// (SimpleResourceTextSetter).
 //
 // Components are added, not yet created. The camera must be created before the screens, because the
 // side screens place themselves by it when they are created.
@@ -16,6 +17,7 @@ class GameOver;
 class Info;
 class LevelComplete;
 class MainMenu;
+class PauseMenu;
 class Settings;
 class Text;
 class Toggle;
@@ -66,6 +68,15 @@ struct InfoParts {
     Button* backButton = nullptr;
 };
 
+struct PauseParts {
+    GameObject* view = nullptr;     // the pause screen, a child of the play view; off until a pause
+    PauseMenu* screen = nullptr;    // on the play view's canvas, so it hears the keys during play
+    Button* pauseButton = nullptr;  // in the play field's top-left corner
+    Button* resumeButton = nullptr;
+    Button* restartButton = nullptr;
+    Button* homeButton = nullptr;
+};
+
 // Each builds a view object named after the screen under `parent` (nullptr: the scene root) at `at`.
 // Views must stand under parents without offset, turn or scale: the navigation reads their local
 // positions and the side screens set their scene positions. LevelComplete and Settings then move to
@@ -78,5 +89,10 @@ LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3
                                           const TitleColors& colors = DEFAULT_TITLE_COLORS);
 SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at);
 InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at);
+
+// The pause: its button in the top-left corner of `playCanvas` (the play view's canvas, a view
+// `viewWidth` units wide), and the pause screen "PauseView" over `playView`, dimming it, drawn above
+// the HUD.
+PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, float viewWidth);
 
 }  // namespace cr::scene

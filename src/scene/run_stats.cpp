@@ -41,16 +41,15 @@ private:
 
 }  // namespace
 
-void RunStats::Awake() { stats = this; }
-
-void RunStats::OnDestroy() {
-    if (stats == this) stats = nullptr;
-}
-
 void RunStats::LateUpdate() {
     const GameManager* gm = GameManager::gm;
     if (!gm) return;
-    if (gm->isPlaying && !wasPlaying_) ++games;
+    // Starts count, not isPlaying turning true: a resumed game is the same game, and a game paused on
+    // the frame it started is one.
+    if (gm->gamesStarted != countedStart_) {
+        ++games;
+        countedStart_ = gm->gamesStarted;
+    }
     if (gm->isGameOver && !wasOver_) {
         // The controller keeps no outcome; a ring still alive means the goal was reached.
         if (Gyro::g && !Gyro::g->IsAlive()) ++gamesLost;
@@ -58,7 +57,6 @@ void RunStats::LateUpdate() {
     }
     if (gm->newBallsCount < lastBallCount_) ballsCreated += lastBallCount_;  // a new game reset the count
     lastBallCount_ = gm->newBallsCount;
-    wasPlaying_ = gm->isPlaying;
     wasOver_ = gm->isGameOver;
 }
 

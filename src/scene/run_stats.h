@@ -11,26 +11,22 @@ namespace cr::scene {
 
 class RunStats : public Component {
 public:
-    static inline RunStats* stats = nullptr;
-
     // For the whole run.
     int games = 0;
     int levelsCompleted = 0;
     int gamesLost = 0;
     long long ballsCreated = 0;
 
-    void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     // A 64-bit digest of the game's state now (controller, ring, balls, random draws), as hex text.
     // Equal digests after the same frames mean the runs went the same way.
     std::string StateHash() const;
 
 private:
-    bool wasPlaying_ = false;
     bool wasOver_ = false;
     int lastBallCount_ = 0;
+    int countedStart_ = 0;  // the controller's gamesStarted when games were last counted
 };
 
 }  // namespace cr::scene

@@ -105,6 +105,12 @@ float BackShape(Vec2 p) {
     return Union(shaft, Union(upper, lower));
 }
 
+// Two upright bars.
+float PauseShape(Vec2 p) {
+    const Vec2 bar{0.15f, 0.56f};
+    return Union(art::RoundedBox(p, {-0.27f, 0}, bar, 0.06f), art::RoundedBox(p, {0.27f, 0}, bar, 0.06f));
+}
+
 // One pixel of soft edge.
 template <class Shape>
 std::shared_ptr<const Sprite> MakeIcon(Icon icon, Shape shape) {
@@ -112,8 +118,8 @@ std::shared_ptr<const Sprite> MakeIcon(Icon icon, Shape shape) {
     constexpr float soft = 1.0f / pixelsPerIconUnit;
     auto image = art::PaintShape(ICON_PIXELS, ICON_PIXELS, pixelsPerIconUnit, soft, shape,
                                  [](float d) { return Color{1, 1, 1, art::Cover(d, soft)}; });
-    static constexpr std::array<const char*, 6> names{"play icon", "retry icon", "home icon",
-                                                      "gear icon", "info icon", "back icon"};
+    static constexpr std::array<const char*, 7> names{"play icon", "retry icon", "home icon", "gear icon",
+                                                      "info icon", "back icon", "pause icon"};
     return Sprite::Whole(std::move(image), ICON_PIXELS, names[static_cast<std::size_t>(icon)]);
 }
 
@@ -126,6 +132,7 @@ std::shared_ptr<const Sprite> MakeIcon(Icon icon) {
         case Icon::Gear: return MakeIcon(icon, [](Vec2 p) { return GearShape(p); });
         case Icon::Info: return MakeIcon(icon, [](Vec2 p) { return InfoShape(p); });
         case Icon::Back: return MakeIcon(icon, [](Vec2 p) { return BackShape(p); });
+        case Icon::Pause: return MakeIcon(icon, [](Vec2 p) { return PauseShape(p); });
     }
     return MakeIcon(icon, [](Vec2 p) { return PlayShape(p); });
 }
@@ -170,7 +177,7 @@ std::shared_ptr<const Sprite> BackgroundSprite() {
 }
 
 std::shared_ptr<const Sprite> IconSprite(Icon icon) {
-    static std::array<std::shared_ptr<const Sprite>, 6> icons;
+    static std::array<std::shared_ptr<const Sprite>, 7> icons;
     auto& slot = icons[static_cast<std::size_t>(icon)];
     if (!slot) slot = MakeIcon(icon);
     return slot;

@@ -17,6 +17,8 @@ inline constexpr Color UI_PRIMARY{0.95f, 0.96f, 1.0f, 1};      // face of the bu
 inline constexpr Color UI_ON_PRIMARY{0.08f, 0.09f, 0.16f, 1};  // label and icon on the primary face
 inline constexpr Color UI_SHADOW{0.01f, 0.01f, 0.03f, 0.75f};  // the ledge under every button
 inline constexpr Color UI_SWITCH_ON{0.30f, 0.78f, 0.52f, 1};   // track of a switch that is on
+inline constexpr Color UI_CARD{0.075f, 0.085f, 0.16f, 1};       // a screen that stands over the play field
+inline constexpr Color PAUSE_DIM{0.02f, 0.025f, 0.06f, 0.8f};   // over the play field around that screen
 
 // A colour moved towards white by `towardsWhite` (0..1), or towards black by `by`; alpha is kept.
 inline Color Lighter(Color c, float towardsWhite) { return Lerp(c, Color{1, 1, 1, c.a}, towardsWhite); }
@@ -27,8 +29,11 @@ inline constexpr int BACKGROUND_ORDER = -1000;
 inline constexpr int UI_SHADOW_ORDER = 110;
 inline constexpr int UI_FACE_ORDER = 111;
 inline constexpr int UI_CONTENT_ORDER = 112;  // labels and icons on a face, captions
+// A screen that stands over the play field (the pause) is lifted by this much, above the HUD (150) and
+// the effects (up to 300), under ads.
+inline constexpr int OVERLAY_LIFT = 300;
 
-enum class Icon { Play, Retry, Home, Gear, Info, Back };
+enum class Icon { Play, Retry, Home, Gear, Info, Back, Pause };
 
 // A vertical gradient, lighter at the top, with a soft vignette, BACKGROUND_HEIGHT units high and
 // BACKGROUND_WIDTH wide at scale 1 (the view of a 9:16 screen at orthographic size 5), meant to be

@@ -1,5 +1,6 @@
 #include "scene/view_layout.h"
 
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/renderers.h"
@@ -8,6 +9,7 @@
 #include "scene/widgets.h"
 #include "ui/background_resizer.h"
 #include "ui/camera_view_mover.h"
+#include "ui/menu_view.h"
 #include "ui/settings.h"
 
 namespace cr::scene {
@@ -30,6 +32,8 @@ ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, c
     v.playCanvas = &AddCanvas(scene, playView);
     // Between the goal message and the bottom line of the HUD.
     if (settings.debug) v.debugPanel = BuildDebugPanel(scene, *v.playCanvas, {0, -3.85f, 0});
+    const Camera* cam = camera.GetComponent<Camera>();
+    v.pause = BuildPauseView(scene, playView, *v.playCanvas, cam ? MenuView::ViewWidth(*cam) : BACKGROUND_WIDTH);
 
     v.mainMenu = BuildMainMenuView(scene, nullptr, settings.mainMenu, settings.titleColors);
     v.gameOver = BuildGameOverView(scene, nullptr, settings.gameOver, settings.titleColors);
@@ -46,6 +50,7 @@ ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, c
     mover.settingsView = v.settings.view;
     mover.infoView = v.info.view;
     mover.debugMenu = v.debugPanel.control;
+    mover.pauseView = v.pause.view;
     return v;
 }
 

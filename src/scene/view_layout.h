@@ -47,6 +47,7 @@ struct ViewObjects {
     LevelCompleteParts levelComplete;
     SettingsParts settings;
     InfoParts info;
+    PauseParts pause;
     DebugPanelParts debugPanel;  // empty without debug
 };
 
@@ -57,7 +58,8 @@ struct ViewObjects {
 ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings = {});
 
 // Opens a view as its button would, for screenshots of every screen: "menu", "play" (starts a game
-// as the play button does), "gameover", "complete", "settings", "info". An unknown name is logged.
+// as the play button does), "pause" (that game, paused), "gameover", "complete", "settings", "info".
+// An unknown name is logged.
 void OpenView(Scene& scene, const std::string& name);
 
 }  // namespace cr::scene

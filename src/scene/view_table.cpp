@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "ui/main_menu.h"
+#include "ui/pause_menu.h"
 
 namespace cr::scene {
 namespace {
@@ -16,9 +17,16 @@ void OpenPlay(CameraViewMover& views) {
     if (menu) menu->StartNewGame();
 }
 
+// "pause": a game started as by "play", paused at once.
+void OpenPause(CameraViewMover& views) {
+    OpenPlay(views);
+    if (PauseMenu::pm) PauseMenu::pm->Pause();
+}
+
 constexpr std::array VIEWS{
     NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
     NamedView{"play", &CameraViewMover::playView, OpenPlay},
+    NamedView{"pause", &CameraViewMover::pauseView, OpenPause, true},
     NamedView{"gameover", &CameraViewMover::gameOverView, [](CameraViewMover& v) { v.ShowGameOverView(); }},
     NamedView{"complete", &CameraViewMover::levelCompleteView,
               [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
@@ -50,19 +58,26 @@ std::string ShownView(const Scene& scene) {
     const Camera* cam = scene.MainCamera();
     if (!views || !cam) return {};
     const Vec3 at = cam->Object().Position();
-    std::string best;
+    const NamedView* best = nullptr;
     float bestDistance = 0;
     for (const NamedView& entry : VIEWS) {
         const GameObject* view = views->*entry.view;
-        if (!view || !view->ActiveInHierarchy()) continue;
+        if (entry.overlay || !view || !view->ActiveInHierarchy()) continue;
         const Vec3 p = view->Position();
         const float d = std::hypot(p.x - at.x, p.y - at.y);
-        if (best.empty() || d < bestDistance) {
-            best = entry.name;
+        if (!best || d < bestDistance) {
+            best = &entry;
             bestDistance = d;
         }
     }
-    return best;
+    if (!best) return {};
+    const GameObject& under = *(views->*best->view);
+    for (const NamedView& entry : VIEWS) {
+        const GameObject* over = views->*entry.view;
+        if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))
+            return std::string(entry.name);
+    }
+    return std::string(best->name);
 }
 
 }  // namespace cr::scene

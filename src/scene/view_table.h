@@ -15,6 +15,9 @@ struct NamedView {
     std::string_view name;
     GameObject* CameraViewMover::*view;  // the screen's object in the navigation
     void (*open)(CameraViewMover&);      // opens it as its button would
+    // Stands over another view instead of beside it (the pause screen over the play field): it is the
+    // one shown while it is on and the view under it is the one the camera is on.
+    bool overlay = false;
 };
 
 // Every screen, in the order they are listed to a player who names one that does not exist.
@@ -26,8 +29,8 @@ const NamedView* FindView(std::string_view name);
 // The names, comma-separated: "menu, play, …".
 std::string ViewNames();
 
-// The view the camera is on: the active view nearest to it (during a slide, the nearer end); empty
-// when the scene has no views.
+// The view the camera is on: the active view nearest to it (during a slide, the nearer end), or an
+// overlay that is on over that view; empty when the scene has no views.
 std::string ShownView(const Scene& scene);
 
 }  // namespace cr::scene

@@ -6,6 +6,7 @@
 #include "fx/audio_controller.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/renderers.h"
 #include "ui/simple_resource_text_setter.h"
 #include "ui/ui_canvas_resizer.h"
 
@@ -186,6 +187,17 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
     look.knob = &knob;
     look.track = &track;
     return {&toggle, row.button};
+}
+
+void RaiseOrder(GameObject& root, int by) {
+    for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
+        Component& c = root.ComponentAt(i);
+        if (auto* r = dynamic_cast<Renderer*>(&c)) r->sortingOrder += by;
+        else if (auto* t = dynamic_cast<Text*>(&c)) t->sortingOrder += by;
+        else if (auto* im = dynamic_cast<UIImage*>(&c)) im->sortingOrder += by;
+        else if (auto* b = dynamic_cast<Button*>(&c)) b->sortingOrder += by;
+    }
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) RaiseOrder(root.Child(i), by);
 }
 
 GameObject& AddCanvas(Scene& scene, GameObject& view, std::string name) {

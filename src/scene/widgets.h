@@ -108,4 +108,9 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
 // from its middle.
 GameObject& AddCanvas(Scene& scene, GameObject& view, std::string name = "Canvas");
 
+// Lifts the draw order of everything drawn or pressed under `root` (itself included) by `by`: a screen
+// built from these widgets then stands over the play field's HUD, and its buttons take the presses
+// there.
+void RaiseOrder(GameObject& root, int by);
+
 }  // namespace cr::scene

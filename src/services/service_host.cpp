@@ -12,13 +12,13 @@ namespace cr {
 namespace {
 
 // Ads goes onto the object before the host, so it is freed first, while the client it uses is still there.
-Ads& Build(Scene& scene, const ServiceSettings& settings, LocalClock& clock, AdNetworkClient& client,
-           AnalyticsService& analytics, ServiceHost::Owned owned) {
+InstalledServices Build(Scene& scene, const ServiceSettings& settings, LocalClock& clock, AdNetworkClient& client,
+                        AnalyticsService& analytics, ServiceHost::Owned owned) {
     ConsentSDK::consentManagerClass = settings.consentManagerClass;
     GameObject& o = scene.CreateObject("Services");
     Ads& ads = o.AddComponent<Ads>(clock, client, settings);
-    o.AddComponent<ServiceHost>(settings, clock, client, analytics, std::move(owned));
-    return ads;
+    ServiceHost& host = o.AddComponent<ServiceHost>(settings, clock, client, analytics, std::move(owned));
+    return {.ads = ads, .host = host};
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void ServiceHost::OnDestroy() {
     if (host == this) host = nullptr;
 }
 
-Ads& InstallServices(Scene& scene, const ServiceSettings& settings, const ServiceInstallOptions& options) {
+InstalledServices InstallServices(Scene& scene, const ServiceSettings& settings, const ServiceInstallOptions& options) {
     ServiceHost::Owned owned;
     if (options.clock == LocalClockKind::System) owned.clock = std::make_unique<SystemClock>();
     else owned.clock = std::make_unique<FrameClock>(scene);
@@ -53,7 +53,7 @@ Ads& InstallAds(Scene& scene, const ServiceSettings& settings, AdNetworkClient& 
     ServiceHost::Owned owned;
     owned.analytics = std::make_unique<NullAnalytics>();
     AnalyticsService& analytics = *owned.analytics;
-    return Build(scene, settings, clock, client, analytics, std::move(owned));
+    return Build(scene, settings, clock, client, analytics, std::move(owned)).ads;
 }
 
 }  // namespace cr

@@ -6,13 +6,16 @@
 // How the scene builder installs them, before the scene's first frame:
 //
 //     const ServiceSettings settings = LoadServiceSettings(*scene.GetServices().resources);
-//     InstallServices(scene, settings, {.clock = headless ? LocalClockKind::Frame : LocalClockKind::System,
-//                                       .dataDir = dataDir});
+//     const InstalledServices installed =
+//         InstallServices(scene, settings, {.clock = headless ? LocalClockKind::Frame : LocalClockKind::System,
+//                                           .dataDir = dataDir});
+//     analytics.service = &installed.host.Analytics();
 //
 // This makes one object "Services" holding Ads (Ads::ads) and ServiceHost (ServiceHost::host), with a
-// local ad network whose interstitial shows over the main camera's view. Game code then calls
-// Ads::ads->ShowAd(), ServiceHost::host->Analytics().Send(...), ConsentSDK::ShowConsentForm(...) and
-// AppUtils::OpenPrivacyPolicy(). Tests pass their own client and clock to InstallAds.
+// local ad network whose interstitial shows over the main camera's view. The builder wires the
+// analytics component to the host that InstallServices returns; game code calls Ads::ads->ShowAd(),
+// ConsentSDK::ShowConsentForm(...) and AppUtils::OpenPrivacyPolicy(). Tests pass their own client and
+// clock to InstallAds.
 
 #include <filesystem>
 #include <memory>
@@ -37,6 +40,8 @@ struct ServiceInstallOptions {
 
 class ServiceHost : public Component {
 public:
+    // Set at creation, for code that no builder hands the host to: AppUtils' operations take no
+    // arguments, and the browser's front end finds the settings here.
     static inline ServiceHost* host = nullptr;
 
     // What the host owns; parts given by reference elsewhere belong to the caller.
@@ -68,9 +73,17 @@ private:
     Owned owned_;
 };
 
+// What InstallServices put in the scene; both live as long as the scene.
+struct InstalledServices {
+    Ads& ads;
+    ServiceHost& host;
+    // Most callers only keep the Ads component.
+    operator Ads&() const { return ads; }
+};
+
 // Everything owned by the scene: a local ad network, the chosen clock, the analytics sink of the
-// settings. Returns the Ads component.
-Ads& InstallServices(Scene& scene, const ServiceSettings& settings, const ServiceInstallOptions& options);
+// settings.
+InstalledServices InstallServices(Scene& scene, const ServiceSettings& settings, const ServiceInstallOptions& options);
 
 // With a client and clock that the caller owns and that outlive the scene; analytics go nowhere.
 Ads& InstallAds(Scene& scene, const ServiceSettings& settings, AdNetworkClient& client, LocalClock& clock);

@@ -16,6 +16,7 @@
 #include "ui/level_complete.h"
 #include "ui/main_menu.h"
 #include "ui/menu_view.h"
+#include "ui/pause_menu.h"
 
 namespace cr {
 
@@ -149,6 +150,7 @@ void CameraViewMover::TryToShowInterstitialAd() {
 // has started since this one.
 void CameraViewMover::Slide(Vec3 target, GameObject* heading, bool besideView,
                             std::function<void(bool latest)> onComplete) {
+    if (heading != playView && PauseMenu::pm) PauseMenu::pm->LeaveGame();
     GameObject& c = cam->Object();
     const std::uint64_t serial = ++slideSerial_;
     slideTarget_ = heading;

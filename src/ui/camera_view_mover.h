@@ -13,6 +13,11 @@
 // is, and both completion actions run, in the order the slides end. So that an earlier slide's
 // completion cannot undo a later one, completions spare the view the latest slide heads to, and only
 // the latest slide snaps the camera home.
+//
+// No game plays where it cannot be seen: a slide that leaves the play field while a game plays (a
+// button of the screen still in sight during the slide in, say) leaves that game first (PauseMenu).
+// While the latest slide heads to the play field, the back key is the play field's (it pauses), not
+// that of the screen the camera is leaving.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +52,8 @@ public:
     GameObject* settingsView = nullptr;       // carries Settings
     GameObject* infoView = nullptr;           // carries Info
     DebugMenuControl* debugMenu = nullptr;    // none without the debug panel
+    // The pause screen over the play field. It never slides: PauseMenu switches it on and off.
+    GameObject* pauseView = nullptr;
 
     void Awake() override;
     // Leaves only the main menu and the play view on.
@@ -76,6 +83,8 @@ public:
     void DisableAllViewsExceptPlayView();
     // After a long game: 0.2 s later, shows the interstitial if one is loaded.
     void TryToShowInterstitialAd();
+    // The latest slide went to the play field: the camera is on it or on its way there.
+    bool HeadsToPlayView() const { return playView && slideTarget_ == playView; }
 
 private:
     void Slide(Vec3 target, GameObject* heading, bool besideView, std::function<void(bool latest)> onComplete);

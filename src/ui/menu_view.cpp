@@ -3,11 +3,16 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "ui/camera_view_mover.h"
 
 namespace cr {
 
+// On the way to the play field the key is the play field's, even while the screen left behind is
+// still on: it must not send the camera away from a game that has started.
 void MenuView::Update() {
-    if (GetScene().GetInput().KeyDown(Key::Back)) OnBackButton();
+    if (!GetScene().GetInput().KeyDown(Key::Back)) return;
+    if (CameraViewMover::cvm && CameraViewMover::cvm->HeadsToPlayView()) return;
+    OnBackButton();
 }
 
 void MenuView::PositionViewOnTheLeftSide() {

@@ -47,6 +47,10 @@ const std::string& Texts::LevelScoreHUD() { return ForKey("level_score_hud"); }
 const std::string& Texts::ReachPointsGoal() { return ForKey("reach_points_goal"); }
 const std::string& Texts::HealToMax() { return ForKey("heal_to_max"); }
 const std::string& Texts::Shapes() { return ForKey("shapes"); }
+const std::string& Texts::Paused() { return ForKey("paused"); }
+const std::string& Texts::Resume() { return ForKey("resume"); }
+const std::string& Texts::Restart() { return ForKey("restart"); }
+const std::string& Texts::Home() { return ForKey("home"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

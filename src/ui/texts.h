@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 19> KEYS{{
+    static constexpr std::array<Entry, 23> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -57,6 +57,10 @@ public:
         {"reach_points_goal", "ReachPointsGoal"},
         {"heal_to_max", "HealToMax"},
         {"shapes", "Shapes"},
+        {"paused", "Paused"},
+        {"resume", "Resume"},
+        {"restart", "Restart"},
+        {"home", "Home"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -83,6 +87,11 @@ public:
     static const std::string& HealToMax();
     // Caption of the switch that draws a shape for each colour on balls and arcs.
     static const std::string& Shapes();
+    // The pause screen: its caption and its three ways on.
+    static const std::string& Paused();
+    static const std::string& Resume();
+    static const std::string& Restart();
+    static const std::string& Home();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

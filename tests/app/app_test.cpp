@@ -60,6 +60,56 @@ TEST(AppCommandLine, HelpVersionAndMistakes) {
     }
 }
 
+// Every option that takes a value refuses one it cannot mean, with exit code 2, before anything runs or is
+// saved: an empty text (an empty --data-dir was the real save folder; an empty --replay or --check-levels, a
+// plain game), a frame count of 0 (it meant no limit, so a headless run never ended) or beyond 10^9, a renderer
+// or a view that does not exist, and a value given to a switch.
+TEST(AppCommandLine, ValuesThatCannotBeMeantAreRefused) {
+    cr::reliability::TempDir home("home");
+    // Where the game keeps its saves when no --data-dir is given; it must stay empty.
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty text"},
+        {{"--data-dir="}, "--data-dir needs a folder, not an empty text"},
+        {{"--check-levels", ""}, "--check-levels needs a file name, not an empty text"},
+        {{"--replay", ""}, "--replay needs a file name, not an empty text"},
+        {{"--levels", ""}, "--levels needs a file name, not an empty text"},
+        {{"--texts", ""}, "--texts needs a file name, not an empty text"},
+        {{"--summary", ""}, "--summary needs a file name, not an empty text"},
+        {{"--record", ""}, "--record needs a file name, not an empty text"},
+        {{"--screenshot", ""}, "--screenshot needs a file name, not an empty text"},
+        {{"--font", ""}, "--font needs a file name, not an empty text"},
+        {{"--scene", ""}, "--scene needs a scene name, not an empty text"},
+        {{"--view", ""}, "--view needs a view name, not an empty text"},
+        {{"--view", "nosuch"}, "--view takes one of menu, play, "},
+        {{"--renderer", ""}, "--renderer needs software or gpu, not an empty text"},
+        {{"--renderer", "nosuch"}, "--renderer takes software or gpu, not 'nosuch'"},
+        {{"--frames", "0"}, "--frames needs a whole number from 1 to 1000000000, not '0'"},
+        {{"--frames", "1000000001"}, "--frames needs a whole number from 1 to 1000000000, not '1000000001'"},
+        {{"--frames", "18446744073709551616"}, "--frames needs a whole number from 1 to 1000000000"},
+        {{"--at-frame", "1000000001"}, "--at-frame needs a frame number from 1 to 1000000000, not '1000000001'"},
+        {{"--seed", ""}, "--seed needs a whole number, not ''"},
+        {{"--headless=no"}, "--headless takes no value"},
+        {{"--debug=0"}, "--debug takes no value"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "30"};  // what runs if the value slips through
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string shown;
+        for (const std::string& a : c.args) shown += " '" + a + "'";
+        SCOPED_TRACE(shown);
+        const cr::reliability::Finished f = cr::reliability::RunGame(args, {.timeoutSeconds = 30});
+        EXPECT_EQ(f.exitCode, 2) << f.out << f.err;
+        EXPECT_EQ(f.ErrLines().size(), 1u) << f.err;
+        EXPECT_NE(f.err.find("chromaring: " + c.says), std::string::npos) << f.err;
+        EXPECT_EQ(cr::reliability::Listing(home.Path()), std::vector<std::string>{}) << "something was saved";
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
 std::vector<char> FileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,12 +25,16 @@
 
 #include "app/autoplay.h"
 #include "app/replay.h"
+#include "balls/emitter_strategy.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
+#include "game/level_check.h"
+#include "game/level_check_json.h"
 #include "game/level_environment.h"
 #include "game/level_manager.h"
 #include "game/secure_prefs.h"
 #include "platform/audio.h"
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/native/prefs_file.h"
 #include "platform/store/prefs_store.h"
@@ -81,6 +87,24 @@ inline const FixedLevelEnvironment& RingPalette() {
     return env;
 }
 
+// What the game relies on in a level the check let through, or the empty text: colours for every colour
+// type a ball can take and no more, a table of weights the emitter can build, speeds a ball can be caught at,
+// and arcs on the ring's own segments.
+inline std::string PlayableLevelProblem(const Level& level) {
+    if (level.NumOfColors() < 1 || level.NumOfColors() > 4)
+        return "its colour set has " + std::to_string(level.NumOfColors()) + " colours";
+    long long weights = 0;
+    for (const auto& e : level.emitters) weights += e->Frequency > 0 ? e->Frequency : 0;
+    if (weights < 1 || weights > MAX_TOTAL_WEIGHT) return "its weights add up to " + std::to_string(weights);
+    for (const float speed : {level.minBallSpeed, level.maxBallSpeed})
+        if (!(speed >= SLOWEST_BALL_SPEED && speed <= FASTEST_BALL_SPEED))
+            return "it has the speed " + std::to_string(speed);
+    for (const ArcInfo& arc : level.arcs)
+        for (const int segment : arc.subArcs)
+            if (segment < 0 || segment >= GAME_RING_SEGMENTS) return "an arc has segment " + std::to_string(segment);
+    return {};
+}
+
 }  // namespace detail
 
 // The level reader. The game refuses a file ValidateLevelFile complains about, and relies on the rest: no
@@ -101,6 +125,8 @@ inline std::string Levels(std::string_view data) {
             manager.SetLevel(index);
             const std::unique_ptr<Level> level = manager.GetLevel();
             if (level->levelNum != index + 1) return "level index " + std::to_string(index) + " built a wrong number";
+            if (std::string broken = detail::PlayableLevelProblem(*level); !broken.empty())
+                return "level index " + std::to_string(index) + " passed the check, but " + broken;
         }
     } catch (const std::exception& e) {
         return std::string("a level file that passed the check failed to build: ") + e.what();
@@ -291,6 +317,105 @@ inline std::string ReplayFile(std::string_view data) {
     return {};
 }
 
+// The readers of the game's JSON files against nesting. The first byte picks the reader, where the nesting
+// goes and what it is made of; the next two how deep it goes (up to 131,070 levels, far past what a reader
+// that recursed over it could take); the rest of the input sits at its deepest point. A text nested deeper than
+// MAX_JSON_NESTING must be refused by its reader in the nesting's own words (the level check's JSON document
+// included), and no deeper one may crash a reader or break the promises of that reader's own target.
+inline std::string Nesting(std::string_view data) {
+    if (data.size() < 3) return {};
+    const auto pick = static_cast<unsigned char>(data[0]);
+    const std::size_t depth =
+        2 * (static_cast<std::size_t>(static_cast<unsigned char>(data[1])) |
+             static_cast<std::size_t>(static_cast<unsigned char>(data[2])) << 8);
+    // Arrays, objects or both in turn, by two bits of the first byte.
+    const int kind = (pick >> 2) & 3;
+    std::string open, close;
+    open.reserve(depth * 5);
+    for (std::size_t i = 0; i < depth; ++i) {
+        const bool array = kind == 0 || (kind == 2 && i % 2 == 0) || (kind == 3 && i % 3 != 0);
+        open += array ? "[" : "{\"K\":";
+        close += array ? ']' : '}';
+    }
+    std::reverse(close.begin(), close.end());
+    const std::string nested = open + std::string(data.substr(3)) + close;
+    const int where = pick >> 4;  // the place in the file, per reader
+
+    switch (pick % 3) {
+        case 0: {  // a level file
+            static constexpr const char* PLACES[] = {"GOAL_TYPE", "GOAL_SCORE", "COLOR_SET", "ARCS", "EMITTERS", "BALL"};
+            const std::string text =
+                where >= 6 ? nested
+                           : R"([{"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[0,1],")" + std::string(PLACES[where]) +
+                                 "\":" + nested + "}]";
+            const bool tooDeep = JsonNesting(text) > MAX_JSON_NESTING;
+            std::string problems;
+            try {
+                problems = ValidateLevelFile(text, detail::RingPalette());
+                const CheckedLevelFile checked = CheckLevelFile(
+                    text, {.palette = detail::RingPalette().Palette(), .deadZone = detail::RingPalette().DeadZone(),
+                           .segments = GAME_RING_SEGMENTS});
+                // As --check-levels --json prints it: a text that is not UTF-8 must not stop the report.
+                (void)CheckedLevelFileJson(checked, "levels.json")
+                    .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+            } catch (const std::exception& e) {
+                return std::string("the level check let an exception out: ") + e.what();
+            }
+            if (tooDeep)
+                return problems == "the level file: nested deeper than 64 levels"
+                           ? std::string()
+                           : "a level file nested too deep was not refused for it: " + problems.substr(0, 200);
+            return Levels(text);
+        }
+        case 1: {  // a text file
+            const std::string text = where >= 8 ? nested : R"({"score":)" + nested + "}";
+            if (JsonNesting(text) <= MAX_JSON_NESTING) return TextFile(text);
+            const detail::fs::path file = detail::ScratchDir() / "deep-texts.json";
+            detail::WriteFile(file, text);
+            Resources resources(detail::ScratchDir());
+            resources.Override("texts_en", file);
+            struct ResetTexts {
+                ~ResetTexts() { Texts::Reset(); }
+            } resetTexts;
+            log::Capture capture;
+            Texts::Load(resources);
+            if (capture.lines.size() != 1 || capture.lines[0] != "texts: " + file.string() + ": nested deeper than 64 levels")
+                return "a text file nested too deep was not refused for it in one line";
+            if (!Texts::texts.empty()) return "a text file nested too deep filled the table";
+            return {};
+        }
+        default: {  // a recording: in the header, in a frame's keys, or in a key it ignores
+            const std::string header = R"({"chromaring_replay":1,"seed":1})";
+            const std::string text = where % 3 == 0   ? R"({"chromaring_replay":1,"seed":)" + nested + "}\n"
+                                     : where % 3 == 1 ? header + "\n" + R"({"f":2,"k":)" + nested + "}\n"
+                                                      : header + "\n" + R"({"f":2,"d":1,"x":)" + nested + ",\"p\":[1,2]}\n";
+            // Each line is measured on its own, as the reader reads them. The first line too deep must be what
+            // refuses the recording, unless a line before it does already.
+            std::istringstream lines(text);
+            std::string before;
+            int number = 0;
+            int firstTooDeep = 0;
+            for (std::string line; std::getline(lines, line);) {
+                ++number;
+                if (JsonNesting(line) > MAX_JSON_NESTING) {
+                    firstTooDeep = number;
+                    break;
+                }
+                before += line + "\n";
+            }
+            if (firstTooDeep == 0) return ReplayFile(text);
+            std::string error;
+            if (app::ParseReplay(text, error)) return "a recording with a line nested too deep was accepted";
+            std::string errorBefore;
+            const bool fineBefore = app::ParseReplay(before, errorBefore) || errorBefore == "empty recording";
+            const std::string expected = "line " + std::to_string(firstTooDeep) + ": nested deeper than 64 levels";
+            if (fineBefore && error != expected) return "a line nested too deep was refused as: " + error;
+            if (!error.empty()) return {};
+            return "a refused recording gave no reason";
+        }
+    }
+}
+
 struct Target {
     std::string_view name;  // also the folder of its seeds: tests/fuzz/corpus/<name>/
     std::string (*run)(std::string_view data);
@@ -299,6 +424,7 @@ struct Target {
 inline constexpr Target TARGETS[] = {
     {"levels", &Levels},          {"level_play", &LevelPlay},      {"texts", &TextFile},
     {"prefs", &PrefsFile},        {"secure", &SecureRecord},       {"replay", &ReplayFile},
+    {"nesting", &Nesting},
 };
 
 }  // namespace cr::fuzz

@@ -288,20 +288,111 @@ TEST(LevelManagerTest, TheLevelResourceIsReadByName) {
 }
 
 TEST(LevelFileCheck, EveryBrokenLevelIsReportedOnItsOwnLine) {
-    const std::vector<Color> palette = {RED, YELLOW, BLUE};
+    const FixedLevelEnvironment env({RED, YELLOW, BLUE}, DEAD_ZONE_COLOR);
     const std::string good = R"({"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[0,1,2]})";
-    EXPECT_EQ(ValidateLevelFile("[" + good + "," + good + "]", palette, DEAD_ZONE_COLOR), "");
+    EXPECT_EQ(LevelReaderProblems("[" + good + "," + good + "]", env), "");
 
     const std::string broken = "[" + good + R"(,{"GOAL_TYPE":"REACH"},)" + good +
                                R"(,{"GOAL_TYPE":"REACH_SCORE","COLOR_SET":[3]},{"GOAL_TYPE":"REACH_SCORE","ARCS":1}])";
-    const std::string report = ValidateLevelFile(broken, palette, DEAD_ZONE_COLOR);
+    const std::string report = LevelReaderProblems(broken, env);
     EXPECT_EQ(report,
               "level 2: " + NO_ENUM + "REACH\n"
               "level 4: \"COLOR_SET\" index 3 is outside the ring's palette of 3 colours\n"
               "level 5: \"ARCS\" must be an array, not number");
 
-    EXPECT_NE(ValidateLevelFile("[", palette, DEAD_ZONE_COLOR).find("not valid JSON"), std::string::npos);
-    EXPECT_EQ(ValidateLevelFile("[]", palette, DEAD_ZONE_COLOR), "the level file holds no levels");
+    EXPECT_NE(LevelReaderProblems("[", env).find("not valid JSON"), std::string::npos);
+    EXPECT_EQ(LevelReaderProblems("[]", env), "the level file holds no levels");
+}
+
+// A file nested deeper than any level needs is refused before anything recurses over it: copying it, or
+// writing a value of it back as text for a message, overflowed the stack at some 80,000 levels.
+TEST(LevelFileCheck, AFileNestedTooDeepIsRefusedWhole) {
+    const FixedLevelEnvironment env = Palette();
+    const std::string deep(100'000, '[');
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"brackets only", deep + std::string(100'000, ']')},
+        {"in a goal type", R"([{"GOAL_TYPE":)" + deep + std::string(100'000, ']') + "}]"},
+        {"in a goal score", R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":)" + deep + std::string(100'000, ']') + "}]"},
+        {"cut short", deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LevelReaderProblems(c.text, env), "the level file: nested deeper than 64 levels");
+        EXPECT_EQ(ValidateLevelFile(c.text, env), "the level file: nested deeper than 64 levels");
+        try {
+            LevelManager manager(c.text, 0, env);
+            ADD_FAILURE() << "read";
+        } catch (const LevelReadError& e) {
+            EXPECT_EQ(std::string(e.what()), "the level file: nested deeper than 64 levels");
+        }
+    }
+    // As deep as any level of ours goes, and further, still reads.
+    const std::string level = R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":)" + std::string(60, '[') +
+                              std::string(60, ']') + "}";
+    EXPECT_EQ(LevelReaderProblems("[" + level + "]", env), "");
+}
+
+// The game refuses at start what the level check calls an error, so a file that passes the reader but cannot
+// be played (an int overflow in the weights, colours beyond the six colour types, a speed at which no game
+// ends) never reaches the game. The reader's problems keep its own words; the check's read as --check-levels
+// prints them; warnings do not refuse a file.
+TEST(LevelFileCheck, TheGameRefusesEveryErrorOfTheCheck) {
+    const std::vector<Color> palette = {RED, YELLOW, BLUE, GREEN};
+    const auto level = [](const std::string& colours, const std::string& emitters, const std::string& ball) {
+        return R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100,"COLOR_SET":)" + colours +
+               R"(,"ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},)"
+               R"({"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],"EMITTERS":)" + emitters +
+               (ball.empty() ? "" : R"(,"BALL":)" + ball) + "}";
+    };
+    const std::string one = R"([{"TYPE":"RANDOM_BALL","F":1}])";
+    const std::string max = std::to_string(INT_MAX);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string refusal;  // empty: the game plays it
+    } cases[] = {
+        {"a good level", "[" + level("[0,1]", one, "") + "]", ""},
+        {"a level with warnings only (endless, segments in no arc)",
+         R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":-1,"COLOR_SET":[0,1],"ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0]},)"
+         R"({"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6]}],"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]}])",
+         ""},
+        {"two weights of 2^31 - 1", "[" + level("[0,1]", R"([{"TYPE":"RANDOM_BALL","F":)" + max +
+                                                              R"(},{"TYPE":"RANDOM_GROUP","F":)" + max + "}]", "") + "]",
+         "level 1: EMITTERS: the weights add up to 4294967294; at most 10000 (a weight is a share of the draws)"},
+        {"one weight of 2^31 - 1", "[" + level("[0,1]", R"([{"TYPE":"RANDOM_BALL","F":)" + max + "}]", "") + "]",
+         "level 1: EMITTERS: the weights add up to 2147483647; at most 10000 (a weight is a share of the draws)"},
+        {"weights just above the most", "[" + level("[0,1]", R"([{"TYPE":"RANDOM_BALL","F":5000},)"
+                                                              R"({"TYPE":"RANDOM_GROUP","F":5001}])", "") + "]",
+         "level 1: EMITTERS: the weights add up to 10001; at most 10000 (a weight is a share of the draws)"},
+        {"weights at the most", "[" + level("[0,1]", R"([{"TYPE":"RANDOM_BALL","F":5000},)"
+                                                      R"({"TYPE":"RANDOM_GROUP","F":5000}])", "") + "]",
+         ""},
+        {"seven colours", "[" + level("[0,1,2,3,0,1,2]", one, "") + "]",
+         "level 1: COLOR_SET: 7 colours; a level has at most 4 (TYPE_1 to TYPE_4)\n"
+         "level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught\n"
+         "level 1: ARCS: TYPE_4 has no arc, so its balls can never be caught"},
+        {"a speed of 0", "[" + level("[0,1]", one, R"({"MIN_BALL_SPEED":0})") + "]",
+         "level 1: BALL: MIN_BALL_SPEED must be above 0, is 0"},
+        {"a speed far too slow", "[" + level("[0,1]", one, R"({"MIN_BALL_SPEED":1e-30})") + "]",
+         "level 1: BALL: MIN_BALL_SPEED 1e-30 is too slow: a ball needs 45 seconds or more to reach the ring (at "
+         "least 0.1)"},
+        {"the slowest speed", "[" + level("[0,1]", one, R"({"MIN_BALL_SPEED":0.1})") + "]", ""},
+        {"the fastest speed", "[" + level("[0,1]", one, R"({"MIN_BALL_SPEED":10,"MAX_BALL_SPEED":10})") + "]", ""},
+        {"a speed of 10^30", "[" + level("[0,1]", one, R"({"MAX_BALL_SPEED":1e30})") + "]",
+         "level 1: BALL: a top speed of 1e+30 lets a ball cross the ring between two frames, where it cannot be "
+         "caught (at most 10)"},
+        {"the reader's words beside the check's",
+         "[" + level("[0,1]", one, R"({"MIN_BALL_SPEED":-1})") + R"(,{"GOAL_TYPE":"REACH_SCOR"}])",
+         "level 1: BALL: MIN_BALL_SPEED must be above 0, is -1\n"
+         "level 2: " + NO_ENUM + "REACH_SCOR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ValidateLevelFile(c.file, palette, DEAD_ZONE_COLOR), c.refusal);
+    }
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ constexpr const char* THREE_LEVELS = R"([
   "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],
   "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]}])";
 
-// Every colour-2 ball meets the colour-1 arc that covers the whole ring: the player must lose.
-constexpr const char* NO_ARC_FOR_THE_SECOND_COLOUR = R"([
+// The colour-1 arc covers all but one segment, and the balls come at the fastest speed a level may have:
+// the human-like player cannot turn the one colour-2 segment to a colour-2 ball in time, which meets the
+// colour-1 arc instead. The player must lose, and by a colour-2 ball.
+constexpr const char* ALMOST_NO_ARC_FOR_THE_SECOND_COLOUR = R"([
  {"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100000,"COLOR_SET":[0,2],
-  "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5,6,7,8,9,10,11]}],
-  "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]}])";
+  "ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5,6,7,8,9,10]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[11]}],
+  "EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}],"BALL":{"MIN_BALL_SPEED":10,"MAX_BALL_SPEED":10}}])";
 
 // One segment per colour among dead zones; the second ball of every same-colour pair lands on a skull.
 constexpr const char* DEAD_ZONES_AROUND = R"([
@@ -114,7 +116,7 @@ TEST(BalanceRun, ALostGameNamesTheBlowThatBrokeTheRing) {
         const char* cause;
         const char* pattern;
     } cases[] = {
-        {"wrong", NO_ARC_FOR_THE_SECOND_COLOUR, "wrong colour", "RANDOM_BALL"},
+        {"wrong", ALMOST_NO_ARC_FOR_THE_SECOND_COLOUR, "wrong colour", "RANDOM_BALL"},
         {"deadzone", DEAD_ZONES_AROUND, "dead zone", "TWO_SAME_PARALLEL"},
         {"pairs", ONLY_PAIRS_CAN_HURT, "wrong colour", "TWO_DIFFERENT_PARALLEL"},
     };
@@ -136,8 +138,8 @@ TEST(BalanceRun, ALostGameNamesTheBlowThatBrokeTheRing) {
             EXPECT_EQ(g.at("dead_zone_hits").get<int>(), 0) << c.name;
         }
     }
-    // The ring of one colour can only be broken by a ball of the other.
-    const Played wrong = Play("wrong-colours", NO_ARC_FOR_THE_SECOND_COLOUR, "--seed 3 --stop-after-games 1 --frames 180000");
+    // The arc of one colour is broken by a ball of the other.
+    const Played wrong = Play("wrong-colours", ALMOST_NO_ARC_FOR_THE_SECOND_COLOUR, "--seed 3 --stop-after-games 1 --frames 180000");
     const json& loss = wrong.summary.at("games_played")[0].at("loss");
     EXPECT_EQ(loss.at("arc"), "TYPE_1");
     EXPECT_EQ(loss.at("ball"), "TYPE_2");

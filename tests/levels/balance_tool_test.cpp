@@ -106,16 +106,61 @@ TEST(BalanceTool, PatternsInPlayAreTheOnesTheGameDraws) {
     }
 }
 
-TEST(BalanceTool, AFileTheGameRefusesIsRefusedInTheReadersWords) {
+// The game refuses at start a file with any error of the level check, so the tool refuses it before any game,
+// in the game's words: the reader's for a level it cannot read, the check's for one it cannot play.
+TEST(BalanceTool, AFileTheGameRefusesIsRefusedInTheGamesWords) {
     if (!HavePython()) GTEST_SKIP() << "no python3 to run tools/balance with";
-    const fs::path dir = FreshDir("balance-refused");
-    const ToolRun r = Balance(fs::path(CHROMARING_TEST_DATA) / "levels" / "unknown_goal.json", dir / "report", "-n 1");
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("level 2: GOAL_TYPE: FromString<T> can not find an enum valur for the string: REACH_SCOR"),
-              std::string::npos)
-        << r.output;
-    EXPECT_EQ(r.output.find("Traceback"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(dir / "report" / "games.jsonl")) << "no game is played";
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"unknown_goal.json", "level 2: GOAL_TYPE: FromString<T> can not find an enum valur for the string: REACH_SCOR"},
+        {"too_fast.json", "level 1: BALL: a top speed of 14 lets a ball cross the ring between two frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path dir = FreshDir("balance-refused");
+        const ToolRun r = Balance(fs::path(CHROMARING_TEST_DATA) / "levels" / c.file, dir / "report", "-n 1");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("the game cannot use"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Traceback"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "report" / "games.jsonl")) << "no game is played";
+    }
+}
+
+// Bad arguments get one clear line and exit code 2 before any game is played: no Python traceback, and no
+// report (-n 0 used to write an empty one and exit 0).
+TEST(BalanceTool, BadArgumentsAreRefusedWithoutATraceback) {
+    if (!HavePython()) GTEST_SKIP() << "no python3 to run tools/balance with";
+    const fs::path dir = FreshDir("balance-arguments");
+    const fs::path good = dir / "levels.json", deep = dir / "deep.json";
+    std::ofstream(good) << LevelWith(R"({"TYPE":"RANDOM_BALL","F":1})");
+    std::ofstream(deep) << "[{\"GOAL_TYPE\":" << std::string(80'000, '[') << std::string(80'000, ']') << "}]";
+    const struct {
+        fs::path levels;
+        const char* options;
+        const char* says;
+    } cases[] = {
+        {good, "--levels 5-1", "balance: --levels takes level numbers and rising ranges such as 1-5,9; '5-1' is not one"},
+        {good, "--levels x", "'x' is not one"},
+        {good, "--levels 2", "balance: the file has levels 1 to 1, not 2"},
+        {good, "-j 0", "argument -j/--jobs: needs a whole number from 1, not 0"},
+        {good, "-n 0", "argument -n/--tries: needs a whole number from 1, not 0"},
+        {good, "-n many", "argument -n/--tries: needs a whole number, not 'many'"},
+        {good, "--max-seconds 0", "argument --max-seconds: needs a whole number from 1 to 16666636, not 0"},
+        {dir / "missing.json", "", "balance: no level file at"},
+        {deep, "", "nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels.filename().string() + " " + c.options);
+        fs::remove_all(dir / "report");
+        const ToolRun r = Balance(c.levels, dir / "report", c.options);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Traceback"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "report" / "balance.csv")) << "no report";
+    }
 }
 
 }  // namespace

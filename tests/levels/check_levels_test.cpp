@@ -87,6 +87,9 @@ const std::vector<BrokenFile>& BrokenFiles() {
         {"no_emitters.json", 1, {"level 1: EMITTERS: no pattern has a weight above 0, so no ball ever comes"}},
         {"weight_not_a_number.json", 0,
          {"warning: level 1: EMITTERS: RANDOM_BALL has the weight \"often\", which reads as 0"}},
+        // The emitter draws from a table of one entry per unit of weight; these two do not even fit an int.
+        {"weights_too_heavy.json", 1,
+         {"level 2: EMITTERS: the weights add up to 4294967294; at most 10000 (a weight is a share of the draws)"}},
 
         // ---- speeds
         {"zero_speed.json", 1, {"level 1: BALL: MIN_BALL_SPEED must be above 0, is 0"}},
@@ -96,8 +99,13 @@ const std::vector<BrokenFile>& BrokenFiles() {
         {"min_above_max.json", 1, {"level 1: BALL: MIN_BALL_SPEED 3 is above MAX_BALL_SPEED 2"}},
         {"negative_speed_factor.json", 0,
          {"warning: level 1: BALL: BALL_SPEED_MULT_FACTOR -0.1 is negative: the balls never speed up"}},
-        {"too_fast.json", 0,
-         {"warning: level 1: BALL: a top speed of 14 lets a ball cross the ring between two frames (keep it at most 10)"}},
+        // Too fast to be caught, or so slow a game never seems to end.
+        {"too_fast.json", 1,
+         {"level 1: BALL: a top speed of 14 lets a ball cross the ring between two frames, where it cannot be caught "
+          "(at most 10)"}},
+        {"too_slow.json", 1,
+         {"level 1: BALL: MIN_BALL_SPEED 0.001 is too slow: a ball needs 45 seconds or more to reach the ring (at "
+          "least 0.1)"}},
         {"ball_not_object.json", 0, {"warning: level 1: BALL: not an object; the default speeds apply"}},
 
         // ---- goals

@@ -342,12 +342,20 @@ TEST(BadFiles, WithTheShippedTextFileTheCaptionsOnScreenAreFilled) {
 
 // ---------------------------------------------------------------- the level file
 
+// A level of two colours and two arcs with the given emitters (and whatever follows them) and colours.
+std::string LevelWith(const std::string& emitters, const std::string& colours = "[0,1]") {
+    return R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100,"COLOR_SET":)" + colours +
+           R"(,"ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},)"
+           R"({"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}],)" +
+           emitters + "}";
+}
+
 TEST(BadFiles, ABrokenLevelFileIsNamedWithItsProblemAndNothingIsWritten) {
-    const std::string arcs = R"("ARCS":[{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5]},)"
-                             R"({"COLOR_TYPE":"TYPE_2","SUB_ARCS":[6,7,8,9,10,11]}])";
-    const std::string goodLevel =
-        R"({"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100,"COLOR_SET":[0,1],)" + arcs +
-        R"(,"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}]})";
+    const std::string emitters = R"("EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}])";
+    const std::string goodLevel = LevelWith(emitters);
+    const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+    std::string manyColours = "1";
+    for (int i = 1; i < 3'000'000; ++i) manyColours += ",1";
     const struct {
         const char* name;
         std::optional<std::string> content;  // nothing: the file does not exist
@@ -370,6 +378,31 @@ TEST(BadFiles, ABrokenLevelFileIsNamedWithItsProblemAndNothingIsWritten) {
          "level 1: \"COLOR_SET\" index 40 is outside the ring's palette"},
         {"arcs that are not a list", R"([{"GOAL_TYPE":"REACH_SCORE","ARCS":{"COLOR_TYPE":"TYPE_1"}}])",
          "level 1: \"ARCS\" must be an array, not object"},
+        // Nested so deep that copying a value, or writing it back as text, overflowed the stack.
+        {"nested 80,000 levels deep (160 kB)", deep, "the level file: nested deeper than 64 levels"},
+        {"a goal type nested 80,000 levels deep", R"([{"GOAL_TYPE":)" + deep + "}]",
+         "the level file: nested deeper than 64 levels"},
+        // What the reader reads but the game cannot play: refused with the check's words.
+        {"two weights of 2^31 - 1 (their sum overflowed an int: abort)",
+         "[" + LevelWith(R"("EMITTERS":[{"TYPE":"RANDOM_BALL","F":2147483647},{"TYPE":"RANDOM_GROUP","F":2147483647}])") + "]",
+         "level 1: EMITTERS: the weights add up to 4294967294; at most 10000"},
+        {"a weight of 2^31 - 1 (a 16 GB table)", "[" + LevelWith(R"("EMITTERS":[{"TYPE":"RANDOM_BALL","F":2147483647}])") + "]",
+         "level 1: EMITTERS: the weights add up to 2147483647; at most 10000"},
+        {"a weight of 3 x 10^8 (a 2.4 GB table)", "[" + LevelWith(R"("EMITTERS":[{"TYPE":"RANDOM_BALL","F":300000000}])") + "]",
+         "level 1: EMITTERS: the weights add up to 300000000; at most 10000"},
+        {"seven colours (read past the table of colour types)", "[" + LevelWith(emitters, "[0,1,2,3,4,0,1]") + "]",
+         "level 1: COLOR_SET: 7 colours; a level has at most 4 (TYPE_1 to TYPE_4)"},
+        {"three million colours", "[" + LevelWith(emitters, "[" + manyColours + "]") + "]",
+         "level 1: COLOR_SET: 3000000 colours; a level has at most 4 (TYPE_1 to TYPE_4)"},
+        {"a speed of 0 (a game that never ends)", "[" + LevelWith(emitters + R"(,"BALL":{"MIN_BALL_SPEED":0})") + "]",
+         "level 1: BALL: MIN_BALL_SPEED must be above 0, is 0"},
+        {"a speed below 0", "[" + LevelWith(emitters + R"(,"BALL":{"MIN_BALL_SPEED":-2,"MAX_BALL_SPEED":-1})") + "]",
+         "level 1: BALL: MIN_BALL_SPEED must be above 0, is -2"},
+        {"a speed of 10^-30", "[" + LevelWith(emitters + R"(,"BALL":{"MIN_BALL_SPEED":1e-30})") + "]",
+         "level 1: BALL: MIN_BALL_SPEED 1e-30 is too slow"},
+        {"a speed of 10^30 (no ball ever meets the ring)",
+         "[" + LevelWith(emitters + R"(,"BALL":{"MIN_BALL_SPEED":1e30,"MAX_BALL_SPEED":1e30})") + "]",
+         "level 1: BALL: a top speed of 1e+30 lets a ball cross the ring between two frames, where it cannot be caught"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,13 +414,108 @@ TEST(BadFiles, ABrokenLevelFileIsNamedWithItsProblemAndNothingIsWritten) {
         fs::create_directories(data);
         WriteBytes(data / "prefs.json", GoodPrefsFile());
 
+        // A file that slips through builds its emitter's table on the first frame: a limit on memory makes one
+        // of gigabytes fail the run instead of taking the machine's memory.
         const Finished f = RunGame({"--headless", "--autoplay", "--frames", "600", "--levels", levels.string(),
-                                    "--data-dir", data.string()});
+                                    "--data-dir", data.string()},
+                                   {.memoryLimitMiB = 1024});
         EXPECT_EQ(f.exitCode, 1) << f.err;
         EXPECT_NE(f.err.find(levels.string()), std::string::npos) << "the message names the file:\n" << f.err;
         EXPECT_NE(f.err.find(c.problem), std::string::npos) << "the message names the problem:\n" << f.err;
         EXPECT_EQ(Listing(data), std::vector<std::string>{"prefs.json"});
         EXPECT_EQ(ReadBytes(data / "prefs.json"), GoodPrefsFile()) << "the run was not even counted";
+    }
+}
+
+// --check-levels on the same kind of files: the check itself overflowed the stack on a deep file (it writes a
+// value it complains about back as text), and compared every two entries of a colour set, so 9 kB of colours
+// kept it busy for minutes (and said the same warnings a million times). A deep file is refused naming the
+// file; each colour of a long set is judged once for colour-blind players.
+TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesEachColourOnce) {
+    const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+    std::string nineKilobytes = "0";
+    for (int i = 1; i < 4'500; ++i) nineKilobytes += "," + std::to_string(i % 5);
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<std::string> lines;  // "FILE" stands for the file's path
+    } cases[] = {
+        {"a goal type nested 80,000 levels deep", R"([{"GOAL_TYPE":)" + deep + "}]",
+         {"FILE: nested deeper than 64 levels"}},
+        {"a goal score nested 80,000 levels deep", R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":)" + deep + "}]",
+         {"FILE: nested deeper than 64 levels"}},
+        {"4,500 colours (9 kB)", "[" + LevelWith(R"("EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}])", "[" + nineKilobytes + "]") + "]",
+         {"level 1: COLOR_SET: 4500 colours; a level has at most 4 (TYPE_1 to TYPE_4)",
+          "level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught",
+          "level 1: ARCS: TYPE_4 has no arc, so its balls can never be caught",
+          // each pair of the five colours once, in the order the list first names them
+          "warning: level 1: COLOR_SET: red and yellow are hard to tell apart with protanopia (ΔE 0.3)",
+          "warning: level 1: COLOR_SET: red and yellow are hard to tell apart with deuteranopia (ΔE 1.2)",
+          "warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 0.4)",
+          "warning: level 1: COLOR_SET: red and green are hard to tell apart with deuteranopia (ΔE 2.2)",
+          "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with protanopia (ΔE 0.0)",
+          "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with deuteranopia (ΔE 1.2)",
+          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("check-deep");
+        const fs::path levels = dir / "levels.json";
+        WriteBytes(levels, c.content);
+        std::vector<std::string> expected;
+        for (std::string line : c.lines) {
+            if (line.starts_with("FILE")) line.replace(0, 4, levels.string());
+            expected.push_back(line);
+        }
+        const Finished plain = RunGame({"--check-levels", levels.string()});
+        EXPECT_EQ(plain.exitCode, 1) << plain.err;
+        EXPECT_EQ(plain.OutLines(), expected);
+
+        const Finished json = RunGame({"--check-levels", levels.string(), "--json"});
+        EXPECT_EQ(json.exitCode, 1) << json.err;
+        const nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << json.out.substr(0, 300) << json.err;
+        std::vector<std::string> lines;
+        for (const auto& p : doc.at("problems")) lines.push_back(p.at("line"));
+        for (const auto& level : doc.at("levels"))
+            for (const auto& p : level.at("problems")) lines.push_back(p.at("line"));
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+// ---------------------------------------------------------------- a recording
+
+// A recording is played on the headless backend until the frame after its last. A last frame of 2^64 - 1 or
+// 10^12 kept the run going until it was killed, and a line nested a million levels deep overflowed the stack
+// when a value of it was copied. Each is refused before the run starts, naming the file and the line.
+TEST(BadFiles, ARecordingThatCouldNotEndOrNestsTooDeepIsRefused) {
+    const std::string header = R"({"chromaring_replay":1,"seed":1})" "\n";
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+    const struct {
+        const char* name;
+        std::string content;
+        const char* problem;
+    } cases[] = {
+        {"a last frame of 2^64 - 1", header + R"({"f":18446744073709551615})" "\n",
+         "line 2: frame 18446744073709551615 is beyond the last a run may have (999999999)"},
+        {"a last frame of 10^12", header + R"({"f":5,"d":1,"p":[1,2]})" "\n" R"({"f":1000000000000})" "\n",
+         "line 3: frame 1000000000000 is beyond the last a run may have (999999999)"},
+        {"a frame number nested a million levels deep", header + R"({"f":)" + deep + "}\n",
+         "line 2: nested deeper than 64 levels"},
+        {"a seed nested a million levels deep", R"({"chromaring_replay":1,"seed":)" + deep + "}\n",
+         "line 1: nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("bad-replay");
+        const fs::path file = dir / "run.jsonl";
+        WriteBytes(file, c.content);
+        const Finished f = RunGame({"--replay", file.string(), "--data-dir", (dir / "data").string()},
+                                   {.timeoutSeconds = 60});
+        EXPECT_FALSE(f.timedOut) << "the run did not end";
+        EXPECT_EQ(f.exitCode, 1) << f.err;
+        EXPECT_EQ(f.ErrLines(), std::vector<std::string>{"chromaring: " + file.string() + ": " + c.problem});
+        EXPECT_TRUE(Listing(dir / "data").empty()) << "nothing is played, so nothing is saved";
     }
 }
 

@@ -7,16 +7,19 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +67,13 @@ struct RunOptions {
     // file that another user (root, after a run under sudo) left behind: the game starts without the two
     // capabilities through which root reads and searches whatever it likes. Other users never have them.
     bool boundByFilePermissions = false;
+    // Address space the game may take, in MiB (0: no limit), so a file that slips through and makes the game
+    // build a table of gigabytes fails its test instead of taking the machine's memory. Not under
+    // AddressSanitizer, whose shadow memory alone is terabytes of address space.
+    std::size_t memoryLimitMiB = 0;
+    // A run still going after this long is killed and counts as not finished (exit code -1): a run that never
+    // ends fails its test instead of stopping the whole suite.
+    int timeoutSeconds = 120;
 };
 
 namespace detail {
@@ -96,14 +106,24 @@ inline pid_t StartGame(const std::vector<std::string>& args, const std::string& 
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    if (options.boundByFilePermissions) {
-        // posix_spawn cannot drop capabilities, so a fork that does nothing but that before the exec.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::size_t memoryLimitMiB = 0;
+#else
+    const std::size_t memoryLimitMiB = options.memoryLimitMiB;
+#endif
+    if (options.boundByFilePermissions || memoryLimitMiB > 0) {
+        // posix_spawn can neither drop capabilities nor set limits, so a fork that does nothing but that before
+        // the exec.
         const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         pid_t pid = in < 0 || out < 0 || err < 0 ? -1 : ::fork();
         if (pid == 0) {
-            detail::DropPermissionOverride();
+            if (options.boundByFilePermissions) detail::DropPermissionOverride();
+            if (memoryLimitMiB > 0) {
+                const rlimit limit{memoryLimitMiB << 20, memoryLimitMiB << 20};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
             if (::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
                 ::_exit(127);
             ::execve(argv[0], argv.data(), environ);
@@ -136,6 +156,7 @@ inline int WaitFor(pid_t pid) {
 struct Finished {
     int exitCode = -1;  // -1: did not exit normally (see status)
     int status = 0;
+    bool timedOut = false;  // killed after RunOptions::timeoutSeconds
     std::string out;  // standard output
     std::string err;  // standard error
     std::vector<std::string> ErrLines() const { return Lines(err); }
@@ -161,7 +182,18 @@ inline Finished RunGame(const std::vector<std::string>& args, const RunOptions& 
     Finished f;
     const pid_t pid = StartGame(args, out.string(), err.string(), options);
     if (pid < 0) return f;
-    f.status = WaitFor(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &f.status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            f.status = WaitFor(pid);
+            f.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (WIFEXITED(f.status)) f.exitCode = WEXITSTATUS(f.status);
     f.out = ReadBytes(out).value_or("");
     f.err = ReadBytes(err).value_or("");

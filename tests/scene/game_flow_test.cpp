@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "ring/gyro.h"
 #include "scene/game_scene.h"
+#include "scene/game_world.h"
 #include "ui/camera_view_mover.h"
 
 namespace cr {
@@ -30,55 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-flow-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-// The game scene in a test: headless, its saves in memory unless a store is given.
-struct GameWorld {
-    explicit GameWorld(PrefMap saved = {}, const std::string& levelFileText = {})
-        : scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = 1}),
-          prefs(std::make_unique<MemoryPrefsStorage>(std::move(saved))) {
-        scene.GetServices().prefs = &prefs;
-        if (!levelFileText.empty()) {
-            const fs::path file = FreshDir("levels") / "levels.json";
-            std::ofstream(file) << levelFileText;
-            scene.GetServices().resources->Override("levels", file);
-        }
-        scene.GetServices().audio = &sounds;
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.dataDir = FreshDir("world");
-        std::string error;
-        run = scene::BuildGameScene(scene, ctx, error);
-        EXPECT_TRUE(run) << error;
-    }
-
-    void Frame(const InputState& in = {}) { scene.Frame(in); }
-
-    // Presses and releases the named button where it is on screen, as a finger would.
-    void Tap(const char* buttonName) {
-        GameObject* o = scene.Find(buttonName);
-        ASSERT_NE(o, nullptr) << buttonName;
-        const Vec2 at = scene.MainCamera()->WorldToScreen(o->Position());
-        InputState in;
-        in.pointer = at;
-        in.pointerDown = in.pointerHeld = true;
-        Frame(in);
-        in = {};
-        in.pointer = at;
-        in.pointerUp = true;
-        Frame(in);
-    }
-
-    Scene scene;
-    PrefsStore prefs;
-    RecordingAudio sounds;
-    std::unique_ptr<scene::SceneRun> run;
-};
+using testing::FreshDir;
+using testing::GameWorld;
 
 // Four colours and a goal out of reach: an untouched ring cannot win by luck.
 constexpr const char* LOSING_LEVEL = R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":100000,"COLOR_SET":[0,1,2,3],

@@ -74,24 +74,30 @@ protected:
     }
 };
 
+// The frame that comes back says so (Key::CameBack, which pauses a game), once.
 TEST_P(AwayTest, FrameWaitsAndTheAbsenceTakesNoGameTime) {
     OpenWithManualClock();
-    Step();
+    InputState in;
+    Step(&in);
+    EXPECT_FALSE(in.KeyDown(Key::CameBack));
     ticks->AdvanceSeconds(0.016);
-    EXPECT_NEAR(Step(), 0.016f, 1e-5f);
+    EXPECT_NEAR(Step(&in), 0.016f, 1e-5f);
+    EXPECT_FALSE(in.KeyDown(Key::CameBack));
 
     ticks->AdvanceSeconds(0.005);
     Push(WindowEvent(GetParam().leave));
     bool sawWaiting = false;
     std::thread back = ComeBackLater(10.0, {WindowEvent(GetParam().back)}, sawWaiting);
-    const float dt = Step();
+    const float dt = Step(&in);
     back.join();
     EXPECT_TRUE(sawWaiting) << "Frame returned without waiting for the window";
     EXPECT_NEAR(dt, 0.005f, 1e-5f) << "the ten seconds away reached the game";
     EXPECT_FALSE(backend->InBackground());
+    EXPECT_TRUE(in.KeyDown(Key::CameBack)) << "the game was not told it had been away";
 
     ticks->AdvanceSeconds(0.016);
-    EXPECT_NEAR(Step(), 0.016f, 1e-5f);
+    EXPECT_NEAR(Step(&in), 0.016f, 1e-5f);
+    EXPECT_FALSE(in.KeyDown(Key::CameBack)) << "told twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AwayTest,

@@ -14,6 +14,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/draw/png_file.h"
 #include "platform/scene.h"
 #include "scene/showcase_scene.h"
 #include "sdl/sdl_fixture.h"

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,7 @@
 #include "ui/game_over.h"
 #include "ui/level_complete.h"
 #include "ui/main_menu.h"
+#include "ui/pause_menu.h"
 #include "ui/settings.h"
 #include "ui/simple_resource_text_setter.h"
 #include "ui/texts.h"
@@ -75,7 +77,11 @@ nlohmann::json Texts(nlohmann::json changes = nlohmann::json::object()) {
                         {"level_life_hud", "health"},
                         {"level_score_hud", "points to go"},
                         {"reach_points_goal", "Reach {0} points!"},
-                        {"heal_to_max", "Heal the ring!"}};
+                        {"heal_to_max", "Heal the ring!"},
+                        {"paused", "Paused"},
+                        {"resume", "Go on"},
+                        {"restart", "Once more"},
+                        {"home", "Home"}};
     t.update(changes);
     return t;
 }
@@ -106,6 +112,7 @@ public:
 };
 
 struct MenuOptions {
+    int screenWidth = 1080, screenHeight = 1920;
     PrefMap saved;
     nlohmann::json texts = Texts();
     scene::ViewLayoutSettings layout;
@@ -119,6 +126,7 @@ public:
         : levels_(testing::LevelFile({testing::FourArcLevel("REACH_SCORE", GOAL)})),
           textFile_(o.texts.dump()),
           prefs(testing::StoreWith(std::move(o.saved))),
+          scene(SceneSettings{.screenWidth = o.screenWidth, .screenHeight = o.screenHeight}),
           network(scene, clock, adSettings.localAdNetwork) {
         resources_.Override("levels", levels_.Path());
         resources_.Override("texts_en", textFile_.Path());
@@ -492,7 +500,8 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
         used.insert(s->textToSet);
     }
     const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Shapes",
-                                         "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy"};
+                                         "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
+                                         "Paused", "Resume", "Restart", "Home"};
     EXPECT_EQ(used, expected);
 
     Text& settingsCaption = *w.views.settings.view->FindDescendant("Caption")->GetComponent<Text>();
@@ -503,12 +512,16 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     w.views.mover->ShowInfoView();
     w.views.mover->ShowGameOverView();
     w.views.mover->ShowLevelCompleteView();
+    w.gm->PlayGame();
+    w.views.pause.screen->Pause();
     w.Frame();
     for (SimpleResourceTextSetter* s : setters) {
         SCOPED_TRACE(s->textToSet);
         EXPECT_EQ(s->Object().GetComponent<Text>()->text, *Texts::ForProperty(s->textToSet));
     }
     EXPECT_EQ(settingsCaption.text, "Settings");
+    EXPECT_EQ(w.views.pause.view->FindDescendant("ResumeButton")->FindDescendant("Label")->GetComponent<Text>()->text,
+              "Go on");
 }
 
 // ---- layout
@@ -526,9 +539,28 @@ TEST(MenuLayoutTest, EveryButtonFitsAcrossTheNarrowestPhones) {
         const GameObject* view = &b->Object();
         while (view->Parent()) view = view->Parent();
         if (view == w.camera) continue;  // ads and the like cover the whole view on purpose
+        if (b->Object().Name() == "Dim") continue;  // so does the pause screen's dim
+        if (b == w.views.pause.pauseButton) continue;  // it keeps to the corner of the screen it is on (below)
         SCOPED_TRACE(view->Name() + "/" + b->Object().Name());
         const float x = b->Object().Position().x - view->Position().x;
         EXPECT_LE(std::fabs(x) + b->width * 0.5f, narrowest * 0.5f);
+    }
+}
+
+// The pause button sits in the top-left corner of whatever screen it is on, inside it and clear of the
+// score in the middle, and wide enough for a thumb: 9 mm on a phone 65 mm across is 14 % of the view.
+TEST(MenuLayoutTest, ThePauseButtonKeepsToTheTopLeftCornerOfEveryScreen) {
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        MenuWorld w({.screenWidth = width, .screenHeight = height});
+        const Button& b = *w.views.pause.pauseButton;
+        const float viewW = 10.0f * static_cast<float>(width) / static_cast<float>(height);
+        const Vec3 at = b.Object().Position();
+        EXPECT_GE(at.x - b.width * 0.5f, -viewW * 0.5f) << "inside the left edge";
+        EXPECT_LE(at.x + b.width * 0.5f, -1.2f) << "clear of a five-digit score";
+        EXPECT_LE(at.y + b.height * 0.5f, 5.0f) << "inside the top edge";
+        EXPECT_GE(at.y - b.height * 0.5f, 3.6f) << "above the multiplier line";
+        EXPECT_GE(b.width, 0.14f * 4.5f) << "a thumb's width on the narrowest phone";
     }
 }
 

@@ -103,6 +103,10 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::ReachPointsGoal, "reach_points_goal"},
         {&Texts::HealToMax, "heal_to_max"},
         {&Texts::Shapes, "shapes"},
+        {&Texts::Paused, "paused"},
+        {&Texts::Resume, "resume"},
+        {&Texts::Restart, "restart"},
+        {&Texts::Home, "home"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {

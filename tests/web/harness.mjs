@@ -34,9 +34,9 @@ export function whyNot() {
   return null;
 }
 
-// A browser and the page's address; close() ends both.
-export async function start() {
-  const { server, url } = await startServer(BUILD);
+// A browser and the page's address (the build, or another copy of the page in `root`); close() ends both.
+export async function start(root = BUILD) {
+  const { server, url } = await startServer(root);
   // SwiftShader through ANGLE: WebGL without a GPU, the same on every machine.
   const browser = await chromium.launch({
     executablePath: findChromium(),

@@ -1,5 +1,6 @@
 // The game in a phone's browser: it loads cleanly, a tap starts a game, a finger turns the ring, the back
-// gesture is the game's back key, and the play view looks as it should at phone size.
+// gesture is the game's back key, the pause button and a hidden tab pause the game, and the play view
+// looks as it should at phone size.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -179,6 +180,71 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     assert.ok(back.game_seconds > still.game_seconds);
     assert.equal(back.touching, false, 'the finger held when the tab went away is let go');
     await finger.up();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a finger on the pause button holds the game still; a hidden tab comes back paused', async () => {
+    // A phone 412 x 915 CSS pixels, as the README's screenshot shows it.
+    const context = await env.browser.newContext({ ...h.PHONE, viewport: { width: 412, height: 915 } });
+    const { page, errors } = await h.openPhone(env, { query: '?seed=1', context });
+    await h.frames(page, 3);
+    await tapOn(page, 'PlayButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'play' && s.playing, 15000, 'the play view');
+    await h.waitFor(page, h.summary, (s) => s.balls_created >= 1, 30000, 'a ball on its way');
+    const ball = () => page.evaluate(() => window.chromaring.locate('Ball'));
+    assert.ok(await ball(), 'a ball is on screen');
+
+    await tapOn(page, 'PauseButton');
+    const held = await h.waitFor(page, h.state, (s) => s.paused && s.view === 'pause', 10000, 'the pause screen');
+    assert.equal(held.playing, false);
+    const before = { summary: await h.summary(page), ball: await ball() };
+    const later = await h.frames(page, 30);
+    const after = { summary: await h.summary(page), ball: await ball() };
+    assert.ok(later.game_seconds >= held.game_seconds + 0.45, 'the frames go on');
+    assert.deepEqual(after.ball, before.ball, 'the ball holds still');
+    assert.equal(after.summary.balls_created, before.summary.balls_created, 'no ball is made');
+    assert.equal(later.ring_angle, held.ring_angle, 'the ring holds still');
+    assert.equal(after.summary.paused, true);
+    assert.equal(after.summary.view, 'pause');
+    const shot = await page.screenshot();
+    const dir = path.join(h.BUILD, 'test-shots');
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(path.join(dir, 'pause.png'), shot);
+    writeFileSync(path.join(dir, 'pause-web.png'), await page.screenshot({ scale: 'css' }));
+    // The screen dims the field: the ring's red and blue are gone under the card, the Resume face is bright.
+    const png = await h.pngPixels(shot);
+    let red = 0, total = 0;
+    for (let y = 0; y < png.height; y += 4)
+      for (let x = 0; x < png.width; x += 4) {
+        const [r, g, b] = png.at(x, y);
+        ++total;
+        if (r > 170 && g < 60 && b < 60) ++red;
+      }
+    assert.ok(red / total < 0.002, `the ring shows through: ${red} red samples of ${total}`);
+
+    await tapOn(page, 'ResumeButton');
+    await h.waitFor(page, h.state, (s) => s.playing && s.view === 'play', 10000, 'play again');
+    await h.frames(page, 10);
+    assert.notDeepEqual(await ball(), after.ball, 'the ball flies on');
+    assert.equal((await h.summary(page)).games, 1, 'the same game');
+
+    // The player switches apps and comes back: the game waits under the pause screen.
+    const setHidden = (hidden) => page.evaluate((on) => {
+      Object.defineProperty(document, 'hidden', { value: on, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: on ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(500);
+    await setHidden(false);
+    const back = await h.waitFor(page, h.state, (s) => s.frames > later.frames + 10 && s.paused, 10000,
+      'the pause screen after the tab came back');
+    assert.equal(back.view, 'pause');
+    assert.equal(back.playing, false);
+    // The back gesture resumes it.
+    await page.evaluate(() => history.back());
+    await h.waitFor(page, h.state, (s) => s.playing && !s.paused, 10000, 'the game to go on');
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -75,7 +75,7 @@ describe('progress in the browser', { skip: skip || false, timeout: 900000 }, ()
     assert.equal(before.level_index, 0);
     // The summary has the keys the desktop's --summary writes.
     for (const k of ['levels_completed', 'games', 'games_lost', 'balls_created', 'frames', 'level_index', 'run', 'score',
-      'state_hash', 'wall_seconds'])
+      'state_hash', 'wall_seconds', 'view', 'paused'])
       assert.ok(k in before, `summary has ${k}`);
 
     const view = await h.waitFor(page, h.state, (s) => s.view === 'complete', 240000, 'the level-complete view');

@@ -31,6 +31,7 @@
 #include "platform/web/local_storage_prefs.h"
 #include "platform/web/web_backend.h"
 #include "ring/touch_control.h"
+#include "ui/pause_menu.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
 #include "services/service_settings.h"
@@ -173,6 +174,7 @@ std::string WebApp::State() const {
     s["views_seen"] = viewsSeen_;
     const GameManager* gm = GameManager::gm;
     s["playing"] = gm && gm->isPlaying;
+    s["paused"] = PauseMenu::pm && PauseMenu::pm->IsPaused();
     s["game_over"] = gm && gm->isGameOver;
     s["level_index"] = gm && gm->levelManager ? gm->levelManager->level : 0;
     const TouchControl* tc = TouchControl::tc;

@@ -2,6 +2,18 @@
 // The backend without a window: fixed 1/60 s frames, a fixed screen size, input from a script, and a
 // record of which sounds were asked for and, for those that ask (RecordDrawing), of what was drawn.
 // Tests, autoplay, replays and benchmarks run the real scene through it.
+//
+// Implemented features:
+//  [X] Back key: whatever the script presses, as any other key.
+//  [X] Sound: a record of the latest requests (RecordingAudio); nothing is heard.
+//  [X] URLs: named in the log (LoggingUrlOpener); nothing opens.
+//  [X] Drawing on request: while RecordDrawing is on, every frame's draw list comes to Draw, which
+//      counts frames and items; otherwise the session builds no draw list at all.
+// Missing features:
+//  [ ] Window: none; the screen is only the size Init is given.
+//  [ ] CPU/GPU painter: none; Draw paints nothing.
+//  [ ] Screenshot: SaveScreenshot always refuses (take them with the window backend).
+//  [ ] Background pause: there is no background to go to; every frame runs.
 
 #include <cstdint>
 #include <functional>

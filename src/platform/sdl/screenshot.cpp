@@ -1,12 +1,10 @@
 #include "platform/sdl/screenshot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <vector>
 
 namespace cr::sdl {
 
@@ -44,16 +42,6 @@ bool ReadFrame(SDL_Renderer* renderer, FramePixels& out, std::string& error) {
                     static_cast<std::size_t>(w) * 4);
         // A window is opaque; what blending left in the alpha channel is not part of the picture.
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = 255;
-    }
-    return true;
-}
-
-bool WritePng(const std::string& path, const FramePixels& frame, std::string& error) {
-    errno = 0;
-    if (frame.width <= 0 || frame.height <= 0 ||
-        !stbi_write_png(path.c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4)) {
-        error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-        return false;
     }
     return true;
 }

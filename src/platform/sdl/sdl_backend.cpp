@@ -160,6 +160,8 @@ void SdlBackend::WaitUntilBack() {
     }
     inBackground_ = false;
     clock_.Resume();
+    // The game hears of the absence on the frame it comes back (it pauses a game in progress).
+    if (!closed_) state_.PressKey(Key::CameBack);
 }
 
 void SdlBackend::Draw(const DrawList& list) {

@@ -1,7 +1,21 @@
 #pragma once
 // The window backend: an SDL window letterboxed around the game's logical screen, drawn with
 // SDL_Renderer, text by SDL_ttf, sound by SDL_mixer. While the window is minimised or without focus the
-// frame loop stands still, as a phone does with an app in the background.
+// frame loop stands still, as a phone does with an app in the background; the frame it comes back on
+// carries Key::CameBack.
+//
+// Implemented features:
+//  [X] Window: resizable, the game's portrait screen letterboxed inside it.
+//  [X] GPU painter: triangles through SDL_Renderer where a GPU renderer opens.
+//  [X] CPU painter: our own (soft::SoftPainter) wherever the renderer is SDL's software one.
+//  [X] Screenshot: the frame last drawn, read back before it is presented.
+//  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock stands still;
+//      the frame it comes back on carries Key::CameBack.
+//  [X] Back key: Escape, and Android's back button.
+//  [X] Sound: SDL_mixer; without a sound device the game runs on silent.
+//  [X] URLs: SDL_OpenURL, in the system browser.
+// Missing features:
+//  (none of those the other backends list)
 
 #include <atomic>
 #include <cstdint>

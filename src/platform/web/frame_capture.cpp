@@ -1,12 +1,10 @@
 #include "platform/web/frame_capture.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <GLES2/gl2.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace cr::web {
 
@@ -32,16 +30,6 @@ bool ReadFrame(int width, int height, FramePixels& out, std::string& error) {
         std::memcpy(dst, &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
         // The canvas is opaque; what blending left in the alpha channel is not part of the picture.
         for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 255;
-    }
-    return true;
-}
-
-bool WritePng(const std::string& path, const FramePixels& frame, std::string& error) {
-    errno = 0;
-    if (frame.width <= 0 || frame.height <= 0 ||
-        !stbi_write_png(path.c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4)) {
-        error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-        return false;
     }
     return true;
 }

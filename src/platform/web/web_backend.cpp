@@ -176,6 +176,7 @@ void WebBackend::SetHidden(bool hidden) {
         input_.Release();
     } else {
         clock_.Resume(now);
+        cameBack_ = true;
     }
     audio_.Suspend(hidden);
     log::Line(hidden ? "the tab is hidden: the game stands still" : "the tab is back: the game goes on");
@@ -185,6 +186,11 @@ bool WebBackend::Frame(InputState& input, float& deltaTime) {
     drewThisFrame_ = false;
     input_.TakeFrame(input);
     if (back_.TakePress()) input.PressKey(Key::Back);
+    // The first frame after the tab was hidden tells the game (it pauses a game in progress).
+    if (cameBack_ && !hidden_) {
+        input.PressKey(Key::CameBack);
+        cameBack_ = false;
+    }
     input.quit = false;
     deltaTime = hidden_ ? 0.0f : clock_.NextFrame(emscripten_get_now());
     return true;  // a page is closed by the browser, never from inside the game

@@ -3,7 +3,18 @@
 // at the screen's device pixels, so shapes and text are as sharp as the phone can show them. Input from
 // the page's touch, mouse and key events; sound through WebAudio; pages opened in a new tab. The page
 // drives the frames with requestAnimationFrame; while the tab is hidden the clock and the sound stand
-// still, and the game hears nothing until it is back.
+// still, and the game hears nothing until it is back, when the first frame carries Key::CameBack.
+//
+// Implemented features:
+//  [X] Window: the page's canvas; its drawing buffer at device pixels, fixed at Init, its box following the page.
+//  [X] GPU painter: WebGL 1 or 2; a lost context is made again when the browser gives it back.
+//  [X] Screenshot: right after Draw, into the page's in-memory files.
+//  [X] Background pause: while the tab is hidden the clock and the sound stand still.
+//  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack).
+//  [X] Sound: WebAudio, once the player's first touch, click or key has unlocked it.
+//  [X] URLs: a new tab.
+// Missing features:
+//  [ ] CPU painter: none; a browser without WebGL cannot run the game (Init fails).
 
 #include <memory>
 #include <optional>
@@ -95,6 +106,7 @@ private:
     WebUrlOpener urls_;
     PausableClock clock_;
     bool hidden_ = false;
+    bool cameBack_ = false;  // the tab was shown again; the next frame says so
     bool drewThisFrame_ = false;
     double left_ = 0, top_ = 0, cssWidth_ = 1, cssHeight_ = 1;  // the canvas box in the viewport
 };

@@ -1,0 +1,95 @@
+#pragma once
+// The whole game scene in a test, as a player meets it: headless, its saves in memory unless a store is
+// given, its sounds recorded, optionally another level file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/camera.h"
+#include "platform/scene.h"
+#include "platform/store/prefs_store.h"
+#include "scene/game_scene.h"
+
+namespace cr::testing {
+
+inline std::filesystem::path FreshDir(const std::string& name) {
+    const std::filesystem::path d =
+        std::filesystem::temp_directory_path() / ("chromaring-flow-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+struct GameWorld {
+    explicit GameWorld(PrefMap saved = {}, const std::string& levelFileText = {}, std::uint32_t seed = 1)
+        : scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = seed}),
+          prefs(std::make_unique<MemoryPrefsStorage>(std::move(saved))) {
+        scene.GetServices().prefs = &prefs;
+        if (!levelFileText.empty()) {
+            const std::filesystem::path file = FreshDir("levels") / "levels.json";
+            std::ofstream(file) << levelFileText;
+            scene.GetServices().resources->Override("levels", file);
+        }
+        scene.GetServices().audio = &sounds;
+        scene::SceneContext ctx;
+        ctx.headless = true;
+        ctx.dataDir = FreshDir("world");
+        std::string error;
+        run = scene::BuildGameScene(scene, ctx, error);
+        EXPECT_TRUE(run) << error;
+    }
+
+    void Frame(const InputState& in = {}) { scene.Frame(in); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void PressKey(Key k) {
+        InputState in;
+        in.PressKey(k);
+        Frame(in);
+    }
+
+    // Presses and releases the named button where it is on screen, as a finger would.
+    void Tap(const char* buttonName) {
+        GameObject* o = scene.Find(buttonName);
+        ASSERT_NE(o, nullptr) << buttonName;
+        const Vec2 at = scene.MainCamera()->WorldToScreen(o->Position());
+        InputState in;
+        in.pointer = at;
+        in.pointerDown = in.pointerHeld = true;
+        Frame(in);
+        in = {};
+        in.pointer = at;
+        in.pointerUp = true;
+        Frame(in);
+    }
+    // A tap quicker than a frame, where the button is now (for a button on a screen that is moving).
+    void QuickTap(const char* buttonName) {
+        GameObject* o = scene.Find(buttonName);
+        ASSERT_NE(o, nullptr) << buttonName;
+        InputState in;
+        in.pointer = scene.MainCamera()->WorldToScreen(o->Position());
+        in.pointerDown = in.pointerUp = true;
+        Frame(in);
+    }
+
+    // The summary's keys as the scene fills them (games, levels completed, ...).
+    nlohmann::json Summary() const {
+        nlohmann::json s = nlohmann::json::object();
+        run->FillSummary(s);
+        return s;
+    }
+
+    Scene scene;
+    PrefsStore prefs;
+    RecordingAudio sounds;
+    std::unique_ptr<scene::SceneRun> run;
+};
+
+}  // namespace cr::testing
