@@ -1,28 +1,30 @@
-// The headless game as `chromaring --headless --autoplay` runs it: the built-in player, the scene's
-// frame, the draw list and the headless backend, for 54,000 frames (15 minutes of play at 60 frames a
-// second). Reported as frames per second and as a multiple of real time.
+// The headless game as `chromaring --headless --autoplay --seed 1` runs it: the session's step (the
+// built-in player, the scene's frame, the balance probe, and drawing when the backend asks for it) on
+// the headless backend, for 54,000 frames (15 minutes of play at 60 frames a second). Reported as
+// frames per second and as a multiple of real time, twice in the same run: as the game runs headless
+// (the backend asks for no draw list, so none is built) and with the backend recording every frame's
+// draw list, as every headless run did before the backend was asked. scripts/bench divides the two.
 //
-// The same run counts allocations in the frame loop (scene frame, draw list, backend draw; not the
-// built-in player, which no real game has). A frame counts as steady play when the game plays before
-// and after it and nothing happened in it: no object created, no ball released, no score or ring
-// health changed and no log line written (the log tells of events: an ad loaded in the background,
-// a missing colour), in it or in the frame before (the HUD shows a new score, and starts its progress
-// animation, in the frame after the ball scored: its Update runs before the balls'). Steady frames must
-// not allocate; the other frames are where balls, labels and effects are created, and there
-// allocation is expected.
+// The same run counts allocations in the loop: everything the shipped binary does per frame. A frame
+// counts as steady play when the game plays before and after it and nothing happened in it: no object
+// created, no ball released, no score or ring health changed and no log line written (the log tells of
+// events: an ad loaded in the background, a missing colour), in it or in the frame before (the HUD
+// shows a new score, and starts its progress animation, in the frame after the ball scored: its Update
+// runs before the balls'). Steady frames must not allocate; the other frames are where balls, labels
+// and effects are created, and there allocation is expected.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "alloc_counter.h"
-#include "app/autoplay.h"
+#include "app/session.h"
 #include "game/game_manager.h"
 #include "game_world.h"
-#include "platform/draw/draw_list.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "ring/gyro.h"
@@ -64,19 +66,26 @@ struct Snapshot {
     }
 };
 
+// Arg: 1 = the backend records every frame's draw list (the way before), 0 = as the game runs headless.
 void BM_HeadlessAutoplay(benchmark::State& state) {
+    const bool drawing = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<bench::GameWorld>(1080, 1920, "autoplay");
-        if (!w->Ok()) {
-            state.SkipWithError(w->error.c_str());
-            return;
-        }
+        const bench::ScratchDir data(drawing ? "autoplay-drawn" : "autoplay");
         HeadlessBackend backend;
         std::string error;
         backend.Init(BackendSettings{.width = 1080, .height = 1920}, error);
-        AutoPlayer player(w->scene, {});
-        DrawList list;
+        backend.RecordDrawing(drawing);
+        app::Options options;
+        options.headless = true;
+        options.autoplay = true;
+        options.seed = 1;
+        auto session = std::make_unique<app::Session>(
+            backend, app::SessionSettings{.options = options, .dataDir = data.path, .seed = 1, .clocksFollowFrames = true});
+        if (!session->Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         InputState input;
         float dt = 0;
         std::uint64_t steadyFrames = 0, steadyAllocating = 0, steadyAllocs = 0, otherAllocs = 0;
@@ -85,27 +94,23 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
             ++logLines;
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
-        std::uint64_t lastMaxId = MaxId(w->scene);
+        std::uint64_t lastMaxId = MaxId(session->GetScene());
         bool previousEvent = true;  // the first frame follows the set-up
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
         for (std::uint64_t f = 0; f < FRAMES; ++f) {
             backend.Frame(input, dt);
-            w->run->BeforeFrame(input);
-            player.BeforeFrame(input);
             const Snapshot before = Snapshot::Take();
             const std::uint64_t logged = logLines;
             const std::uint64_t a0 = bench::AllocationCount();
-            w->scene.Frame(dt, input);
-            BuildDrawList(w->scene, list);
-            backend.Draw(list);
+            session->Step(input, dt);
             const std::uint64_t allocs = bench::AllocationCount() - a0;
             const Snapshot after = Snapshot::Take();
             // No object is ever created without allocating, so the id walk is needed only then.
             bool created = false;
             if (allocs > 0) {
-                const std::uint64_t m = MaxId(w->scene);
+                const std::uint64_t m = MaxId(session->GetScene());
                 created = m > lastMaxId;
                 lastMaxId = m;
             }
@@ -126,16 +131,17 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         state.PauseTiming();
         state.counters["frames_per_second"] = static_cast<double>(FRAMES) / seconds;
         state.counters["x_real_time"] = static_cast<double>(FRAMES) / 60.0 / seconds;
+        state.counters["frames_drawn"] = static_cast<double>(backend.FramesDrawn());
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
         state.counters["steady_frames_allocating"] = static_cast<double>(steadyAllocating);
         state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);
         state.counters["event_allocs"] = static_cast<double>(otherAllocs);
         state.counters["score"] = GameManager::gm ? GameManager::gm->Score : 0;
         state.counters["level"] = GameManager::gm && GameManager::gm->levelManager ? GameManager::gm->levelManager->level : 0;
-        w.reset();
+        session.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_HeadlessAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessAutoplay)->ArgName("drawing")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,6 +46,8 @@ void BM_GameLogicFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["components"] = static_cast<double>(w.scene.ComponentCount());
 }
-BENCHMARK(BM_GameLogicFrame)->Arg(0)->Arg(20)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameLogicFrame)
+    ->Arg(0)->Arg(20)->Arg(200)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -159,7 +159,8 @@ bool AutoPlayer::PressVisibleButton(InputState& in) {
 }
 
 const Ball* AutoPlayer::MostUrgentBall() {
-    std::vector<const Ball*> balls;
+    std::vector<const Ball*>& balls = balls_;
+    balls.clear();
     for (std::size_t i = 0; i < scene_.RootCount(); ++i) CollectBalls(scene_.Root(i), balls);
     const Gyro* g = Gyro::g;
     const GameManager* gm = GameManager::gm;
@@ -168,8 +169,12 @@ const Ball* AutoPlayer::MostUrgentBall() {
     float bestTime = std::numeric_limits<float>::max();
     for (const Ball* b : balls) {
         if (!b->isFinalDestinationNotReached) continue;
-        auto [it, fresh] = firstSeen_.try_emplace(b->Object().Id(), frame_);
-        if (frame_ - it->second < static_cast<std::uint64_t>(settings_.reactionFrames)) continue;
+        Seen& seen = firstSeen_[b->Object().Id()];
+        if (seen.round != round_) {
+            seen = {frame_, round_};
+            ++seenThisRound_;
+        }
+        if (frame_ - seen.frame < static_cast<std::uint64_t>(settings_.reactionFrames)) continue;
         const float gap = b->Object().Position().Length() - (g->radius + 0.8f * b->radius);
         const float t = gap / std::max(gm->BallSpeed, 0.01f);
         if (t < bestTime) {
@@ -177,7 +182,16 @@ const Ball* AutoPlayer::MostUrgentBall() {
             best = b;
         }
     }
-    if (firstSeen_.size() > 512) firstSeen_.clear();  // ids of long-gone balls
+    if (seenThisRound_ > 512) {
+        // Forget every ball seen (most are long gone). The entries of balls still about stay, to be seen
+        // afresh without making new ones: a frame of play allocates nothing.
+        ++round_;
+        seenThisRound_ = 0;
+        std::erase_if(firstSeen_, [&balls](const auto& entry) {
+            return std::none_of(balls.begin(), balls.end(),
+                                [&entry](const Ball* b) { return b->Object().Id() == entry.first; });
+        });
+    }
     return best;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/player_model.h"
 
@@ -84,7 +85,15 @@ private:
     int stillFrames_ = 0;
     Vec3 lastCamera_;
     int buttonsPressed_ = 0;
-    std::unordered_map<std::uint64_t, std::uint64_t> firstSeen_;  // ball object id -> frame first seen
+    // Ball object id -> the frame it was first seen in this round; a round ends after 512 balls.
+    struct Seen {
+        std::uint64_t frame = 0;
+        std::uint64_t round = 0;  // 0: never seen
+    };
+    std::unordered_map<std::uint64_t, Seen> firstSeen_;
+    std::uint64_t round_ = 1;
+    int seenThisRound_ = 0;
+    std::vector<const Ball*> balls_;  // this frame's, kept so a frame of play allocates nothing
 
     // ---- the modelled player only; per run except where noted
     std::unique_ptr<PlayerModel> model_;

@@ -32,6 +32,12 @@ bool DeadZoneBlow(int arcsThatFell, int colouredArcs) {
 
 BalanceProbe::BalanceProbe(Scene& scene, std::optional<int> startLevel, std::optional<int> stopAfterGames)
     : scene_(scene), stopAfterGames_(stopAfterGames) {
+    // Room for a busy screen up front, so the buffers do not grow in the middle of a game.
+    constexpr std::size_t BALLS = 64, ARCS = 16;
+    ballsBefore_.reserve(BALLS);
+    ballsNow_.reserve(BALLS);
+    arcsBefore_.reserve(ARCS);
+    arcsNow_.reserve(ARCS);
     GameManager* gm = GameManager::gm;
     if (!startLevel || !gm || !gm->levelManager) return;
     // Before the first frame, so every first-frame step (the ring's arcs, the emitter's patterns) already
@@ -54,7 +60,8 @@ bool BalanceProbe::AfterFrame() {
     if (gm->isPlaying && !wasPlaying_ && gm->gamesStarted != recordedStart_) StartGame();
     if (gm->isPlaying) playSeconds_ += scene_.GetTime().deltaTime;
 
-    std::vector<ArcHealth> arcs = ColouredArcHealth();
+    ColouredArcHealth(arcsNow_);
+    const std::vector<ArcHealth>& arcs = arcsNow_;
     const bool endsNow = gm->isGameOver && !wasOver_;
     if ((gm->isPlaying || endsNow) && arcs.size() == arcsBefore_.size()) {
         // Health only falls through hits: one ball on one arc, or a dead zone on every coloured arc at once.
@@ -65,8 +72,9 @@ bool BalanceProbe::AfterFrame() {
     }
     if (endsNow) EndGame();
 
-    arcsBefore_ = std::move(arcs);
-    ballsBefore_ = BallsInFlight();
+    arcsBefore_.swap(arcsNow_);
+    BallsInFlight(ballsNow_);
+    ballsBefore_.swap(ballsNow_);
     wasPlaying_ = gm->isPlaying;
     wasOver_ = gm->isGameOver;
     return stopAfterGames_ && GamesEnded() >= *stopAfterGames_;
@@ -102,7 +110,7 @@ void BalanceProbe::EndGame() {
 // Called on the frame the ring broke: compares the arcs with the frame before, and names the ball that
 // was closest to the ring then among those that could have dealt the blow.
 nlohmann::json BalanceProbe::DescribeLoss() const {
-    const std::vector<ArcHealth> now = ColouredArcHealth();
+    const std::vector<ArcHealth>& now = arcsNow_;  // this frame's, taken just before
     nlohmann::json loss = nlohmann::json::object();
     std::optional<ColorType> brokenArc;
     int fell = 0;
@@ -116,7 +124,8 @@ nlohmann::json BalanceProbe::DescribeLoss() const {
 
     const SeenBall* culprit = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const auto& [id, ball] : ballsBefore_) {
+    // Of balls equally close, the one made first.
+    for (const SeenBall& ball : ballsBefore_) {
         // A ball of the broken arc's own colour would have been absorbed there, not hit it.
         if (!deadZone && brokenArc && ball.color == *brokenArc) continue;
         if (ball.gap < best) {
@@ -131,16 +140,15 @@ nlohmann::json BalanceProbe::DescribeLoss() const {
     return loss;
 }
 
-std::vector<BalanceProbe::ArcHealth> BalanceProbe::ColouredArcHealth() const {
-    std::vector<ArcHealth> out;
-    if (!Gyro::g) return out;
+void BalanceProbe::ColouredArcHealth(std::vector<ArcHealth>& out) const {
+    out.clear();
+    if (!Gyro::g) return;
     for (const auto& arc : Gyro::g->arcs)
         if (!arc->IsDeadZone()) out.push_back({arc->CType, arc->hpoints});
-    return out;
 }
 
-std::unordered_map<std::uint64_t, BalanceProbe::SeenBall> BalanceProbe::BallsInFlight() {
-    std::unordered_map<std::uint64_t, SeenBall> out;
+void BalanceProbe::BallsInFlight(std::vector<SeenBall>& out) {
+    out.clear();
     const Gyro* g = Gyro::g;
     const Emitter* e = Emitter::e;
     for (std::size_t i = 0; i < scene_.RootCount(); ++i) {
@@ -152,9 +160,8 @@ std::unordered_map<std::uint64_t, BalanceProbe::SeenBall> BalanceProbe::BallsInF
         // frame, so the active pattern now is the one that made it.
         auto [it, fresh] = patternOf_.try_emplace(o.Id());
         if (fresh && e && e->strategy) it->second = e->strategy->Type();
-        out[o.Id()] = {b->CType, it->second, o.Position().Length() - b->radius - (g ? g->radius : 0.0f)};
+        out.push_back({o.Id(), b->CType, it->second, o.Position().Length() - b->radius - (g ? g->radius : 0.0f)});
     }
-    return out;
 }
 
 void BalanceProbe::FillSummary(nlohmann::json& summary) const {

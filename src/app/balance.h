@@ -39,6 +39,7 @@ public:
 private:
     // A ball in flight as last seen: enough to name it if it turns out to be the one that broke the ring.
     struct SeenBall {
+        std::uint64_t id = 0;  // its object's
         ColorType color = ColorType::UNKNOWN;
         std::optional<EmitterType> pattern;  // the pattern active when the ball first appeared
         float gap = 0;                       // distance left to the ring's edge
@@ -51,18 +52,20 @@ private:
     void StartGame();
     void EndGame();
     nlohmann::json DescribeLoss() const;
-    std::vector<ArcHealth> ColouredArcHealth() const;
-    std::unordered_map<std::uint64_t, SeenBall> BallsInFlight();
+    // Both fill `out` afresh, keeping its storage: the probe runs in every run, and a steady frame of
+    // the game allocates nothing.
+    void ColouredArcHealth(std::vector<ArcHealth>& out) const;
+    void BallsInFlight(std::vector<SeenBall>& out);
 
     Scene& scene_;
     std::optional<int> stopAfterGames_;
     std::vector<nlohmann::json> games_;
 
-    // ---- per frame: the state seen after the previous frame
+    // ---- per frame: the state seen after the previous frame, and this frame's (swapped in at its end)
     bool wasPlaying_ = false;
     bool wasOver_ = false;
-    std::vector<ArcHealth> arcsBefore_;
-    std::unordered_map<std::uint64_t, SeenBall> ballsBefore_;
+    std::vector<ArcHealth> arcsBefore_, arcsNow_;
+    std::vector<SeenBall> ballsBefore_, ballsNow_;  // in the order of the scene's objects
 
     // ---- per game: reset when a game starts
     int recordedStart_ = 0;  // the controller's gamesStarted for this game

@@ -72,8 +72,10 @@ bool Session::Step(InputState input, float deltaTime) {
         over_ = true;
         return false;
     }
-    BuildDrawList(scene_, drawList_);
-    backend_.Draw(drawList_);
+    if (backend_.WantsDrawList()) {
+        BuildDrawList(scene_, drawList_);
+        backend_.Draw(drawList_);
+    }
     return true;
 }
 

@@ -55,8 +55,8 @@ public:
     // scene cannot be built, e.g. a level file that cannot be used.
     bool Start(std::string& error);
 
-    // One frame: the scene's and the built-in player's input, the frame, then drawing it. False when the
-    // run is over: the frame limit was already reached (nothing runs), or enough games have ended with
+    // One frame: the scene's and the built-in player's input, the frame, then drawing it when the backend
+    // wants it drawn. False when the run is over: the frame limit was already reached (nothing runs), or enough games have ended with
     // this frame (which then is not drawn). Every later call is false too.
     bool Step(InputState input, float deltaTime);
 

@@ -1,5 +1,6 @@
 #include "balls/ball.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "balls/ball_score_fade_out.h"
@@ -23,6 +24,12 @@ namespace {
 constexpr float CONTACT_RADIUS_SHARE = 0.8f;
 // The colour is read this many radii ahead, inside the ring's band rather than at its edge.
 constexpr float PROBE_RADII = 2.0f;
+// The longest step a ball flies before it tests for contact: one frame at 60 frames a second, the
+// rate the ring's band and the contact distance are made for. A longer frame (a stutter; the scene
+// caps it at 1/3 s) is flown in equal steps no longer than this, so the ball meets the ring where it
+// would at 60: tested once at the end of the frame, it would be deep in the band or in the ring's
+// hole by then, where its probe finds no colour.
+constexpr float MAX_STEP_TIME = 1.0f / 60.0f;
 // The score label appears this far back along the flight line, clear of the ring.
 constexpr float LABEL_BACK_OFFSET = 0.2f;
 // The absorbed body sinks this share of a radius past the ring's edge.
@@ -146,10 +153,15 @@ void Ball::Update() {
 
 void Ball::UpdateIfPlaying() {
     GameManager& gm = *GameManager::gm;
-    if (!gm.isPlaying || !isFinalDestinationNotReached) return;
+    const float dt = GetScene().GetTime().deltaTime;
+    // One step at 60 frames a second and faster, so those frames fly exactly as they always have.
+    const int steps = std::max(1, static_cast<int>(std::ceil(dt / MAX_STEP_TIME)));
+    const float step = dt / static_cast<float>(steps);
     GameObject& o = Object();
-    o.SetPosition(o.Position() + dir * GetScene().GetTime().deltaTime * gm.BallSpeed);
-    CheckCollision();
+    for (int i = 0; i < steps && gm.isPlaying && isFinalDestinationNotReached; ++i) {
+        o.SetPosition(o.Position() + dir * step * gm.BallSpeed);
+        CheckCollision();
+    }
 }
 
 void Ball::CheckCollision() {

@@ -1,8 +1,9 @@
 #pragma once
-// What differs per platform, and nothing else. A backend has nine members; four are the lifecycle verbs,
+// What differs per platform, and nothing else. A backend has ten members; four are the lifecycle verbs,
 // called in this order: Init, then Frame each frame and Draw for each frame shown, then Shutdown.
 //   Init            open the window (or nothing) and the sound device
 //   Frame           poll input and report the frame time; stands still while the game is in the background
+//   WantsDrawList   whether this frame is to be drawn at all (a backend that shows nothing says no)
 //   Draw            show one frame
 //   SaveScreenshot  save the frame last drawn as a PNG; a backend that draws nothing refuses
 //   ScreenWidth     the logical screen size, pixels
@@ -41,6 +42,9 @@ public:
     // Gathers this frame's input and the seconds since the last frame. Stands still while the game is
     // in the background. Returns false when the player closed the game.
     virtual bool Frame(InputState& input, float& deltaTime) = 0;
+    // Asked every frame: whether Draw wants this frame's draw list. Building it costs more than the
+    // game's own frame, so a backend that shows nothing says no and the frame is neither built nor drawn.
+    virtual bool WantsDrawList() const { return true; }
     // Shows one frame.
     virtual void Draw(const DrawList& list) = 0;
     // Saves the frame last drawn as a PNG.

@@ -2,26 +2,33 @@
 
 #include <algorithm>
 
+#include "platform/renderers.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace cr {
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 std::uint64_t Component::OwnerId() const { return object_->Id(); }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    live_ = on && object_ && object_->ActiveInHierarchy();
     if (!awoken_ || !object_->ActiveInHierarchy()) return;
     if (on && !enabledCalled_) {
-        enabledCalled_ = true;
-        OnEnable();
+        DeliverEnable();
     } else if (!on && enabledCalled_) {
         enabledCalled_ = false;
         OnDisable();
     }
+}
+
+void Component::DeliverEnable() {
+    enabledCalled_ = true;
+    // A component can only become ready to start here, so the scene looks for ones to start only after this.
+    if (!started_) object_->GetScene().startsPending_ = true;
+    OnEnable();
 }
 
 GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
@@ -29,33 +36,49 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
 
 GameObject::~GameObject() = default;
 
+namespace {
+
+DrawnAs WhatItDraws(const Component& c) {
+    if (dynamic_cast<const SpriteRenderer*>(&c)) return DrawnAs::Sprite;
+    if (dynamic_cast<const ShapeRenderer*>(&c)) return DrawnAs::Shape;
+    if (dynamic_cast<const Text*>(&c)) return DrawnAs::Text;
+    if (dynamic_cast<const UIImage*>(&c)) return DrawnAs::Image;
+    return DrawnAs::Nothing;
+}
+
+}  // namespace
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->live_ = c->enabled_ && activeInHierarchy_;
+    c->drawn_ = WhatItDraws(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->RegisterComponent(ref);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
-    const bool wasActive = ActiveInHierarchy();
     active_ = active;
-    const bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) DeliverActivation(nowActive);
+    const bool nowActive = active && (!parent_ || parent_->activeInHierarchy_);
+    if (nowActive == activeInHierarchy_) return;
+    // Every flag of the subtree first: OnEnable and OnDisable may look at any object in it.
+    SetActiveInHierarchy(nowActive);
+    DeliverActivation(nowActive);
+}
+
+void GameObject::SetActiveInHierarchy(bool on) {
+    activeInHierarchy_ = on;
+    for (const auto& c : components_) c->live_ = on && c->enabled_;
+    for (const auto& c : children_)
+        if (c->active_) c->SetActiveInHierarchy(on);
 }
 
 void GameObject::DeliverActivation(bool nowActive) {
     for (auto& c : components_) {
         if (!c->awoken_ || !c->enabled_) continue;
         if (nowActive && !c->enabledCalled_) {
-            c->enabledCalled_ = true;
-            c->OnEnable();
+            c->DeliverEnable();
         } else if (!nowActive && c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
@@ -129,7 +152,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     const Vec3 worldPos = Position();
     const float worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
-    const bool wasActive = ActiveInHierarchy();
+    const bool wasActive = activeInHierarchy_;
 
     // Take ownership out of the old place.
     std::unique_ptr<GameObject> self;
@@ -152,8 +175,11 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
-    const bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive && active_) DeliverActivation(nowActive);
+    const bool nowActive = active_ && (!parent || parent->activeInHierarchy_);
+    if (wasActive != nowActive) {
+        SetActiveInHierarchy(nowActive);
+        DeliverActivation(nowActive);
+    }
 }
 
 }  // namespace cr

@@ -46,7 +46,9 @@ public:
 
     // ---- activity: an inactive object hides its children and stops their updates
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent for the whole subtree, so the frame's many questions
+    // (every component, every frame) read one flag instead of walking up the parents.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsMarkedForRemoval() const { return removing_; }
 
@@ -111,6 +113,9 @@ public:
 private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> c);
+    // Sets the cached flag on this object and every descendant whose own flag is on (the others stay
+    // inactive whatever their parents do).
+    void SetActiveInHierarchy(bool on);
     void DeliverActivation(bool nowActive);
     // Invariant: an object whose version was asked has ancestors whose versions were asked too (asking
     // marks the whole chain). So an object not asked since its last renumbering has no such
@@ -121,18 +126,20 @@ private:
     void Renumber();                // this object and each descendant whose version was asked
     void NoteVersionAsked() const;  // this object and its ancestors
 
-    // The transform and the flag every change of it tests, side by side at the front, as the frame's
-    // moves read and write them together.
+    // What the frame's moves and questions read and write together, side by side at the front (the
+    // first 48 bytes): the transform, the flag every change of it tests, the activity flags, the scene
+    // and the parent. With many balls in flight, each one's step then touches one cache line of its object.
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_ = Vec3::One();
     mutable bool versionAsked_ = false;  // since the last renumbering
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ here and on every ancestor
     bool removing_ = false;
     Scene* scene_;
+    GameObject* parent_ = nullptr;
     std::string name_;
     std::uint64_t id_;
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t transformVersion_ = 1;

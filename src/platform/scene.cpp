@@ -37,6 +37,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject& ref = *obj;
     if (parent) {
         ref.parent_ = parent;
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(obj));
     } else {
         roots_.push_back(std::move(obj));
@@ -48,6 +49,25 @@ void Scene::RegisterComponent(Component& c) {
     components_.push_back(&c);
     pendingAwake_.push_back(&c);
     notStarted_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
+    // Sorted once here rather than looked for among all components at every press.
+    if (auto* b = dynamic_cast<Button*>(&c)) buttons_.push_back(b);
+}
+
+// Calls `step` on every started, active and enabled component of `list`, and drops from the list those
+// whose class turned out to have no such step (`has` cleared by the base version). Components that
+// join the list during the calls have not started; they stay, in order, for the next frame.
+void Scene::StepAll(std::vector<Component*>& list, void (Component::*step)(), bool Component::*has) {
+    const std::size_t n = list.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->IsActiveAndEnabled()) (c->*step)();
+        if (c->*has) list[kept++] = c;
+    }
+    for (std::size_t i = n; i < list.size(); ++i) list[kept++] = list[i];
+    list.resize(kept);
 }
 
 void Scene::AwakePending() {
@@ -57,10 +77,7 @@ void Scene::AwakePending() {
         if (c->awoken_) continue;
         c->awoken_ = true;
         c->Awake();
-        if (c->enabled_ && c->object_->ActiveInHierarchy() && !c->enabledCalled_) {
-            c->enabledCalled_ = true;
-            c->OnEnable();
-        }
+        if (c->enabled_ && c->object_->ActiveInHierarchy() && !c->enabledCalled_) c->DeliverEnable();
     }
     pendingAwake_.clear();
 }
@@ -110,24 +127,22 @@ void Scene::Frame(float rawDeltaTime, const InputState& input) {
     RunStarts();
     RouteButtons();
 
-    // Components created during this phase wait for the next frame: only those present now update.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    // Components created from here on wait for the next frame: they have not started.
+    StepAll(updaters_, &Component::Update, &Component::hasUpdate_);
     tweens_.Step(time_.deltaTime);
     timers_.Step(time_.deltaTime);
-    const std::size_t lateCount = std::min(count, components_.size());
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    StepAll(lateUpdaters_, &Component::LateUpdate, &Component::hasLateUpdate_);
     DestroyMarked();
     AwakePending();
 }
 
 void Scene::RunStarts() {
+    // A component becomes ready to start only when it hears OnEnable, which raises the flag: without
+    // one since the last pass, every component still waiting is inactive or disabled (switched-off
+    // views, hidden renderers) and the pass is skipped. A Start in this pass that enables one raises
+    // it again, for the next frame's pass, as the component waits for that one.
+    if (!startsPending_) return;
+    startsPending_ = false;
     // Start may add components; they are started on a later frame, after their Awake.
     std::size_t kept = 0;
     const std::size_t n = notStarted_.size();
@@ -146,8 +161,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::ForEachButton(const std::function<void(Button&)>& fn) const {
-    for (Component* c : components_)
-        if (auto* b = dynamic_cast<Button*>(c)) fn(*b);
+    for (Button* b : buttons_) fn(*b);
 }
 
 void Scene::RouteButtons() {
@@ -192,6 +206,7 @@ void Scene::DestroyMarked() {
         for (GameObject* o : doomed_) {
             o->removing_ = true;
             for (auto& c : o->components_) {
+                c->removed_ = true;
                 if (!c->awoken_) continue;
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
@@ -202,10 +217,13 @@ void Scene::DestroyMarked() {
             tweens_.KillOwner(o->Id());
             timers_.KillOwner(o->Id());
         }
-        auto dying = [this](Component* c) { return c->object_->removing_ && std::find(doomed_.begin(), doomed_.end(), c->object_) != doomed_.end(); };
+        auto dying = [](const Component* c) { return c->removed_; };
         std::erase_if(components_, dying);
         std::erase_if(pendingAwake_, dying);
         std::erase_if(notStarted_, dying);
+        std::erase_if(updaters_, dying);
+        std::erase_if(lateUpdaters_, dying);
+        std::erase_if(buttons_, [](const Button* b) { return b->removed_; });
         for (GameObject* o : doomed_) {
             Component* cam = mainCamera_;
             if (cam && &cam->Object() == o) mainCamera_ = nullptr;

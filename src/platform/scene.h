@@ -40,7 +40,10 @@ struct SceneSettings {
     int screenWidth = 1080;   // pixels
     int screenHeight = 1920;
     std::uint32_t seed = 1;
-    float maxDeltaTime = 1.0f / 3.0f;  // a long frame is cut so nothing tunnels through the ring
+    // A long frame (the game was stopped in a debugger, the phone stalled) is cut to this: the game
+    // jumps ahead no further. Balls fly even a cut frame in steps of 1/60 s, testing for the ring after
+    // each, so a slow frame loses no catch.
+    float maxDeltaTime = 1.0f / 3.0f;
 };
 
 // Services the scene hands to components. Every pointer is always valid: the scene keeps local
@@ -107,7 +110,9 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     void RunStarts();
+    static void StepAll(std::vector<Component*>& list, void (Component::*step)(), bool Component::*has);
     void RouteButtons();
     void DestroyMarked();
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
@@ -122,8 +127,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // every live component, in creation order
+    // Those whose class has its own Update / LateUpdate (as far as known yet), and the buttons: each in
+    // creation order, so the frame calls them in the same order as it would walk components_.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Button*> buttons_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> notStarted_;
+    bool startsPending_ = false;  // a component heard OnEnable since the last look at notStarted_
     std::vector<GameObject*> marked_;
     std::vector<GameObject*> doomed_;     // reused by DestroyMarked
     std::vector<GameObject*> batch_;      // reused by DestroyMarked; hands its buffer back to marked_

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fx/game_over_border_flash.h"
 #include "fx/game_over_effect.h"
@@ -9,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/renderers.h"
 #include "platform/ui.h"
+#include "scene/art.h"
 
 namespace cr::scene {
 namespace {
@@ -45,7 +47,7 @@ std::shared_ptr<Image> RadialImage(int side, Shade shade) {
         for (int i = 0; i < side; ++i) {
             const float u = (static_cast<float>(i) + 0.5f - half) / half;
             const float v = (static_cast<float>(j) + 0.5f - half) / half;
-            image->SetPixel(i, j, shade(u, v));
+            art::Put(*image, i, j, shade(u, v));
         }
     return image;
 }
@@ -145,15 +147,25 @@ std::shared_ptr<const Sprite> BorderSprite(float width, float height) {
     // How far the red reaches in from each edge, in pixels: a fifth of the shorter side.
     const float band = std::max(1.0f, 0.2f * static_cast<float>(std::min(w, h)));
     auto edge = [band](float distance) { return std::pow(Clamp01(1 - distance / band), 2.2f); };
-    for (int j = 0; j < h; ++j)
+    // The reach from the sides depends on the column only, from the top and bottom on the row only.
+    std::vector<float> across(static_cast<std::size_t>(w)), down(static_cast<std::size_t>(h));
+    for (int i = 0; i < w; ++i) {
+        const float x = static_cast<float>(i) + 0.5f;
+        across[static_cast<std::size_t>(i)] = std::max(edge(x - 0.5f), edge(static_cast<float>(w) - 0.5f - x));
+    }
+    for (int j = 0; j < h; ++j) {
+        const float y = static_cast<float>(j) + 0.5f;
+        down[static_cast<std::size_t>(j)] = std::max(edge(y - 0.5f), edge(static_cast<float>(h) - 0.5f - y));
+    }
+    for (int j = 0; j < h; ++j) {
+        const float ay = down[static_cast<std::size_t>(j)];
         for (int i = 0; i < w; ++i) {
-            const float x = static_cast<float>(i) + 0.5f, y = static_cast<float>(j) + 0.5f;
-            const float ax = std::max(edge(x - 0.5f), edge(static_cast<float>(w) - 0.5f - x));
-            const float ay = std::max(edge(y - 0.5f), edge(static_cast<float>(h) - 0.5f - y));
+            const float ax = across[static_cast<std::size_t>(i)];
             // Two edges together deepen the corner instead of making a hard seam.
             const float alpha = 1 - (1 - ax) * (1 - ay);
-            image->SetPixel(i, j, WHITE.WithAlpha(alpha));
+            art::Put(*image, i, j, WHITE.WithAlpha(alpha));
         }
+    }
     return Sprite::Whole(std::move(image), BORDER_PIXELS_PER_UNIT, "game over border");
 }
 

@@ -11,6 +11,7 @@
 #include "ring/life.h"
 #include "ring/sub_arc.h"
 #include "ring/touch_control.h"
+#include "scene/art.h"
 #include "scene/symbol_art.h"
 
 namespace cr::scene {
@@ -58,16 +59,29 @@ std::shared_ptr<const Sprite> MakeSegmentSprite() {
         return SegmentDistance(x, y) * ppu;
     };
     // Find the tight rectangle: scan a square round the whole upper half of the ring for visible pixels.
+    // The distance changes by at most a pixel from one pixel to the next, so a block whose middle lies
+    // further outside than the block reaches has no visible pixel and is passed over whole.
     const int reach = static_cast<int>(std::ceil(RING_OUTER_RADIUS * ppu)) + 2;
+    constexpr int BLOCK = 8;
+    const float blockReach = 0.5f * (BLOCK - 1) * std::sqrt(2.0f) + 1.0f;  // middle to corner, and a pixel
     int minI = reach, maxI = -reach, minJ = reach, maxJ = 0;
-    for (int j = 0; j < reach; ++j)
-        for (int i = -reach; i < reach; ++i)
-            if (EdgeCoverage(distancePx(i, j, 0, 0)) > 0) {
-                minI = std::min(minI, i);
-                maxI = std::max(maxI, i);
-                minJ = std::min(minJ, j);
-                maxJ = std::max(maxJ, j);
+    for (int jb = 0; jb < reach; jb += BLOCK)
+        for (int ib = -reach; ib < reach; ib += BLOCK) {
+            const int jEnd = std::min(jb + BLOCK, reach), iEnd = std::min(ib + BLOCK, reach);
+            if (jEnd - jb == BLOCK && iEnd - ib == BLOCK) {
+                const float middle = SegmentDistance((static_cast<float>(ib) + 0.5f * BLOCK) / ppu,
+                                                     (static_cast<float>(jb) + 0.5f * BLOCK) / ppu) * ppu;
+                if (middle < -1.0f - blockReach) continue;  // EdgeCoverage is 0 from -1 down
             }
+            for (int j = jb; j < jEnd; ++j)
+                for (int i = ib; i < iEnd; ++i)
+                    if (EdgeCoverage(distancePx(i, j, 0, 0)) > 0) {
+                        minI = std::min(minI, i);
+                        maxI = std::max(maxI, i);
+                        minJ = std::min(minJ, j);
+                        maxJ = std::max(maxJ, j);
+                    }
+        }
     // Symmetric about the centre line, so the pivot sits on the middle of the bottom edge's line.
     const int halfWidth = std::max(-minI, maxI + 1);
     const int bottom = minJ;
@@ -80,7 +94,7 @@ std::shared_ptr<const Sprite> MakeSegmentSprite() {
             // Light, so the arc's tint shows true; brighter along the edges, as if lit from inside.
             const float glow = std::exp(-std::max(d, 0.0f) / GLOW_PX);
             const float b = RING_SEGMENT_GREY + 0.20f * glow;
-            image->SetPixel(i, j, Color{b, b, b, alpha});
+            art::Put(*image, i, j, Color{b, b, b, alpha});
         }
     }
     auto sprite = std::make_shared<Sprite>();
@@ -105,7 +119,7 @@ std::shared_ptr<const Sprite> MakeTrackSprite() {
             const float r = std::sqrt(x * x + y * y) / PPU;
             const float d = std::min(r - (RING_INNER_RADIUS - 0.03f), RING_OUTER_RADIUS - r) * PPU;
             const float alpha = EdgeCoverage(d) * 0.5f;
-            if (alpha > 0) image->SetPixel(i, j, Color{0.10f, 0.11f, 0.16f, alpha});
+            if (alpha > 0) art::Put(*image, i, j, Color{0.10f, 0.11f, 0.16f, alpha});
         }
     return Sprite::Whole(std::move(image), PPU, "ring track");
 }
@@ -143,7 +157,7 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
             // A dark outline keeps the pictogram readable on any tint.
             const float alpha = EdgeCoverage((head + 2.5f) * GROW);
             if (alpha <= 0) continue;
-            image->SetPixel(i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone * GROW)).WithAlpha(alpha));
+            art::Put(*image, i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone * GROW)).WithAlpha(alpha));
         }
     auto sprite = std::make_shared<Sprite>();
     sprite->rect = {0, 0, W, H};

@@ -77,9 +77,9 @@ const char* ShapeName(SymbolShape shape) {
 std::shared_ptr<const Sprite> Draw(SymbolShape shape, float grow, int pixels, const std::string& name) {
     const float ppu = static_cast<float>(pixels);
     const float soft = EDGE_PIXELS / ppu;
-    auto image = art::Paint(pixels, pixels, ppu, [&](Vec2 p) {
-        return Color{1, 1, 1, art::Cover(ShapeDistance(shape, p) - grow, soft)};
-    });
+    auto image = art::PaintShape(
+        pixels, pixels, ppu, soft, [shape, grow](Vec2 p) { return ShapeDistance(shape, p) - grow; },
+        [soft](float d) { return Color{1, 1, 1, art::Cover(d, soft)}; });
     return Sprite::Whole(std::move(image), ppu, name);
 }
 

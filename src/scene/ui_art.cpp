@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "scene/art.h"
 
@@ -112,29 +111,30 @@ float PauseShape(Vec2 p) {
     return Union(art::RoundedBox(p, {-0.27f, 0}, bar, 0.06f), art::RoundedBox(p, {0.27f, 0}, bar, 0.06f));
 }
 
-std::function<float(Vec2)> ShapeOf(Icon icon) {
-    switch (icon) {
-        case Icon::Play: return PlayShape;
-        case Icon::Retry: return RetryShape;
-        case Icon::Home: return HomeShape;
-        case Icon::Gear: return GearShape;
-        case Icon::Info: return InfoShape;
-        case Icon::Back: return BackShape;
-        case Icon::Pause: return PauseShape;
-    }
-    return PlayShape;
-}
-
 // One pixel of soft edge.
-std::shared_ptr<const Sprite> MakeIcon(Icon icon) {
-    const std::function<float(Vec2)> shape = ShapeOf(icon);
+template <class Shape>
+std::shared_ptr<const Sprite> MakeIcon(Icon icon, Shape shape) {
     constexpr float pixelsPerIconUnit = ICON_PIXELS * 0.5f;
-    auto image = art::Paint(ICON_PIXELS, ICON_PIXELS, pixelsPerIconUnit, [&shape](Vec2 p) {
-        return Color{1, 1, 1, art::Cover(shape(p), 1.0f / pixelsPerIconUnit)};
-    });
+    constexpr float soft = 1.0f / pixelsPerIconUnit;
+    auto image = art::PaintShape(ICON_PIXELS, ICON_PIXELS, pixelsPerIconUnit, soft, shape,
+                                 [](float d) { return Color{1, 1, 1, art::Cover(d, soft)}; });
     static constexpr std::array<const char*, 7> names{"play icon", "retry icon", "home icon", "gear icon",
                                                       "info icon", "back icon", "pause icon"};
     return Sprite::Whole(std::move(image), ICON_PIXELS, names[static_cast<std::size_t>(icon)]);
+}
+
+// Each icon's loop with its own shape compiled in.
+std::shared_ptr<const Sprite> MakeIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Play: break;
+        case Icon::Retry: return MakeIcon(icon, [](Vec2 p) { return RetryShape(p); });
+        case Icon::Home: return MakeIcon(icon, [](Vec2 p) { return HomeShape(p); });
+        case Icon::Gear: return MakeIcon(icon, [](Vec2 p) { return GearShape(p); });
+        case Icon::Info: return MakeIcon(icon, [](Vec2 p) { return InfoShape(p); });
+        case Icon::Back: return MakeIcon(icon, [](Vec2 p) { return BackShape(p); });
+        case Icon::Pause: return MakeIcon(icon, [](Vec2 p) { return PauseShape(p); });
+    }
+    return MakeIcon(icon, [](Vec2 p) { return PlayShape(p); });
 }
 
 // A fixed hash of the pixel, for dithering: the same picture every run.
@@ -147,22 +147,25 @@ float Noise(int x, int y) {
 std::shared_ptr<const Sprite> MakeBackground() {
     auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, BACKGROUND_PIXELS_HIGH);
     const float w = BACKGROUND_PIXELS_WIDE, h = BACKGROUND_PIXELS_HIGH;
-    for (int y = 0; y < BACKGROUND_PIXELS_HIGH; ++y)
+    for (int y = 0; y < BACKGROUND_PIXELS_HIGH; ++y) {
+        const float v = (static_cast<float>(y) + 0.5f) / h * 2 - 1;  // -1 bottom .. 1 top
+        const float t = SmoothStep(-1.1f, 1.1f, v);
+        const Color row = Lerp(BACKGROUND_BOTTOM, BACKGROUND_TOP, t);
+        const float vv = v * v * 0.55f;
         for (int x = 0; x < BACKGROUND_PIXELS_WIDE; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
-            const float v = (static_cast<float>(y) + 0.5f) / h * 2 - 1;  // -1 bottom .. 1 top
-            const float t = SmoothStep(-1.1f, 1.1f, v);
-            Color c = Lerp(BACKGROUND_BOTTOM, BACKGROUND_TOP, t);
+            Color c = row;
             // A faint lift in the middle, where the ring and the menus stand; darker towards the corners.
-            const float r = std::sqrt(u * u * 0.8f + v * v * 0.55f);
+            const float r = std::sqrt(u * u * 0.8f + vv);
             const float lift = 1 + 0.18f * (1 - SmoothStep(0.0f, 0.9f, r));
             const float vignette = 1 - 0.42f * SmoothStep(0.55f, 1.35f, r);
             const float k = lift * vignette;
             // Dark gradients band in 8 bits; half a level of noise hides the steps.
             const float dither = Noise(x, y) / 255.0f;
             c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), 1};
-            image->SetPixel(x, y, c);
+            art::Put(*image, x, y, c);
         }
+    }
     return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, "background");
 }
 

@@ -46,9 +46,10 @@ nlohmann::json WithoutWallClock(nlohmann::json summary) {
 // A session on its own headless backend, its saves in memory.
 struct HeadlessSession {
     HeadlessSession(const std::string& args, std::uint64_t frameLimit, const std::string& name,
-                    SessionSettings::FrameInputHook onFrameInput = {}) {
+                    SessionSettings::FrameInputHook onFrameInput = {}, bool recordDrawing = false) {
         std::string error;
         EXPECT_TRUE(backend.Init({}, error)) << error;
+        backend.RecordDrawing(recordDrawing);
         const Options opt = ParseArgs(args);
         session = std::make_unique<Session>(backend, SessionSettings{
                                                          .options = opt,
@@ -76,7 +77,8 @@ struct HeadlessSession {
 };
 
 // The program and a session given the same options end in the same state: the desktop runs its frames
-// through the session the page uses.
+// through the session the page uses. The session here draws every frame, the program none: drawing
+// changes nothing in the game.
 TEST(Session, EndsWhereTheProgramEndsForTheSameOptions) {
     const struct {
         const char* args;
@@ -99,17 +101,19 @@ TEST(Session, EndsWhereTheProgramEndsForTheSameOptions) {
         std::ifstream in(file);
         const nlohmann::json program = nlohmann::json::parse(in);
 
-        HeadlessSession s(c.args, c.frames, "same");
+        HeadlessSession s(c.args, c.frames, "same", {}, true);
         ASSERT_TRUE(s.started);
         s.Run();
+        EXPECT_GT(s.backend.FramesDrawn(), 0u);
         const nlohmann::json session = s.session->Summary();
         EXPECT_TRUE(session.at("wall_seconds").is_number());
         EXPECT_EQ(WithoutWallClock(session), WithoutWallClock(program));
     }
 }
 
-// Each frame that runs is drawn, but for the one that ends enough games: the run is over with it. Once
-// over, a step runs nothing.
+// For a backend that wants frames drawn, each frame that runs is drawn, but for the one that ends
+// enough games: the run is over with it. Once over, a step runs nothing. A backend that does not want
+// them (the headless one, unless asked to record) is never handed one.
 TEST(Session, DrawsEveryFrameButTheOneThatEndsTheRun) {
     constexpr std::uint64_t LIMIT = 30000;
     const struct {
@@ -124,10 +128,16 @@ TEST(Session, DrawsEveryFrameButTheOneThatEndsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        HeadlessSession s(c.args, c.frameLimit, "draws");
+        HeadlessSession quiet(c.args, c.frameLimit, "quiet");
+        ASSERT_TRUE(quiet.started);
+        quiet.Run();
+        EXPECT_EQ(quiet.backend.FramesDrawn(), 0u);
+
+        HeadlessSession s(c.args, c.frameLimit, "draws", {}, true);
         ASSERT_TRUE(s.started);
         s.Run();
         const std::uint64_t frames = s.session->Frames();
+        EXPECT_EQ(frames, quiet.session->Frames());
         EXPECT_EQ(s.session->GamesEnded(), c.gamesEnded);
         if (c.gamesEnded == 0) {
             EXPECT_EQ(frames, c.frameLimit);

@@ -298,6 +298,57 @@ TEST(BallContact, ProbeOffEveryArcCountsAsAMissOfUnknownColour) {
     EXPECT_EQ(w.Played("hit"), 1);
 }
 
+// Whatever the frame rate, a ball meets the ring where it would at 60 frames a second: contact is
+// tested along the way, not only where a long frame leaves the ball (by then deep in the band or in
+// the ring's hole, where its probe finds no colour). 200 balls a case, at the fastest speed of the
+// level file, each aimed somewhere on a segment of its own arc and started at its own distance, so
+// every case meets the ring at every point of a frame's step.
+TEST(BallContact, AnyFrameRateCatchesABallOnItsOwnArc) {
+    constexpr int BALLS = 200;
+    constexpr float SPEED = 4.0f;  // the level file's fastest
+    const float frameTimes[] = {1.0f / 60.0f, 0.05f, 0.1f, 1.0f / 3.0f};
+    for (const int size : {Ball::BALL_SIZE_SMALL, Ball::BALL_SIZE_MEDIUM, Ball::BALL_SIZE_LARGE}) {
+        std::vector<Vec3> touchedAtSixty;
+        for (const float dt : frameTimes) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", frames of " + std::to_string(dt) + " s");
+            BallsWorld w(TwoColourLevel());
+            w.Play();
+            w.NoPowerUps();
+            std::vector<Ball*> balls;
+            for (int i = 0; i < BALLS; ++i) {
+                const ColorType own = i % 2 ? ColorType::TYPE_2 : ColorType::TYPE_1;
+                // Segment k of the arc, up to 10 degrees either side of its middle (clear of the gaps).
+                const int segment = (own == ColorType::TYPE_1 ? 0 : 6) + (i / 2) % 6;
+                const float angle = 30.0f * segment + 20.0f * (std::fmod(i * 0.618034f, 1.0f) - 0.5f);
+                const float distance = Ball::DEFAULT_START_DISTANCE + std::fmod(i * 0.0137f, 1.4f);
+                balls.push_back(&w.MakeBall(angle, own, distance, size));
+            }
+            std::vector<Vec3> touchedAt(BALLS);
+            std::vector<bool> seen(BALLS, false);
+            for (int frame = 0; frame < 2000 && w.Played("absorb") + w.Played("hit") < BALLS; ++frame) {
+                w.gm->BallSpeed = SPEED;  // scoring raises it; every case flies at the same speed
+                w.Step(1, dt);
+                for (int i = 0; i < BALLS; ++i)
+                    if (!seen[i] && !balls[i]->isFinalDestinationNotReached) {
+                        seen[i] = true;
+                        touchedAt[i] = balls[i]->Object().Position();
+                    }
+            }
+            EXPECT_EQ(w.Played("absorb"), BALLS);
+            EXPECT_EQ(w.Played("hit"), 0);
+            EXPECT_FALSE(w.gm->isGameOver);
+            // And at the same place as at 60 frames a second, but for rounding.
+            if (touchedAtSixty.empty()) {
+                touchedAtSixty = touchedAt;
+            } else {
+                float worst = 0;
+                for (int i = 0; i < BALLS; ++i) worst = std::max(worst, (touchedAt[i] - touchedAtSixty[i]).Length());
+                EXPECT_LT(worst, 1e-3f);
+            }
+        }
+    }
+}
+
 TEST(BallContact, HealthBallHealsBeforeItScoresSoTheHealCompletesAHealLevel) {
     BallsWorld w(LevelFile({{.colours = 1, .goal = "FILL_HEALTH"}}));
     w.Play();

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
+#include "platform/renderers.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace cr {
 namespace {
@@ -190,6 +195,221 @@ TEST(SceneTemplates, InstantiateBuildsAndAwakesACopyAtItsPlace) {
     EXPECT_FLOAT_EQ(copy.Rotation(), 90);
     EXPECT_TRUE(scene.HasTemplate("Thing"));
     EXPECT_FALSE(scene.HasTemplate("Nothing"));
+}
+
+
+// What the active flag means: the object's own flag and every ancestor's.
+bool ActiveByDefinition(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->Parent())
+        if (!p->ActiveSelf()) return false;
+    return true;
+}
+
+void CollectAll(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectAll(o.Child(i), out);
+}
+
+// The flag is kept per object rather than looked up the parents: after any mix of switching, moving
+// between parents and adding children, every object's flag agrees with its ancestors'.
+TEST(SceneActivity, TheKeptFlagAgreesWithTheAncestorsAfterAnyChange) {
+    Scene scene;
+    std::mt19937 rng(7);
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 4; ++i) all.push_back(&scene.CreateObject("root"));
+    for (int step = 0; step < 3000; ++step) {
+        GameObject& o = *all[rng() % all.size()];
+        switch (rng() % 4) {
+            case 0:
+            case 1: o.SetActive(rng() % 2 == 0); break;
+            case 2: {
+                GameObject& to = *all[rng() % all.size()];
+                if (&to != &o && !o.IsAncestorOf(to)) o.SetParent(rng() % 3 == 0 ? nullptr : &to, rng() % 2 == 0);
+                break;
+            }
+            default:
+                if (all.size() < 60) all.push_back(&scene.CreateObject("child", &o));
+        }
+        std::vector<GameObject*> walk;
+        for (std::size_t r = 0; r < scene.RootCount(); ++r) CollectAll(scene.Root(r), walk);
+        ASSERT_EQ(walk.size(), all.size());
+        for (const GameObject* w : walk)
+            ASSERT_EQ(w->ActiveInHierarchy(), ActiveByDefinition(*w)) << "after step " << step;
+    }
+}
+
+// OnEnable and OnDisable see the whole subtree already switched, whichever object they look at.
+TEST(SceneActivity, CallbacksSeeTheWholeSubtreeSwitched) {
+    struct Watcher : Component {
+        const GameObject* watched = nullptr;
+        std::vector<bool> seen;
+        void OnEnable() override { seen.push_back(watched->ActiveInHierarchy()); }
+        void OnDisable() override { seen.push_back(watched->ActiveInHierarchy()); }
+    };
+    Scene scene;
+    GameObject& top = scene.CreateObject("top");
+    GameObject& first = scene.CreateObject("first", &top);
+    GameObject& second = scene.CreateObject("second", &top);
+    GameObject& leaf = scene.CreateObject("leaf", &second);
+    Watcher& w = first.AddComponent<Watcher>();
+    w.watched = &leaf;  // visited after `first`
+    scene.AwakePending();
+    w.seen.clear();
+    top.SetActive(false);
+    top.SetActive(true);
+    EXPECT_EQ(w.seen, (std::vector<bool>{false, true}));
+}
+
+// Counts its steps; `withUpdate` false stands for the many components (renderers) that have none.
+class Stepper : public Component {
+public:
+    int starts = 0, updates = 0, lates = 0;
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+class LateOnly : public Component {
+public:
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+
+// Components without an Update of their own leave the frame's list; the others stay in it through
+// being switched off and on, and keep their creation order.
+TEST(SceneFrame, StepsOnlyWhatHasStepsAndKeepsThemThroughSwitching) {
+    Scene scene;
+    std::vector<std::string> order;
+    struct Named : Component {
+        std::vector<std::string>* order = nullptr;
+        std::string name;
+        void Update() override { order->push_back(name); }
+    };
+    GameObject& a = scene.CreateObject("a");
+    Stepper& stepper = a.AddComponent<Stepper>();
+    LateOnly& late = scene.CreateObject("b").AddComponent<LateOnly>();
+    a.AddComponent<Component>();  // no steps at all
+    for (const char* n : {"x", "y", "z"}) {
+        Named& named = scene.CreateObject(n).AddComponent<Named>();
+        named.order = &order;
+        named.name = n;
+    }
+    scene.AwakePending();
+    for (int i = 0; i < 3; ++i) scene.Frame(InputState{});
+    stepper.SetEnabled(false);
+    late.Object().SetActive(false);
+    for (int i = 0; i < 2; ++i) scene.Frame(InputState{});
+    stepper.SetEnabled(true);
+    late.Object().SetActive(true);
+    for (int i = 0; i < 4; ++i) scene.Frame(InputState{});
+    EXPECT_EQ(stepper.starts, 1);
+    EXPECT_EQ(stepper.updates, 7);
+    EXPECT_EQ(stepper.lates, 7);
+    EXPECT_EQ(late.lates, 7);
+    ASSERT_EQ(order.size(), 27u);
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], std::string(1, "xyz"[i % 3]));
+}
+
+// A component waiting to start (switched off, or under an inactive parent) starts on the first frame
+// after it is switched on, by whichever road that happens, even when nothing else is waiting.
+TEST(SceneFrame, AComponentSwitchedOnLaterStartsOnTheNextFrame) {
+    const struct {
+        const char* road;
+        std::function<void(GameObject& parent, GameObject& self, Component& c)> setUp, switchOn;
+    } cases[] = {
+        {"enabled", [](GameObject&, GameObject&, Component& c) { c.SetEnabled(false); },
+         [](GameObject&, GameObject&, Component& c) { c.SetEnabled(true); }},
+        {"its object activated", [](GameObject&, GameObject& o, Component&) { o.SetActive(false); },
+         [](GameObject&, GameObject& o, Component&) { o.SetActive(true); }},
+        {"its parent activated", [](GameObject& p, GameObject&, Component&) { p.SetActive(false); },
+         [](GameObject& p, GameObject&, Component&) { p.SetActive(true); }},
+        {"moved out of an inactive parent", [](GameObject& p, GameObject&, Component&) { p.SetActive(false); },
+         [](GameObject&, GameObject& o, Component&) { o.SetParent(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        Scene scene;
+        GameObject& parent = scene.CreateObject("parent");
+        GameObject& self = scene.CreateObject("self", &parent);
+        Stepper& s = self.AddComponent<Stepper>();
+        scene.CreateObject("other").AddComponent<Stepper>();
+        c.setUp(parent, self, s);
+        scene.AwakePending();
+        for (int i = 0; i < 5; ++i) scene.Frame(InputState{});
+        EXPECT_EQ(s.starts, 0);
+        c.switchOn(parent, self, s);
+        scene.Frame(InputState{});
+        EXPECT_EQ(s.starts, 1);
+        EXPECT_EQ(s.updates, 1);
+    }
+}
+
+// A Start that switches on a component later in creation order starts it in the same frame; one
+// earlier in the order waits for the next frame (the first pass has gone past it).
+TEST(SceneFrame, AStartThatSwitchesOthersOnStartsThoseLaterInOrderAtOnce) {
+    struct Switcher : Component {
+        std::vector<Component*> targets;
+        void Start() override {
+            for (Component* t : targets) t->SetEnabled(true);
+        }
+    };
+    Scene scene;
+    Stepper& earlier = scene.CreateObject("earlier").AddComponent<Stepper>();
+    Switcher& sw = scene.CreateObject("switcher").AddComponent<Switcher>();
+    Stepper& later = scene.CreateObject("later").AddComponent<Stepper>();
+    earlier.SetEnabled(false);
+    later.SetEnabled(false);
+    sw.targets = {&earlier, &later};
+    scene.AwakePending();
+    scene.Frame(InputState{});
+    EXPECT_EQ(later.starts, 1);
+    EXPECT_EQ(later.updates, 1);
+    EXPECT_EQ(earlier.starts, 0);
+    scene.Frame(InputState{});
+    EXPECT_EQ(earlier.starts, 1);
+    EXPECT_EQ(earlier.updates, 1);
+}
+
+// Buttons are known from their creation; a removed one is never asked again.
+TEST(SceneButtons, ARemovedButtonIsForgotten) {
+    Scene scene;
+    GameObject& camObj = scene.CreateObject("camera");
+    Camera& cam = camObj.AddComponent<Camera>();
+    scene.SetMainCamera(&cam);
+    GameObject& kept = scene.CreateObject("kept");
+    kept.AddComponent<Button>();
+    GameObject& gone = scene.CreateObject("gone");
+    gone.AddComponent<Button>();
+    scene.AwakePending();
+    auto names = [&] {
+        std::vector<std::string> out;
+        scene.ForEachButton([&](Button& b) { out.push_back(b.Object().Name()); });
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept", "gone"}));
+    scene.Destroy(gone);
+    scene.Frame(InputState{});
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
+    InputState press;
+    press.pointerDown = press.pointerHeld = true;
+    scene.Frame(press);  // routes the press over the buttons left
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
+}
+
+// What a component draws is told once, when it is added; a class made from a drawing one draws as it.
+TEST(SceneComponents, EachDrawingComponentIsToldApartWhenAdded) {
+    struct Glowing : SpriteRenderer {};
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    const struct {
+        Component& component;
+        DrawnAs drawn;
+    } cases[] = {
+        {o.AddComponent<SpriteRenderer>(), DrawnAs::Sprite}, {o.AddComponent<ShapeRenderer>(), DrawnAs::Shape},
+        {o.AddComponent<Text>(), DrawnAs::Text},             {o.AddComponent<UIImage>(), DrawnAs::Image},
+        {o.AddComponent<Glowing>(), DrawnAs::Sprite},        {o.AddComponent<Button>(), DrawnAs::Nothing},
+        {o.AddComponent<Stepper>(), DrawnAs::Nothing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.component.Drawn(), c.drawn);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The backend without a window: fixed 1/60 s frames, a fixed screen size, input from a script, and a
-// record of what was drawn and which sounds were asked for. Tests, autoplay, replays and benchmarks run
-// the real scene through it.
+// record of which sounds were asked for and, for those that ask (RecordDrawing), of what was drawn.
+// Tests, autoplay, replays and benchmarks run the real scene through it.
 //
 // Implemented features:
 //  [X] Back key: whatever the script presses, as any other key.
@@ -9,9 +9,11 @@
 //      the mixer the window build uses, into a WAV file, each frame adding its own time of samples, so
 //      a run always sounds the same.
 //  [X] URLs: named in the log (LoggingUrlOpener); nothing opens.
+//  [X] Drawing on request: while RecordDrawing is on, every frame's draw list comes to Draw, which
+//      counts frames and items; otherwise the session builds no draw list at all.
 // Missing features:
 //  [ ] Window: none; the screen is only the size Init is given.
-//  [ ] CPU/GPU painter: none; Draw counts frames and items and paints nothing.
+//  [ ] CPU/GPU painter: none; Draw paints nothing.
 //  [ ] Screenshot: SaveScreenshot always refuses (take them with the window backend).
 //  [ ] Background pause: there is no background to go to; every frame runs.
 
@@ -38,6 +40,8 @@ public:
 
     bool Init(const BackendSettings& settings, std::string& error) override;
     bool Frame(InputState& input, float& deltaTime) override;
+    // Only while recording: otherwise nothing is drawn, and the frames are not even put into a list.
+    bool WantsDrawList() const override { return recordDrawing_; }
     void Draw(const DrawList& list) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     int ScreenWidth() const override { return width_; }
@@ -53,10 +57,12 @@ public:
     MixingAudio* Mix() { return audio_.mix.get(); }
 
     void SetScript(Script script) { script_ = std::move(script); }
+    // Asks for every frame's draw list (off by default), for tests and tools that look at what was drawn.
+    void RecordDrawing(bool on) { recordDrawing_ = on; }
     // Replays of window runs give every frame its recorded length; by default frames are 1/60 s.
     void SetFrameTimes(std::function<float(std::uint64_t frame)> times) { frameTimes_ = std::move(times); }
     std::uint64_t FramesRun() const { return frame_; }
-    std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }  // while recording
     std::size_t LastItemCount() const { return lastItemCount_; }
     const RecordingAudio& Sounds() const { return audio_.record; }
     RecordingAudio& Sounds() { return audio_.record; }
@@ -78,6 +84,7 @@ private:
     std::function<float(std::uint64_t)> frameTimes_;
     InputState state_;
     std::uint64_t frame_ = 0;
+    bool recordDrawing_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::size_t lastItemCount_ = 0;
     TeeAudio audio_;

@@ -1,0 +1,84 @@
+// The painting tools of the generated art: a shape painted block by block away from its edge is the
+// very picture that working out every pixel gives.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "scene/art.h"
+
+namespace cr::scene {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    int width, height;
+    float pixelsPerUnit;
+    float reach;  // where the shade stops changing, either side of the edge
+    std::function<float(Vec2)> distance;
+    std::function<Color(float)> shade;
+};
+
+Color SoftWhite(float d, float soft) { return {1, 1, 1, art::Cover(d, soft)}; }
+
+TEST(ArtPaintShape, GivesTheSamePictureAsPaintingEveryPixel) {
+    const ShapeCase cases[] = {
+        {"a disc off the middle, one soft pixel", 64, 64, 32, 1.0f / 32,
+         [](Vec2 p) { return art::Circle(p, {0.3f, -0.2f}, 0.6f); }, [](float d) { return SoftWhite(d, 1.0f / 32); }},
+        {"a line two pixels wide, every block near its edge", 128, 96, 64, 0.5f / 64,
+         [](Vec2 p) { return art::Capsule(p, {-0.8f, -0.6f}, {0.9f, 0.5f}, 1.0f / 64); },
+         [](float d) { return SoftWhite(d, 0.5f / 64); }},
+        {"a box with a hole and a tooth: unions and cuts", 100, 100, 50, 1.0f / 50,
+         [](Vec2 p) {
+             const float body = std::min(art::RoundedBox(p, {}, {0.6f, 0.4f}, 0.1f),
+                                         art::RoundedBox(p, {0, 0.6f}, {0.1f, 0.3f}, 0.02f));
+             return std::max(body, -art::Circle(p, {0.1f, 0}, 0.2f));
+         },
+         [](float d) { return SoftWhite(d, 1.0f / 50); }},
+        {"a size no block fits, edge through the partial blocks", 37, 53, 20, 1.5f / 20,
+         [](Vec2 p) { return art::Circle(p, {0.6f, 1.1f}, 0.5f); }, [](float d) { return SoftWhite(d, 1.5f / 20); }},
+        {"a fill and a rim, each of its own softness and colour", 120, 170, 200, 0.02f,
+         [](Vec2 p) { return art::RoundedBox(p, {0.0f, -0.2f}, {0.17f, 0.17f}, 0.08f); },
+         [](float d) {
+             const float fill = art::Cover(d + 0.012f, 0.01f), edge = art::Cover(d, 0.012f);
+             const float grey = 0.55f + 0.45f * fill;
+             return Color{grey, grey, grey * 1.02f, edge * 0.95f};
+         }},
+        {"nothing of the shape in the picture", 48, 48, 24, 1.0f / 24,
+         [](Vec2 p) { return art::Circle(p, {5, 5}, 1); }, [](float d) { return SoftWhite(d, 1.0f / 24); }},
+        {"the shape covering all of it", 48, 48, 24, 1.0f / 24,
+         [](Vec2 p) { return art::Circle(p, {}, 9); }, [](float d) { return SoftWhite(d, 1.0f / 24); }},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto everyPixel = art::Paint(c.width, c.height, c.pixelsPerUnit,
+                                           [&](Vec2 p) { return c.shade(c.distance(p)); });
+        const auto byBlocks = art::PaintShape(c.width, c.height, c.pixelsPerUnit, c.reach, c.distance, c.shade);
+        ASSERT_EQ(byBlocks->Width(), c.width);
+        ASSERT_EQ(byBlocks->Height(), c.height);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                differing += !std::equal(everyPixel->Pixel(x, y), everyPixel->Pixel(x, y) + 4, byBlocks->Pixel(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Painting stores what Image::SetPixel would: the same bytes for the same colours, edges of the
+// range and the rounding halfway between two levels included.
+TEST(ArtPut, RoundsToTheSameBytesAsTheImageItself) {
+    const float values[] = {-0.5f, 0.0f, 0.5f / 255, 1.5f / 255, 0.2f, 0.5f, 127.5f / 255, 0.999f, 1.0f, 3.0f};
+    Image viaImage(10, 10), viaArt(10, 10);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            const Color c{values[i], values[j], values[(i + j) % 10], values[(i * 3 + j) % 10]};
+            viaImage.SetPixel(i, j, c);
+            art::Put(viaArt, i, j, c);
+        }
+    EXPECT_EQ(viaImage.Data(), viaArt.Data());
+}
+
+}  // namespace
+}  // namespace cr::scene
