@@ -159,13 +159,17 @@ TEST(CheckLevels, TheShippedFilePassesWithOnlyColourVisionWarnings) {
     const GameRun r = Check(fs::path(CHROMARING_SOURCE_ASSETS) / "levels.json");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(TrustLines(r.output), std::vector<std::string>{});
-    // The palette leans on red, yellow and green, which is why the game offers shapes.
-    bool redGreen = false;
+    // Judged in the colours the game shows: its closest pair, blue and magenta for a protanope, is still
+    // under the threshold (which is why the game offers shapes), while red, yellow and green, which the
+    // pure primaries ran together, are told apart by a deuteranope.
+    bool blueMagenta = false;
     for (const std::string& l : Lines(r.output)) {
         EXPECT_EQ(l.rfind("warning: level ", 0), 0u) << l;
-        redGreen |= l.find("red and green are hard to tell apart with deuteranopia") != std::string::npos;
+        blueMagenta |= l.find("blue and magenta are hard to tell apart with protanopia") != std::string::npos;
+        for (const char* pair : {"red and yellow", "red and green", "yellow and green"})
+            EXPECT_EQ(l.find(std::string(pair) + " are hard to tell apart with deuteranopia"), std::string::npos) << l;
     }
-    EXPECT_TRUE(redGreen) << r.output;
+    EXPECT_TRUE(blueMagenta) << r.output;
 }
 
 TEST(CheckLevels, AFileThatCannotBeReadFails) {
