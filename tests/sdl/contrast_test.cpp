@@ -234,6 +234,7 @@ TEST_F(ContrastTest, EveryTextBallArcAndShapeStandsOutOnEveryScreenAndBothPhoneS
                     continue;
                 }
                 EXPECT_GE(f.ratio, f.needed) << f.what;
+                if (std::getenv("CHROMARING_CONTRAST_ALL")) std::printf("  %5.2f %s\n", f.ratio, f.what.c_str());
                 const bool text = f.needed == TEXT_CONTRAST;
                 texts += text;
                 const Finding*& worst = text ? worstText : worstOther;
