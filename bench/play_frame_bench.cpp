@@ -1,12 +1,12 @@
-// One frame of play as a player sees it: the real game scene on the window backend at 540 x 960 with
-// SDL's software renderer and vsync off, a game running, the ring, 20 balls with their trails on
-// screen, and the HUD. The frame is the whole loop body of the game: present the previous frame and
-// poll input, the scene's frame, the draw list, and drawing.
+// One frame of play as a player sees it: the real game scene on the window backend (540 x 960 and
+// larger phone screens) with SDL's software renderer and vsync off, a game running, the ring, 20 balls
+// with their trails on screen, and the HUD. The frame is the whole loop body of the game: present the
+// previous frame and poll input, the scene's frame, the draw list, and drawing.
 //
 // The video driver is SDL's off-screen one unless SDL_VIDEODRIVER says otherwise (scripts/bench also
-// runs this under Xvfb with the x11 driver). Each benchmark reports the median and the worst of its
-// 600 frames, how many strings the text cache rasterised during them (a steady HUD rasterises none),
-// and the items drawn.
+// runs this under Xvfb with the x11 driver). Each benchmark reports the median, the 99th percentile and
+// the worst of its 600 frames, how many strings the text cache rasterised during them (a steady HUD
+// rasterises none), and the items drawn.
 //
 // The CPU painter keeps what it drew between frames, so a ring standing still costs less than one the
 // player is turning: the second variant turns it by about 3 degrees every frame (half a turn a second,
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -53,6 +54,8 @@ void BM_PlayViewFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     sdl::SdlBackend backend;
     BackendSettings settings;
+    settings.width = static_cast<int>(state.range(0));
+    settings.height = static_cast<int>(state.range(1));
     settings.vsync = false;
     settings.renderer = "software";
     std::string error;
@@ -69,7 +72,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
         }
         w.AddBalls(BALLS);
         PlaceOnScreen(w);
-        const bool turning = state.range(0) != 0;
+        const bool turning = state.range(2) != 0;
         GameObject* rotator = Gyro::g ? Gyro::g->rotator : nullptr;
         if (turning && !rotator) {
             state.SkipWithError("the ring has no turning object");
@@ -99,6 +102,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
         frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
         std::uint64_t allocations = 0;
         std::uint64_t stampsMade = 0;
+        double changed = 0;
         int sinceReset = 0;
         for (auto _ : state) {
             const std::uint64_t a0 = bench::AllocationCount();
@@ -112,6 +116,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocations += bench::AllocationCount() - a0;
             stampsMade += backend.LastPaint().made;
+            changed += static_cast<double>(backend.LastPaint().changedPixels);
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1000.0);
             // Outside the measured time: before any ball reaches the ring, all go back out.
@@ -124,20 +129,30 @@ void BM_PlayViewFrame(benchmark::State& state) {
         std::sort(frameMs.begin(), frameMs.end());
         if (!frameMs.empty()) {
             state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+            // The frame 99 in a hundred are no slower than (the 594th of 600, the seventh slowest).
+            state.counters["p99_ms"] = frameMs[(frameMs.size() * 99 + 99) / 100 - 1];
             state.counters["worst_ms"] = frameMs.back();
         }
         state.counters["text_renders"] = static_cast<double>(backend.Texts().Renders() - rendersBefore);
         state.counters["items"] = static_cast<double>(list.items.size());
         state.counters["drawn"] = static_cast<double>(backend.LastPaint().drawn);
         state.counters["stamps_made_per_frame"] = static_cast<double>(stampsMade) / static_cast<double>(state.iterations());
+        // The share of the frame's pixels drawn anew (the rest the window kept from the last frame).
+        state.counters["changed_share"] = changed / static_cast<double>(state.iterations()) /
+                                          (static_cast<double>(settings.width) * static_cast<double>(settings.height));
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
     backend.Shutdown();
 }
+// The game's own window and phone screens up to 1440 x 2560 (the frame floor, in paint_bench.cpp, is
+// measured at the same sizes), steady and turning; the scene is laid out for each screen.
+void PlayFrameSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "turning"});
+    for (auto [w, h] : {std::pair{540, 960}, {900, 1600}, {1080, 1920}, {1080, 2340}, {1170, 2532}, {1440, 2560}})
+        for (int turning : {0, 1}) b->Args({w, h, turning});
+}
 BENCHMARK(BM_PlayViewFrame)
-    ->ArgName("turning")
-    ->Arg(0)
-    ->Arg(1)
+    ->Apply(PlayFrameSizes)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

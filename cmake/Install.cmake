@@ -52,7 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://chromaring.example/)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The libraries the game links (SDL2, SDL2_ttf, SDL2_mixer, OpenSSL, the C++ runtime), as dpkg-shlibdeps
+# The libraries the game links (SDL2, SDL2_ttf, OpenSSL, the C++ runtime), as dpkg-shlibdeps
 # finds them; the typeface is opened by path, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)

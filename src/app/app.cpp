@@ -20,6 +20,8 @@
 #include "scene/view_table.h"
 #ifdef CHROMARING_HAVE_SDL
 #include "platform/sdl/sdl_factory.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/webp_clip.h"
 #endif
 
 namespace cr::app {
@@ -45,7 +47,7 @@ std::uint32_t ClockSeed() {
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
     if (replay) return replay->lastFrame + 1;
-    return opt.headless ? DEFAULT_HEADLESS_FRAMES : 0;
+    return opt.headless || !opt.videoFile.empty() ? DEFAULT_HEADLESS_FRAMES : 0;
 }
 
 // The headless backend (playing a recording's input when there is one) or the window, opened; null
@@ -71,12 +73,21 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
                                                                   : HeadlessBackend::FRAME_TIME;
             });
         }
+        // The run's sound, mixed as the window would play it, into a file.
+        if (!opt.audioOutFile.empty() && !headless->RecordSound(opt.audioOutFile, error)) return nullptr;
         backend = std::move(headless);
     } else {
 #ifdef CHROMARING_HAVE_SDL
+        // A clip is drawn offscreen: no window appears while it is made.
+        if (!opt.videoFile.empty()) setenv("SDL_VIDEODRIVER", "dummy", 1);
         backend = CreateSdlBackend();
         bs.width = opt.windowWidth;
         bs.height = opt.windowHeight;
+        // A recording's pointer positions are pixels of its own screen, so a replayed clip draws at that size.
+        if (replay) {
+            bs.width = replay->header.width;
+            bs.height = replay->header.height;
+        }
 #else
         error = "this build has no window; run it with --headless";
         return nullptr;
@@ -84,7 +95,7 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
     }
     bs.renderer = opt.renderer;
     bs.fontPath = opt.font;
-    if (!opt.screenshotFile.empty()) bs.vsync = false;
+    if (!opt.screenshotFile.empty() || !opt.videoFile.empty()) bs.vsync = false;
     if (!backend->Init(bs, error)) return nullptr;
     return backend;
 }
@@ -144,7 +155,7 @@ int RunApp(const std::vector<std::string>& args) {
     }
     // A window measures its frames by the wall clock; a run that captures a frame steps a fixed 1/60 s
     // instead, so frame N is the same moment on every machine.
-    const bool fixedStep = !opt.headless && !opt.screenshotFile.empty();
+    const bool fixedStep = !opt.headless && (!opt.screenshotFile.empty() || !opt.videoFile.empty());
     const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
 
     SessionSettings settings{
@@ -175,11 +186,51 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
 
+#ifdef CHROMARING_HAVE_SDL
+    sdl::WebpClip clip;
+    auto* window = dynamic_cast<sdl::SdlBackend*>(backend.get());
+    if (!opt.videoFile.empty() &&
+        (!window || !clip.Open(backend->ScreenWidth(), backend->ScreenHeight(), opt.videoFps, error))) {
+        std::cerr << "chromaring: " << (window ? error : "--video needs the window backend") << '\n';
+        backend->Shutdown();
+        return 1;
+    }
+#else
+    if (!opt.videoFile.empty()) {
+        std::cerr << "chromaring: this build has no window, so it cannot make a clip\n";
+        backend->Shutdown();
+        return 2;
+    }
+#endif
+
     InputState input;
     float dt = 0;
     int exitCode = 0;
-    while (!StopSignals::Asked() && backend->Frame(input, dt) &&
-           session.Step(input, fixedStep ? HeadlessBackend::FRAME_TIME : dt)) {
+    std::uint64_t frame = 0;  // frames the backend has given so far
+    while (!StopSignals::Asked() && backend->Frame(input, dt)) {
+        // A replayed clip draws with the window, so the recording's input and steps replace the window's.
+        if (replay && !opt.videoFile.empty()) {
+            auto it = replay->frames.find(frame);
+            input = it != replay->frames.end() ? it->second.input : InputState{};
+            dt = it != replay->frames.end() && it->second.deltaTime ? *it->second.deltaTime
+                                                                    : HeadlessBackend::FRAME_TIME;
+        }
+        ++frame;
+        const bool replayedClip = replay && !opt.videoFile.empty();
+        if (!session.Step(input, fixedStep && !replayedClip ? HeadlessBackend::FRAME_TIME : dt)) break;
+#ifdef CHROMARING_HAVE_SDL
+        // Keeps frame k (from 0) when k * fps / 60 reaches a new whole number: every 2nd frame at 30.
+        const std::uint64_t k = session.Frames() - 1;
+        const auto fps = static_cast<std::uint64_t>(opt.videoFps);
+        if (!opt.videoFile.empty() && (k == 0 || k * fps / 60 != (k - 1) * fps / 60)) {
+            FramePixels pixels;
+            if (!window->ReadLastFrame(pixels, error) || !clip.Add(pixels, error)) {
+                std::cerr << "chromaring: clip failed: " << error << '\n';
+                exitCode = 1;
+                break;
+            }
+        }
+#endif
         if (!opt.screenshotFile.empty() && session.Frames() == opt.screenshotFrame) {
             if (!backend->SaveScreenshot(opt.screenshotFile, error)) {
                 std::cerr << "chromaring: screenshot failed: " << error << '\n';
@@ -189,6 +240,17 @@ int RunApp(const std::vector<std::string>& args) {
         }
     }
 
+#ifdef CHROMARING_HAVE_SDL
+    if (!opt.videoFile.empty() && exitCode == 0) {
+        if (clip.Finish(opt.videoFile, error)) {
+            log::Line("clip " + opt.videoFile + ": " + std::to_string(clip.Frames()) + " frames at " +
+                      std::to_string(opt.videoFps) + " fps");
+        } else {
+            std::cerr << "chromaring: clip failed: " << error << '\n';
+            exitCode = 1;
+        }
+    }
+#endif
     if (StopSignals::Asked()) log::Line("stopped by a signal after " + std::to_string(session.Frames()) + " frames");
     if (!opt.summaryFile.empty()) {
         if (!WriteSummary(opt.summaryFile, session.Summary())) {

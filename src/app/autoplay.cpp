@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "balls/ball.h"
@@ -57,7 +58,24 @@ void CollectBalls(const GameObject& o, std::vector<const Ball*>& out) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Scene& scene, AutoPlaySettings settings) : scene_(scene), settings_(settings) {}
+AutoPlayer::AutoPlayer(Scene& scene, AutoPlaySettings settings) : scene_(scene), settings_(std::move(settings)) {
+    if (settings_.profile) model_ = std::make_unique<PlayerModel>(*settings_.profile, settings_.modelSeed);
+}
+
+bool AutoPlaySettings::ForProfile(std::string_view name, const std::string& playersText, std::uint64_t seed,
+                                  AutoPlaySettings& out, std::string& error) {
+    std::vector<PlayerProfile> profiles;
+    if (!ReadPlayerProfiles(playersText, profiles, error)) return false;
+    for (PlayerProfile& p : profiles) {
+        if (p.name != name) continue;
+        // The hand's speed is the model's; the ring's own cap of 30 degrees a frame still holds.
+        out = {.reactionFrames = 0, .maxTurnPerFrame = 30, .buttonDelayFrames = 45, .profile = std::move(p),
+               .modelSeed = seed};
+        return true;
+    }
+    error = "no player profile \"" + std::string(name) + "\" in the players file";
+    return false;
+}
 
 void AutoPlayer::BeforeFrame(InputState& in) {
     ++frame_;
@@ -211,12 +229,18 @@ void AutoPlayer::Steer(InputState& in) {
         dragging_ = true;
         return;
     }
+    if (model_) return Drag(in, ModelTurn());
     float turn = 0;
     if (const Ball* b = MostUrgentBall()) {
         float offset = 0;
         if (ArcOffset(static_cast<int>(b->CType), AngleOf(b->Object().Position()), offset))
             turn = std::clamp(offset, -settings_.maxTurnPerFrame, settings_.maxTurnPerFrame);
     }
+    Drag(in, turn);
+}
+
+void AutoPlayer::Drag(InputState& in, float turn) {
+    const int w = scene_.ScreenWidth();
     const float factor = 500.0f / static_cast<float>(w);
     float dx = turn / factor;
     if (dragPos_.x + dx < w * 0.08f || dragPos_.x + dx > w * 0.92f) {
@@ -229,6 +253,76 @@ void AutoPlayer::Steer(InputState& in) {
     dragPos_.x += dx;
     in.pointer = dragPos_;
     in.pointerHeld = true;
+}
+
+float AutoPlayer::ArcWidth(int colorType, float ballAngle) const {
+    const Gyro* g = Gyro::g;
+    if (!g || g->subArcs.empty()) return 360;
+    const float segment = 360.0f / static_cast<float>(g->subArcs.size());
+    // The arc holding the nearest segment of that colour is the target a person aims for.
+    float best = std::numeric_limits<float>::max(), width = segment;
+    for (const auto& arc : g->arcs) {
+        if (static_cast<int>(arc->CType) != colorType) continue;
+        for (const SubArc* s : arc->arcs) {
+            const float d = std::fabs(WrapDegrees(ballAngle - s->Object().Rotation()));
+            if (d < best) {
+                best = d;
+                width = segment * static_cast<float>(arc->arcs.size());
+            }
+        }
+    }
+    return width;
+}
+
+float AutoPlayer::ModelTurn() {
+    const Gyro* g = Gyro::g;
+    const GameManager* gm = GameManager::gm;
+    if (!g || !gm) return 0;
+    const double now = scene_.GetTime().time;
+    const PlayerProfile& p = model_->Profile();
+
+    // The balls in flight, most urgent first; only the first `lookAhead` are watched.
+    std::vector<const Ball*> balls;
+    for (std::size_t i = 0; i < scene_.RootCount(); ++i) CollectBalls(scene_.Root(i), balls);
+    std::erase_if(balls, [](const Ball* b) { return !b->isFinalDestinationNotReached; });
+    auto gap = [&](const Ball* b) { return b->Object().Position().Length() - (g->radius + 0.8f * b->radius); };
+    std::stable_sort(balls.begin(), balls.end(), [&](const Ball* a, const Ball* b) { return gap(a) < gap(b); });
+    if (balls.size() > static_cast<std::size_t>(p.lookAhead)) balls.resize(static_cast<std::size_t>(p.lookAhead));
+
+    int colours = 0;
+    for (const auto& arc : g->arcs) colours += arc->IsDeadZone() ? 0 : 1;
+    const Ball* target = nullptr;
+    for (const Ball* b : balls) {
+        auto [it, fresh] = readyAt_.try_emplace(b->Object().Id(), 0.0);
+        if (fresh) it->second = now + model_->DrawReaction(colours).seconds;
+        if (!target && now >= it->second) target = b;
+    }
+    if (readyAt_.size() > 512) readyAt_.clear();  // ids of long-gone balls
+    if (!target) {
+        targetId_ = 0;
+        turnFrames_ = 0;
+        return 0;
+    }
+
+    const float angle = AngleOf(target->Object().Position());
+    float offset = 0;
+    if (!ArcOffset(static_cast<int>(target->CType), angle, offset)) return 0;
+    const float segmentHalf = 180.0f / static_cast<float>(std::max<std::size_t>(g->subArcs.size(), 1));
+    const bool fresh = target->Object().Id() != targetId_;
+    const bool settled = turnFrames_ == 0 && now >= correctAt_;
+    if (fresh || (settled && std::fabs(offset) > p.tolerance * segmentHalf)) {
+        // A new aimed turn: to a new ball, or the eye's correction of the last one.
+        targetId_ = target->Object().Id();
+        const TurnPlan plan = model_->DrawTurn(offset, ArcWidth(static_cast<int>(target->CType), angle));
+        const double dt = std::max(static_cast<double>(scene_.GetTime().deltaTime), 1.0 / 240);
+        turnLeft_ = plan.degrees;
+        turnFrames_ = std::max(1, static_cast<int>(std::lround(plan.seconds / dt)));
+    }
+    if (turnFrames_ == 0) return 0;
+    const double step = turnLeft_ / turnFrames_;
+    turnLeft_ -= step;
+    if (--turnFrames_ == 0) correctAt_ = now + p.correctionDelay;
+    return static_cast<float>(step);
 }
 
 void AutoPlayer::ReleaseDrag(InputState& in) {

@@ -5,8 +5,14 @@
 // paused game and closes ads by their close button.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "app/player_model.h"
 
 #include "platform/input.h"
 #include "platform/math.h"
@@ -29,6 +35,15 @@ struct AutoPlaySettings {
 
     // A good human player: a quarter-second reaction and a calmer hand.
     static AutoPlaySettings Human() { return {.reactionFrames = 15, .maxTurnPerFrame = 14, .buttonDelayFrames = 45}; }
+
+    // A modelled person (player_model.h) instead of the fixed reaction and hand above; its generator is
+    // seeded with `modelSeed`.
+    std::optional<PlayerProfile> profile;
+    std::uint64_t modelSeed = 0;
+
+    // The named profile of a players file (assets/players.json); false with a sentence in `error`.
+    static bool ForProfile(std::string_view name, const std::string& playersText, std::uint64_t seed,
+                           AutoPlaySettings& out, std::string& error);
 };
 
 class AutoPlayer {
@@ -50,6 +65,12 @@ private:
     const Ball* MostUrgentBall();
     // Where on the ring (world degrees) the nearest arc of this colour is centred, relative to `angle`.
     bool ArcOffset(int colorType, float ballAngle, float& offset) const;
+    // Drags the finger by a turn of `turn` degrees this frame (or re-grabs when out of room).
+    void Drag(InputState& in, float turn);
+    // The modelled player's turn for this frame.
+    float ModelTurn();
+    // Width in degrees of the arc of this colour nearest to the ball, and of one segment.
+    float ArcWidth(int colorType, float ballAngle) const;
 
     Scene& scene_;
     AutoPlaySettings settings_;
@@ -73,6 +94,15 @@ private:
     std::uint64_t round_ = 1;
     int seenThisRound_ = 0;
     std::vector<const Ball*> balls_;  // this frame's, kept so a frame of play allocates nothing
+
+    // ---- the modelled player only; per run except where noted
+    std::unique_ptr<PlayerModel> model_;
+    std::unordered_map<std::uint64_t, double> readyAt_;  // ball id -> game time its reaction is over
+    std::uint64_t targetId_ = 0;                         // the ball being turned for (0: none)
+    // The turn under way: what is left of it and over how many frames (per target, reset on a new one).
+    double turnLeft_ = 0;
+    int turnFrames_ = 0;
+    double correctAt_ = 0;  // game time the eye may correct the last turn
 };
 
 }  // namespace cr

@@ -66,7 +66,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--autoplay") {
             o.autoplay = true;
             if (hasInline) {
-                if (inlineValue != "human") return r.error = "--autoplay takes no value or =human", r;
+                if (inlineValue != "human" && inlineValue != "beginner" && inlineValue != "casual" &&
+                    inlineValue != "expert")
+                    return r.error = "--autoplay takes no value or =human, =beginner, =casual, =expert", r;
                 o.autoplayMode = inlineValue;
             }
         } else if (a == "--debug") o.debug = true;
@@ -93,6 +95,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (!frameCount(v, o.screenshotFrame))
                 return r.error = "--at-frame needs a frame number " + frameRange + ", not '" + v + "'", r;
+        } else if (a == "--video-fps") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.videoFps) || o.videoFps < 1 || o.videoFps > 60)
+                return r.error = "--video-fps needs a whole number from 1 to 60, not '" + v + "'", r;
         } else if (a == "--window") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WxH, like 540x960", r;
@@ -103,6 +109,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") { if (!text(o.dataDir, "a folder")) return r; }
         else if (a == "--summary") { if (!text(o.summaryFile, "a file name")) return r; }
         else if (a == "--screenshot") { if (!text(o.screenshotFile, "a file name")) return r; }
+        else if (a == "--video") { if (!text(o.videoFile, "a file name")) return r; }
         else if (a == "--check-levels") { if (!text(o.checkLevelsFile, "a file name")) return r; }
         else if (a == "--levels") { if (!text(o.levelsFile, "a file name")) return r; }
         else if (a == "--texts") { if (!text(o.textsFile, "a file name")) return r; }
@@ -111,13 +118,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--font") { if (!text(o.font, "a file name")) return r; }
         else if (a == "--scene") { if (!text(o.scene, "a scene name")) return r; }
         else if (a == "--view") { if (!text(o.view, "a view name")) return r; }
+        else if (a == "--audio-out") { if (!text(o.audioOutFile, "a file name")) return r; }
         else {
             r.error = "unknown option '" + args[i] + "' (see --help)";
             return r;
         }
     }
     if (o.checkLevelsJson && o.checkLevelsFile.empty()) return r.error = "--json goes with --check-levels FILE", r;
-    if (!o.replayFile.empty()) o.headless = true;
+    // A clip is drawn by the window backend (offscreen), so a replayed clip keeps the window.
+    if (!o.videoFile.empty() && o.headless) return r.error = "--video draws with the window; drop --headless", r;
+    if (!o.replayFile.empty() && o.videoFile.empty()) o.headless = true;
+    if (!o.audioOutFile.empty() && !o.headless) return r.error = "--audio-out goes with --headless (a window plays its sound)", r;
     return r;
 }
 
@@ -129,6 +140,8 @@ Usage: chromaring [options]
   (no options)            play in a 540x960 portrait window
   --headless              no window; fixed 1/60 s frames (600 frames unless --frames says otherwise)
   --autoplay[=human]      the built-in player plays; =human plays with a human's reaction time
+  --autoplay=beginner|casual|expert
+                          the built-in player plays as a modelled person (assets/players.json)
   --seed N                seed of the random source (default: from the clock)
   --frames N              stop after N frames (1 to 1000000000)
   --data-dir DIR          where prefs.json and the analytics log live
@@ -136,6 +149,9 @@ Usage: chromaring [options]
   --summary FILE          at exit, write a JSON summary of the run
   --screenshot FILE.png   save frame N (see --at-frame) as a PNG and exit
   --at-frame N            the frame --screenshot saves (default 1; at most 1000000000)
+  --video FILE.webp       draw the run offscreen into an animated WebP (stops at --frames, default 600;
+                          with --replay: the recording's size and length)
+  --video-fps N           the clip's frames a second, 1 to 60 (default 30: every 2nd frame)
   --check-levels FILE     check a level file; exit 0 when usable, 1 with one line per problem
   --json                  with --check-levels: one JSON document instead, every level as the game
                           reads it (goal, colours, arcs, patterns, speeds) with its problems
@@ -148,9 +164,11 @@ Usage: chromaring [options]
   --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
   --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960)
-  --renderer software|gpu draw without the GPU (our own CPU painter), or with it (the default)
+  --renderer software|gpu our own CPU painter, or OpenGL even where the CPU draws it
+                          (default: the GPU, or the CPU painter where there is none)
   --font FILE             the font for all text (default: DejaVu Sans)
   --scene showcase        draw the engine's test scene instead of the game
+  --audio-out FILE.wav    headless: mix every sound of the run, music included, into a 48 kHz WAV
   --help, --version       this text; the version
 )";
 }

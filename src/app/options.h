@@ -16,13 +16,15 @@ inline constexpr std::uint64_t MAX_FRAMES = 1'000'000'000;
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    std::string autoplayMode;             // "" or "human"
+    std::string autoplayMode;             // "", "human", or a player profile: "beginner", "casual", "expert"
     std::optional<std::uint32_t> seed;    // none: from the clock
     std::optional<std::uint64_t> frames;  // stop after this many frames (1 to MAX_FRAMES)
     std::string dataDir;                  // empty: the per-user data folder
     std::string summaryFile;
     std::string screenshotFile;
     std::uint64_t screenshotFrame = 1;
+    std::string videoFile;                // an animated WebP of the run, drawn offscreen
+    int videoFps = 30;                    // 1 to 60: keeps every (60 / fps)th frame of the run
     std::string checkLevelsFile;
     bool checkLevelsJson = false;        // --json: the check as one JSON document
     std::optional<int> startLevel;        // level number to start at (a jump, not saved)
@@ -37,6 +39,7 @@ struct Options {
     int windowWidth = 540, windowHeight = 960;
     std::string renderer;                 // "software" forces the software renderer; "gpu" or empty: the default
     std::string font;
+    std::string audioOutFile;             // headless: mix every sound of the run into this 48 kHz WAV
     bool help = false;
     bool version = false;
 };

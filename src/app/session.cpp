@@ -45,9 +45,14 @@ bool Session::Start(std::string& error) {
     if (!run_) return false;
     // The probe's start-level jump happens here, before any first frame sees the level.
     probe_ = std::make_unique<BalanceProbe>(scene_, opt.startLevel, opt.stopAfterGames);
-    if (opt.autoplay)
-        autoplayer_ = std::make_unique<AutoPlayer>(
-            scene_, opt.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{});
+    if (opt.autoplay) {
+        AutoPlaySettings play = opt.autoplayMode == "human" ? AutoPlaySettings::Human() : AutoPlaySettings{};
+        if (!opt.autoplayMode.empty() && opt.autoplayMode != "human" &&
+            !AutoPlaySettings::ForProfile(opt.autoplayMode, resources_.LoadText("players").value_or(""),
+                                          settings_.seed, play, error))
+            return false;
+        autoplayer_ = std::make_unique<AutoPlayer>(scene_, std::move(play));
+    }
     return true;
 }
 

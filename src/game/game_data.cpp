@@ -39,6 +39,9 @@ void GameData::LoadGeneralData() {
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     isSoundOn = prefs.GetInt(std::string(SOUND_STATE), 1) != 0;
     isShapesOn = prefs.GetInt(std::string(SHAPES_STATE), 0) != 0;
+    // A step out of range (an edited file) is brought to the nearest one, so it never stops the start.
+    effectsVolume = std::clamp(prefs.GetInt(std::string(EFFECTS_VOLUME), VOLUME_STEPS), 0, VOLUME_STEPS);
+    musicVolume = std::clamp(prefs.GetInt(std::string(MUSIC_VOLUME), VOLUME_STEPS), 0, VOLUME_STEPS);
     gameRun = prefs.GetInt(std::string(GAME_RUN), 1);
 }
 
@@ -77,6 +80,20 @@ void GameData::SetShapesState(bool isOn) {
     isShapesOn = isOn;
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     prefs.SetInt(std::string(SHAPES_STATE), isOn ? 1 : 0);
+    prefs.Save();
+}
+
+void GameData::SetEffectsVolume(int step) {
+    effectsVolume = std::clamp(step, 0, VOLUME_STEPS);
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(EFFECTS_VOLUME), effectsVolume);
+    prefs.Save();
+}
+
+void GameData::SetMusicVolume(int step) {
+    musicVolume = std::clamp(step, 0, VOLUME_STEPS);
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(MUSIC_VOLUME), musicVolume);
     prefs.Save();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What survives between runs: the sound and shapes settings and a count of runs in the plain preference
+// What survives between runs: the sound, volume and shapes settings and a count of runs in the plain preference
 // store, and the current level index through SecurePrefs. Loaded once at creation (before the game
 // controller is created, which reads the level index); written when they change.
 
@@ -17,6 +17,10 @@ public:
     static constexpr std::string_view SOUND_STATE = "SOUND";
     static constexpr std::string_view GAME_RUN = "RUN";
     static constexpr std::string_view SHAPES_STATE = "SHAPES";
+    static constexpr std::string_view EFFECTS_VOLUME = "EFFECTS_VOLUME";
+    static constexpr std::string_view MUSIC_VOLUME = "MUSIC_VOLUME";
+    // Volumes are steps from 0 (silent) to VOLUME_STEPS (as the game is mixed); full unless changed.
+    static constexpr int VOLUME_STEPS = 4;
     static constexpr std::string_view SECURE_DATA = "SD";
     static constexpr std::string_view CURRENT_LEVEL = "LEVEL";
 
@@ -25,6 +29,8 @@ public:
     bool isSoundOn = true;
     // The colour-blind aid: a shape for each colour on balls and arcs. Off unless the player turned it on.
     bool isShapesOn = false;
+    int effectsVolume = VOLUME_STEPS;
+    int musicVolume = VOLUME_STEPS;
     // The saved level index (level number - 1); brought into 0..LevelManager::MAX_LEVEL_INDEX on load.
     int currentLevel = 0;
 
@@ -35,6 +41,9 @@ public:
     void LoadGameData();
     void SetSoundState(bool isOn);
     void SetShapesState(bool isOn);
+    // Store a volume step, brought into 0..VOLUME_STEPS.
+    void SetEffectsVolume(int step);
+    void SetMusicVolume(int step);
     // Stores the index when it differs from the saved one.
     void SetCurrentLevel(int index);
     // Forgets the saved index for this run; nothing is stored.

@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <cstring>
+
 namespace cr {
 
 std::uint64_t AudioClip::ContentKey() const {
@@ -11,6 +13,9 @@ std::uint64_t AudioClip::ContentKey() const {
         }
     };
     mix(static_cast<std::uint64_t>(sampleRate));
+    std::uint32_t gainBits = 0;
+    std::memcpy(&gainBits, &gain, sizeof gainBits);
+    mix(gainBits);
     mix(samples.size());
     for (std::int16_t s : samples) {
         h ^= static_cast<std::uint16_t>(s);

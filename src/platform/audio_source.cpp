@@ -7,7 +7,7 @@ namespace cr {
 void AudioSource::Awake() { channel_ = GetScene().AllocateAudioChannel(); }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
-    GetScene().GetServices().audio->Play(channel_, clip, volume * volumeScale);
+    GetScene().GetServices().audio->Play(channel_, clip, volume * volumeScale, pitch);
 }
 
 }  // namespace cr

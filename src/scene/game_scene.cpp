@@ -4,22 +4,21 @@
 #include <cmath>
 
 #include "balls/emitter.h"
-#include "fx/audio_controller.h"
 #include "fx/camera_shaker.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
-#include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/renderers.h"
 #include "scene/art.h"
 #include "ring/gyro.h"
 #include "scene/ball_art.h"
 #include "scene/effect_art.h"
+#include "scene/game_sound.h"
 #include "scene/hud_layout.h"
+#include "scene/level_reload.h"
 #include "scene/ring_art.h"
 #include "scene/run_stats.h"
-#include "scene/sounds.h"
 #include "scene/view_layout.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
@@ -124,18 +123,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     gm.debugKeys = context.debug;
     scene.CreateObject("Emitter").AddComponent<Emitter>();
 
-    GameObject& audioObj = scene.CreateObject("Audio");
-    AudioSource& source = audioObj.AddComponent<AudioSource>();
-    AudioController& audio = audioObj.AddComponent<AudioController>();
-    const GameSounds sounds = SynthesizeGameSounds();
-    audio.orgAS = &source;
-    audio.buttonClick = sounds.buttonClick;
-    audio.newGame = sounds.newGame;
-    audio.absorbBall = sounds.absorbBall;
-    audio.hit = sounds.hit;
-    audio.multiplierUp = sounds.multiplierUp;
-    audio.gameOver = sounds.gameOver;
-    audio.levelComplete = sounds.levelComplete;
+    BuildSound(scene, resources);
 
     const ServiceSettings services = LoadServiceSettings(resources);
     const InstalledServices installed =
@@ -154,6 +142,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     AddBorderFlash(scene, camObj, viewW, viewH, context.debug);
 
     RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
+    if (context.debug) AddLevelReload(scene, camObj, viewH);
     scene.AwakePending();
     return std::make_unique<GameSceneRun>(scene, stats, context.view);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "game/game_data.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 #include "scene/ui_art.h"
@@ -145,27 +146,39 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
     GameObject& canvas = StartView<Settings>(scene, parent, "SettingsView", at, parts);
     Settings& screen = *parts.screen;
 
-    AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Settings",
+    // Six rows and the way back: the screen's own, closer spacing, the caption a little higher.
+    constexpr float PITCH = 1.12f, TOP_ROW = 2.15f;
+    AddCaption(Child(scene, &canvas, "Caption", {0, 3.4f, 0}), "Settings",
                {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
 
-    // The switch rows: the sound, and under it the shapes of the colour-blind aid.
-    const SwitchRow sound = AddSwitchRow(scene, canvas, "Sound", 1.3f, [&screen] { screen.SoundSettingsChanged(); });
+    // The sound: on or off, then the volumes of the effects and the music; then the shapes of the
+    // colour-blind aid.
+    const SwitchRow sound =
+        AddSwitchRow(scene, canvas, "Sound", TOP_ROW, [&screen] { screen.SoundSettingsChanged(); });
     screen.soundToggle = sound.toggle;
     parts.soundToggle = sound.toggle;
     parts.soundSwitch = sound.row;
+    const StepRow effects = AddStepRow(scene, canvas, "Effects", TOP_ROW - PITCH, GameData::VOLUME_STEPS,
+                                       &Settings::EffectsVolume, [&screen](int d) { screen.EffectsVolumeChanged(d); });
+    parts.effectsDown = effects.down;
+    parts.effectsUp = effects.up;
+    const StepRow music = AddStepRow(scene, canvas, "Music", TOP_ROW - 2 * PITCH, GameData::VOLUME_STEPS,
+                                     &Settings::MusicVolume, [&screen](int d) { screen.MusicVolumeChanged(d); });
+    parts.musicDown = music.down;
+    parts.musicUp = music.up;
     const SwitchRow shapes =
-        AddSwitchRow(scene, canvas, "Shapes", 0.15f, [&screen] { screen.ShapesSettingsChanged(); });
+        AddSwitchRow(scene, canvas, "Shapes", TOP_ROW - 3 * PITCH, [&screen] { screen.ShapesSettingsChanged(); });
     screen.shapesToggle = shapes.toggle;
     parts.shapesToggle = shapes.toggle;
     parts.shapesSwitch = shapes.row;
 
-    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, -1.1f, 0},
+    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, TOP_ROW - 4 * PITCH, 0},
                                            {.label = "AdsPrivacySettings"},
                                            WithClick([&screen] { screen.ShowAdsPrivacySettinngs(); }))
                                  .button;
-    parts.backButton =
-        AddLowerButton(scene, canvas, "BackButton", Icon::Back, WithClick([&screen] { screen.BackToMainMenuButton(); }))
-            .button;
+    parts.backButton = AddRoundButton(scene, canvas, "BackButton", {0, TOP_ROW - 5 * PITCH - 0.1f, 0},
+                                      {.icon = Icon::Back}, WithClick([&screen] { screen.BackToMainMenuButton(); }))
+                           .button;
     return parts;
 }
 

@@ -57,6 +57,10 @@ struct SettingsParts {
     Button* soundSwitch = nullptr;  // the whole sound row flips the toggle
     Toggle* shapesToggle = nullptr;  // the colour-blind aid
     Button* shapesSwitch = nullptr;  // the whole shapes row flips the toggle
+    Button* effectsDown = nullptr;   // the volume rows' minus and plus
+    Button* effectsUp = nullptr;
+    Button* musicDown = nullptr;
+    Button* musicUp = nullptr;
     Button* adsPrivacyButton = nullptr;
     Button* backButton = nullptr;
 };

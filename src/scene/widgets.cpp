@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "fx/audio_controller.h"
 #include "platform/camera.h"
@@ -73,6 +74,19 @@ public:
 private:
     bool snap_ = true;
     float position_ = 0;  // 0 off .. 1 on
+};
+
+// A meter follows its value: bars up to the value are lit, the others dim.
+class StepMeterLook : public Component {
+public:
+    std::vector<UIImage*> bars;
+    std::function<int()> value;
+
+    void LateUpdate() override {
+        const int lit = value ? value() : 0;
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            bars[i]->color = static_cast<int>(i) < lit ? UI_SWITCH_ON : Color{0.30f, 0.32f, 0.42f, 1};
+    }
 };
 
 }  // namespace
@@ -187,6 +201,52 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
     look.knob = &knob;
     look.track = &track;
     return {&toggle, row.button};
+}
+
+StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
+                   std::function<int()> value, std::function<void(int delta)> change) {
+    // Looks like the other rows, but only its two buttons press.
+    GameObject& row = Child(scene, &canvas, property + "Row", {0, y, 0});
+    PanelLook panel{.width = WIDE_BUTTON_WIDTH, .height = WIDE_BUTTON_HEIGHT, .corner = WIDE_BUTTON_CORNER,
+                    .color = UI_SHADOW, .order = UI_SHADOW_ORDER};
+    AddPanel(Child(scene, &row, "Ledge", {}), panel);
+    GameObject& face = Child(scene, &row, "Face", {0, LEDGE, 0});
+    panel.color = UI_PANEL;
+    panel.order = UI_FACE_ORDER;
+    AddPanel(face, panel);
+    const float inset = 0.3f;
+    AddCaption(Child(scene, &face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
+               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+
+    // Minus and plus: small round buttons, their signs drawn as bars.
+    constexpr float SMALL = 0.6f;
+    const ButtonLook round{.width = SMALL, .height = SMALL, .corner = SMALL * 0.5f, .face = Lighter(UI_PANEL, 0.12f)};
+    auto sign = [&](ButtonParts parts, bool plus) {
+        AddPanel(Child(scene, parts.face, "Bar", {}),
+                 {.width = 0.26f, .height = 0.07f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
+        if (plus)
+            AddPanel(Child(scene, parts.face, "Stem", {}),
+                     {.width = 0.07f, .height = 0.26f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
+        return parts.button;
+    };
+    const float plusX = WIDE_BUTTON_WIDTH * 0.5f - inset - SMALL * 0.5f;
+    const float minusX = plusX - 1.35f;
+    Button* down = sign(AddButton(scene, face, property + "Down", {minusX, 0, 0}, round, [change] { change(-1); }), false);
+    Button* up = sign(AddButton(scene, face, property + "Up", {plusX, 0, 0}, round, [change] { change(+1); }), true);
+
+    // The meter between them, its bars rising like a volume's.
+    GameObject& meterObject = Child(scene, &face, "Meter", {(minusX + plusX) * 0.5f, 0, 0});
+    StepMeterLook& meter = meterObject.AddComponent<StepMeterLook>();
+    meter.value = std::move(value);
+    constexpr float BAR = 0.09f, GAP = 0.05f;
+    const float across = steps * BAR + (steps - 1) * GAP;
+    for (int i = 0; i < steps; ++i) {
+        const float h = 0.14f + 0.22f * static_cast<float>(i) / std::max(1, steps - 1);
+        GameObject& bar = Child(scene, &meterObject, "Step" + std::to_string(i + 1),
+                                {-across * 0.5f + BAR * 0.5f + i * (BAR + GAP), h * 0.5f - 0.18f, 0});
+        meter.bars.push_back(&AddPanel(bar, {.width = BAR, .height = h, .corner = 0.03f, .order = UI_CONTENT_ORDER}));
+    }
+    return {down, up};
 }
 
 void RaiseOrder(GameObject& root, int by) {

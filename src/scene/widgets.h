@@ -104,6 +104,16 @@ struct SwitchRow {
 SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& property, float y,
                        std::function<void()> changed);
 
+struct StepRow {
+    Button* down;
+    Button* up;
+};
+// A row at height `y` named after its caption's text property ("Music" makes "MusicRow", "MusicDown"
+// and "MusicUp"): the caption on the left, and on the right a minus button, a meter of `steps` bars
+// lit up to `value()`, and a plus button; the buttons call `change(-1)` and `change(+1)`.
+StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
+                   std::function<int()> value, std::function<void(int delta)> change);
+
 // A screen's canvas under `view`: it covers the camera's view, and everything on the screen is placed
 // from its middle.
 GameObject& AddCanvas(Scene& scene, GameObject& view, std::string name = "Canvas");

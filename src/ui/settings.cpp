@@ -34,6 +34,27 @@ void Settings::ShapesSettingsChanged() {
     if (AudioController::ac) AudioController::ac->PlayButtonPressed();
 }
 
+void Settings::EffectsVolumeChanged(int delta) {
+    if (!GameData::gd) return;
+    GameData::gd->SetEffectsVolume(GameData::gd->effectsVolume + delta);
+    if (AudioController::ac) {
+        AudioController::ac->SetEffectsVolume(GameData::gd->effectsVolume);
+        AudioController::ac->PlayButtonPressed();
+    }
+}
+
+void Settings::MusicVolumeChanged(int delta) {
+    if (!GameData::gd) return;
+    GameData::gd->SetMusicVolume(GameData::gd->musicVolume + delta);
+    if (AudioController::ac) {
+        AudioController::ac->SetMusicVolume(GameData::gd->musicVolume);
+        AudioController::ac->PlayButtonPressed();
+    }
+}
+
+int Settings::EffectsVolume() { return GameData::gd ? GameData::gd->effectsVolume : GameData::VOLUME_STEPS; }
+int Settings::MusicVolume() { return GameData::gd ? GameData::gd->musicVolume : GameData::VOLUME_STEPS; }
+
 void Settings::BackToMainMenuButton() {
     if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenu();
 }

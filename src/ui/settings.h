@@ -5,7 +5,9 @@
 // The switches are brought to the saved settings on the screen's first frame with their handlers held
 // off, so opening the screen never saves anything and never clicks. From then on every change by the
 // player turns sound on or off at once, saves it, and then clicks (heard only when sound is now on);
-// the shapes switch likewise shows or hides the shapes at once, saves, and clicks.
+// the shapes switch likewise shows or hides the shapes at once, saves, and clicks. The volume rows step
+// the effects or the music down or up: at once, saved, and with a click (at the new level of the
+// effects; the music plays on this screen and is heard changing).
 
 #include <string>
 
@@ -31,6 +33,12 @@ public:
 
     void SoundSettingsChanged();
     void ShapesSettingsChanged();
+    // A step down (-1) or up (+1) of a volume, within 0..GameData::VOLUME_STEPS.
+    void EffectsVolumeChanged(int delta);
+    void MusicVolumeChanged(int delta);
+    // What the volume rows show: the saved steps.
+    static int EffectsVolume();
+    static int MusicVolume();
     void BackToMainMenuButton();
     void ShowAdsPrivacySettinngs();
     // The click, then BackToMainMenuButton.

@@ -51,6 +51,8 @@ const std::string& Texts::Paused() { return ForKey("paused"); }
 const std::string& Texts::Resume() { return ForKey("resume"); }
 const std::string& Texts::Restart() { return ForKey("restart"); }
 const std::string& Texts::Home() { return ForKey("home"); }
+const std::string& Texts::Effects() { return ForKey("effects"); }
+const std::string& Texts::Music() { return ForKey("music"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 23> KEYS{{
+    static constexpr std::array<Entry, 25> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -61,6 +61,8 @@ public:
         {"resume", "Resume"},
         {"restart", "Restart"},
         {"home", "Home"},
+        {"effects", "Effects"},
+        {"music", "Music"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -92,6 +94,9 @@ public:
     static const std::string& Resume();
     static const std::string& Restart();
     static const std::string& Home();
+    // Captions of the two volume rows of the settings screen.
+    static const std::string& Effects();
+    static const std::string& Music();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

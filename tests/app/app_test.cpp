@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,8 @@ TEST(AppCommandLine, HelpVersionAndMistakes) {
         {"--frames", 2, "--frames needs a value"},
         {"--frames ten", 2, "--frames needs a whole number"},
         {"--window 12", 2, "--window needs WxH"},
+        {"--audio-out run.wav", 2, "--audio-out goes with --headless"},
+        {"--headless --audio-out /nonexistent-folder/run.wav", 2, "cannot write /nonexistent-folder/run.wav"},
     };
     for (const auto& c : cases) {
         const GameRun r = RunGame(c.args);
@@ -162,6 +165,141 @@ TEST(AppWindow, ScreenshotRunsStepAFixedSixtiethOfASecond) {
     }
 }
 
+
+// The chunks of an animated WebP that a clip's reader relies on: the canvas, and each frame's duration.
+struct WebpAnimation {
+    bool valid = false;
+    int width = 0, height = 0;
+    std::vector<int> durationsMs;
+};
+
+WebpAnimation ParseWebpAnimation(const std::vector<char>& bytes) {
+    WebpAnimation anim;
+    const auto u8 = [&](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])); };
+    const auto le = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int b = n - 1; b >= 0; --b) v = v << 8 | u8(at + b);
+        return v;
+    };
+    if (bytes.size() < 12 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WEBP")
+        return anim;
+    if (le(4, 4) + 8 != bytes.size()) return anim;
+    bool sawAnim = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string fourcc(bytes.data() + at, 4);
+        const std::size_t size = le(at + 4, 4);
+        const std::size_t body = at + 8;
+        if (body + size > bytes.size()) return anim;
+        if (fourcc == "VP8X" && size >= 10) {
+            anim.width = static_cast<int>(le(body + 4, 3)) + 1;
+            anim.height = static_cast<int>(le(body + 7, 3)) + 1;
+        } else if (fourcc == "ANIM") {
+            sawAnim = true;
+        } else if (fourcc == "ANMF" && size >= 16) {
+            anim.durationsMs.push_back(static_cast<int>(le(body + 12, 3)));
+        }
+        at = body + size + (size & 1);
+    }
+    anim.valid = sawAnim && anim.width > 0;
+    return anim;
+}
+
+// A clip is drawn offscreen with fixed 1/60 s steps: two runs write the same bytes, its frames are the run's
+// every (60 / fps)th, and together they last as long as the run. The game stands where the headless game does.
+TEST(AppWindow, VideoRunsWriteTheSameAnimatedWebpEveryTime) {
+#ifndef CHROMARING_HAVE_SDL
+    GTEST_SKIP() << "this build has no window";
+#endif
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const struct {
+        const char* args;
+        int frames, fps, width, height;
+    } cases[] = {
+        {"", 120, 30, 540, 960},
+        {"--video-fps 20 --window 270x480", 90, 20, 270, 480},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto dir = TempDir("clip");
+        const std::string frames = std::to_string(c.frames);
+        for (const char* name : {"a", "b"}) {
+            const GameRun r = RunGame(std::string("--autoplay --seed 2 --renderer software --frames ") + frames + " " +
+                                      c.args + " --video " + (dir / name).string() + ".webp --summary " +
+                                      (dir / name).string() + ".json --data-dir " + (dir / name).string());
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+        }
+        const GameRun h = RunGame("--autoplay --seed 2 --headless --frames " + frames + " --summary " +
+                                  (dir / "h.json").string() + " --data-dir " + (dir / "h").string());
+        ASSERT_EQ(h.exitCode, 0) << h.output;
+
+        const std::vector<char> a = FileBytes(dir / "a.webp");
+        EXPECT_TRUE(a == FileBytes(dir / "b.webp")) << "two runs wrote different clips";
+        const WebpAnimation anim = ParseWebpAnimation(a);
+        ASSERT_TRUE(anim.valid) << "not an animated WebP (" << a.size() << " bytes)";
+        EXPECT_EQ(anim.width, c.width);
+        EXPECT_EQ(anim.height, c.height);
+        // The encoder folds a frame that repeats the one before into its duration (the menu stands still), so
+        // every frame must start on a kept frame's time, k * 1000 / fps ms, and the last end on the run's.
+        const int kept = c.frames * c.fps / 60;
+        ASSERT_GE(anim.durationsMs.size(), 2u);
+        EXPECT_LE(anim.durationsMs.size(), static_cast<std::size_t>(kept));
+        int at = 0, k = 0;
+        for (int d : anim.durationsMs) {
+            while (k * 1000 / c.fps < at) ++k;
+            EXPECT_EQ(k * 1000 / c.fps, at) << "a frame starts between two kept frames";
+            at += d;
+        }
+        EXPECT_EQ(at, kept * 1000 / c.fps);
+        EXPECT_EQ(at, c.frames * 1000 / 60);
+        const nlohmann::json window = SummaryWithoutWallClock(dir / "a.json");
+        EXPECT_EQ(window.at("frames"), c.frames);
+        EXPECT_EQ(window, SummaryWithoutWallClock(dir / "h.json"));
+    }
+}
+
+// A replayed clip plays the recording's input on the window, at the recording's screen size (its pointer
+// positions are pixels of that screen), and ends where the recorded run ended.
+TEST(AppWindow, VideoOfAReplayEndsWhereTheRecordingDid) {
+#ifndef CHROMARING_HAVE_SDL
+    GTEST_SKIP() << "this build has no window";
+#endif
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto dir = TempDir("replayclip");
+    const GameRun rec = RunGame("--headless --autoplay --seed 3 --frames 120 --record " + (dir / "r.rec").string() +
+                                " --summary " + (dir / "h.json").string() + " --data-dir " + (dir / "h").string());
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    const GameRun clip = RunGame("--replay " + (dir / "r.rec").string() + " --renderer software --video " +
+                                 (dir / "r.webp").string() + " --summary " + (dir / "v.json").string() +
+                                 " --data-dir " + (dir / "v").string());
+    ASSERT_EQ(clip.exitCode, 0) << clip.output;
+    const WebpAnimation anim = ParseWebpAnimation(FileBytes(dir / "r.webp"));
+    ASSERT_TRUE(anim.valid);
+    EXPECT_EQ(anim.width, 1080);
+    EXPECT_EQ(anim.height, 1920);
+    const nlohmann::json recorded = SummaryWithoutWallClock(dir / "h.json");
+    const nlohmann::json replayed = SummaryWithoutWallClock(dir / "v.json");
+    EXPECT_EQ(replayed.at("state_hash"), recorded.at("state_hash"));
+    EXPECT_EQ(replayed.at("frames"), recorded.at("frames"));
+}
+
+TEST(AppWindow, VideoOptionsRefuseWhatCannotMakeAClip) {
+    const char* cases[] = {
+        "--video",
+        "--video= --frames 10",
+        "--video-fps 0 --video x.webp",
+        "--video-fps 61 --video x.webp",
+        "--video-fps 2.5 --video x.webp",
+        "--headless --video x.webp",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const GameRun r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("--video"), std::string::npos) << r.output;
+    }
+}
 }  // namespace
 
 namespace {

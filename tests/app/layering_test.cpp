@@ -37,7 +37,7 @@ const std::vector<Row> FOLDERS = {
     {"web/src", {"app", "scene", "game", "ring", "balls", "ui", "fx", "services", "platform", "platform/draw",
                  "platform/store", "platform/web"}},
     // The scene builder puts every subsystem together.
-    {"scene", {"game", "ring", "balls", "ui", "fx", "services", "platform"}},
+    {"scene", {"game", "ring", "balls", "ui", "fx", "services", "platform", "platform/sound"}},
     // The game, one folder per subsystem. The controller (game/) drives the others, which call back into it.
     {"game", {"ring", "balls", "ui", "fx", "services", "platform", "platform/store"}},
     {"ui", {"game", "ring", "fx", "services", "platform"}},
@@ -45,15 +45,16 @@ const std::vector<Row> FOLDERS = {
     {"ring", {"game", "fx", "platform"}},
     {"fx", {"game", "platform"}},
     {"services", {"platform"}},
-    // The engine knows no game folder, and its portable part (core, draw/, store/) no backend.
+    // The engine knows no game folder, and its portable part (core, draw/, store/, sound/) no backend.
     {"platform", {"platform/draw", "platform/store"}},
     {"platform/draw", {"platform"}},
     {"platform/store", {"platform"}},
+    {"platform/sound", {"platform"}},
     // The backends build on the portable part and never on each other; native/ is the desktop's own.
     {"platform/native", {"platform", "platform/store"}},
-    {"platform/sdl", {"platform", "platform/draw"}},
-    {"platform/headless", {"platform", "platform/draw"}},
-    {"platform/web", {"platform", "platform/draw", "platform/store"}},
+    {"platform/sdl", {"platform", "platform/draw", "platform/sound"}},
+    {"platform/headless", {"platform", "platform/draw", "platform/sound"}},
+    {"platform/web", {"platform", "platform/draw", "platform/store", "platform/sound"}},
 };
 
 // Outside libraries (angle-bracket includes that start with the prefix) and the only folders that may

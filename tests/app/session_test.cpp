@@ -86,6 +86,7 @@ TEST(Session, EndsWhereTheProgramEndsForTheSameOptions) {
     } cases[] = {
         {"--autoplay --seed 3", 1500},
         {"--autoplay=human --seed 5 --start-level 4", 1500},
+        {"--autoplay=beginner --seed 6 --start-level 20", 3000},  // the modelled player's own draws too
         {"--autoplay --seed 1 --stop-after-games 1", 20000},  // ends on the probe, long before the limit
         {"--view settings --seed 2", 120},
     };

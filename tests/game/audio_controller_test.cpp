@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -8,6 +9,8 @@
 
 #include "fx/audio_controller.h"
 #include "game/game_data.h"
+#include "game/game_manager.h"
+#include "game_test_scene.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/store/prefs_store.h"
@@ -25,8 +28,8 @@ std::shared_ptr<const AudioClip> Clip(const std::string& name) {
 // The sound object as the scene builds it: the controller with its clips, and the source to copy on a
 // child object (with a volume of its own, which the copies share).
 struct SoundScene {
-    explicit SoundScene(PrefMap saved = {}, float sourceVolume = 1)
-        : prefs(std::make_unique<MemoryPrefsStorage>(std::move(saved))) {
+    explicit SoundScene(PrefMap saved = {}, float sourceVolume = 1, std::uint32_t seed = 1)
+        : prefs(std::make_unique<MemoryPrefsStorage>(std::move(saved))), scene(SceneSettings{.seed = seed}) {
         scene.GetServices().audio = &audio;
         scene.GetServices().prefs = &prefs;
         data = &scene.CreateObject("GameData").AddComponent<GameData>();
@@ -150,6 +153,72 @@ TEST(AudioControllerTest, TheSavedSettingTakesOverOnTheFirstFrame) {
     EXPECT_FALSE(s.ac->isSoundOn);
     s.ac->PlayHit();
     EXPECT_TRUE(s.audio.requests.empty());
+}
+
+TEST(AudioControllerTest, EachPlayVariesAsItsClipAllowsFromTheSoundsOwnChance) {
+    auto varied = std::make_shared<AudioClip>();
+    varied->name = "varied";
+    varied->pitchVariation = 0.05f;
+    varied->volumeVariationDb = 2;
+    auto play = [&](std::uint32_t seed) {
+        SoundScene s({}, 1, seed);
+        s.scene.Frame(InputState{});
+        const std::uint64_t gameDraws = s.scene.GetRandom().Draws();
+        for (int i = 0; i < 200; ++i) s.ac->PlayAudio(varied.get(), 0.5f);
+        EXPECT_EQ(s.scene.GetRandom().Draws(), gameDraws) << "the game's own draws are untouched";
+        return s.audio.requests;
+    };
+    const std::vector<RecordingAudio::Request> first = play(7), again = play(7), other = play(8);
+    std::set<float> pitches;
+    for (const auto& r : first) {
+        EXPECT_GE(r.pitch, 0.95f);
+        EXPECT_LE(r.pitch, 1.05f);
+        EXPECT_GE(r.volume, 0.5f * std::pow(10.0f, -2.0f / 20) * 0.9999f);
+        EXPECT_LE(r.volume, 0.5f * std::pow(10.0f, 2.0f / 20) * 1.0001f);
+        pitches.insert(r.pitch);
+    }
+    EXPECT_GT(pitches.size(), 150u) << "repeats differ";
+    ASSERT_EQ(again.size(), first.size());
+    bool differs = false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i].pitch, first[i].pitch) << "the same seed, the same sounds";
+        EXPECT_EQ(again[i].volume, first[i].volume);
+        differs |= other[i].pitch != first[i].pitch;
+    }
+    EXPECT_TRUE(differs) << "another seed, other variations";
+}
+
+TEST(AudioControllerTest, TheAbsorbSoundStepsUpTheScaleWithTheMultiplierAndHoldsAtTheTop) {
+    testing::TestGame game(testing::LevelFile({testing::FourArcLevel("REACH_SCORE", -1)}));
+    game.Frame();
+    for (const char* name : {"step 1", "step 2", "step 3"}) game.ac->absorbScale.push_back(Clip(name));
+    const std::vector<std::pair<int, const char*>> table = {{0, "step 1"}, {1, "step 1"}, {2, "step 2"},
+                                                            {3, "step 3"}, {9, "step 3"}};
+    for (const auto& [multiplier, clip] : table) {
+        game.gm->scoreMultiplier = multiplier;
+        game.ac->PlayAbsorbBall();
+        EXPECT_EQ(game.audio.requests.back().clip, clip) << "multiplier " << multiplier;
+    }
+    game.ac->absorbScale.clear();
+    game.ac->absorbBall = Clip("absorbBall");
+    game.ac->PlayAbsorbBall();
+    EXPECT_EQ(game.audio.requests.back().clip, "absorbBall") << "without a scale, the one clip";
+}
+
+TEST(AudioControllerTest, TheVolumeStepsSetTheBusLevelsFromTheSavedSettings) {
+    EXPECT_EQ(AudioController::VolumeLevel(GameData::VOLUME_STEPS), 1.0f);
+    EXPECT_NEAR(AudioController::VolumeLevel(GameData::VOLUME_STEPS - 1), 0.501f, 0.001f);
+    EXPECT_NEAR(AudioController::VolumeLevel(1), std::pow(10.0f, -6.0f * (GameData::VOLUME_STEPS - 1) / 20), 1e-6f);
+    EXPECT_EQ(AudioController::VolumeLevel(0), 0.0f);
+    EXPECT_EQ(AudioController::VolumeLevel(-2), 0.0f);
+
+    SoundScene s({{"EFFECTS_VOLUME", 1}, {"MUSIC_VOLUME", 0}});
+    s.scene.Frame(InputState{});
+    EXPECT_EQ(s.audio.levels[static_cast<int>(AudioBus::Effects)], AudioController::VolumeLevel(1));
+    EXPECT_EQ(s.audio.levels[static_cast<int>(AudioBus::Music)], 0.0f);
+    s.ac->SetMusicVolume(GameData::VOLUME_STEPS + 3);
+    EXPECT_EQ(s.ac->MusicVolume(), GameData::VOLUME_STEPS);
+    EXPECT_EQ(s.audio.levels[static_cast<int>(AudioBus::Music)], 1.0f);
 }
 
 }  // namespace

@@ -226,6 +226,38 @@ TEST(GameDataTest, TheSoundSettingIsStoredAsOneOrZero) {
     EXPECT_EQ(std::get<int>(SavedValues(*store).at("SOUND")), 1);
 }
 
+TEST(GameDataTest, TheVolumesAreStepsSavedUnderTheirOwnKeys) {
+    // Absent means full; a step out of range (an edited file) is brought to the nearest one.
+    struct Case {
+        PrefMap saved;
+        int effects, music;
+    };
+    const Case cases[] = {
+        {{}, GameData::VOLUME_STEPS, GameData::VOLUME_STEPS},
+        {{{"EFFECTS_VOLUME", 2}, {"MUSIC_VOLUME", 0}}, 2, 0},
+        {{{"EFFECTS_VOLUME", -3}, {"MUSIC_VOLUME", 99}}, 0, GameData::VOLUME_STEPS},
+        {{{"EFFECTS_VOLUME", std::string("loud")}}, GameData::VOLUME_STEPS, GameData::VOLUME_STEPS},
+    };
+    for (const Case& c : cases) {
+        auto store = StoreWith(c.saved);
+        DataRun run(*store);
+        EXPECT_EQ(run.data->effectsVolume, c.effects);
+        EXPECT_EQ(run.data->musicVolume, c.music);
+    }
+    // Each change is stored as an integer and saved at once; the sound setting keeps its own key.
+    auto store = StoreWith({{"SOUND", 0}});
+    auto& storage = static_cast<MemoryPrefsStorage&>(store->Storage());
+    DataRun run(*store);
+    const int saves = storage.saveCount;
+    run.data->SetEffectsVolume(1);
+    run.data->SetMusicVolume(7);
+    EXPECT_EQ(storage.saveCount, saves + 2);
+    EXPECT_EQ(std::get<int>(SavedValues(*store).at("EFFECTS_VOLUME")), 1);
+    EXPECT_EQ(std::get<int>(SavedValues(*store).at("MUSIC_VOLUME")), GameData::VOLUME_STEPS);
+    EXPECT_EQ(std::get<int>(SavedValues(*store).at("SOUND")), 0);
+    EXPECT_FALSE(run.data->isSoundOn);
+}
+
 TEST(GameDataTest, TheLevelIsWrittenOnlyWhenItChanges) {
     auto store = StoreWith({});
     DataRun run(*store);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -241,6 +243,97 @@ TEST_F(SoftPainterTest, StampsStayWithinTheBudgetAndUnusedOnesAreDropped) {
     for (std::uint64_t i = 0; i <= SoftPainter::KEEP_FRAMES + 30; ++i) Paint(painter);
     EXPECT_EQ(painter.StampCount(), 0u);
     EXPECT_EQ(painter.Stats().stampBytes, 0u);
+}
+
+// A canvas that kept the last frame is drawn only where what is drawn changed, and ends up exactly as
+// one drawn whole: each step below changes the scene a way a game does, and the kept canvas is compared
+// with a canvas of garbage that a second painter draws whole.
+TEST_F(SoftPainterTest, AKeptCanvasIsDrawnOnlyWhereTheFrameChangesAndEndsUpTheSame) {
+    list.background = {0.1f, 0.2f, 0.3f, 1};
+    DrawItem& backdrop = AddSprite();
+    backdrop.scale = {4, 8, 1};  // 80 x 160 pixels, not the whole frame: the background shows round it
+    backdrop.color = {1, 1, 1, 0.8f};
+    DrawItem& ring = list.items.emplace_back();
+    ring.kind = DrawKind::Shape;
+    ring.innerRadius = 1;
+    ring.outerRadius = 1.6f;
+    ring.startAngle = 10;
+    ring.endAngle = 200;
+    ring.color = {0, 1, 0, 1};
+    DrawItem& ball = AddSprite({-1.5f, 3, 0});
+    ball.scale = {0.4f, 0.4f, 1};
+    DrawItem& text = list.items.emplace_back();
+    text.kind = DrawKind::Text;
+    text.position = {1, -3, 0};
+    text.text = &label;
+    text.fontSize = 0.2f;
+    text.color = {1, 1, 0, 1};
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool small;  // only a small part of the frame may be drawn
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", [] {}, true},
+        {"a ball moves", [&] { ball.position.y -= 0.3f; }, true},
+        {"a ball moves by a fraction of a pixel", [&] { ball.position.x += 0.01f; }, true},
+        {"text fades", [&] { text.color.a = 0.4f; }, true},
+        {"the ring turns", [&] { ring.rotation += 3; }, false},
+        {"the backdrop fades", [&] { backdrop.color.a = 0.5f; }, false},
+        {"the background colour changes", [&] { list.background = {0.3f, 0.1f, 0.1f, 1}; }, false},
+        {"the ball goes under the ring", [&] { std::swap(list.items[1], list.items[2]); }, false},
+        {"the text goes", [&] { list.items.pop_back(); }, true},
+        {"the ball leaves the frame", [&] { list.items[1].position = {0, 40, 0}; }, true},
+        {"everything goes", [&] { list.items.clear(); }, false},
+    };
+    SoftPainter incremental(&texts), whole(&texts);
+    std::vector<std::uint32_t> kept(static_cast<std::size_t>(FRAME_W * FRAME_H), 0x00ABCDEF);
+    Canvas keptCanvas{kept.data(), FRAME_W, FRAME_H, FRAME_W};
+    incremental.Paint(list, keptCanvas);
+    keptCanvas.kept = true;
+    EXPECT_EQ(incremental.Stats().changedPixels, static_cast<std::size_t>(FRAME_W * FRAME_H)) << "the first frame is drawn whole";
+    for (const Step& step : steps) {
+        step.change();
+        incremental.Paint(list, keptCanvas);
+        std::vector<std::uint32_t> fresh(kept.size(), 0x00123456);
+        Canvas freshCanvas{fresh.data(), FRAME_W, FRAME_H, FRAME_W};
+        whole.Paint(list, freshCanvas);
+        ASSERT_EQ(whole.Stats().changedPixels, static_cast<std::size_t>(FRAME_W * FRAME_H));
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ(kept[i] & 0xFFFFFF, fresh[i] & 0xFFFFFF)
+                << step.what << ": pixel " << i % FRAME_W << ", " << i / FRAME_W;
+        std::size_t drawn = 0;
+        for (const PixelRect& r : incremental.Changed()) drawn += static_cast<std::size_t>((r.x1 - r.x0) * (r.y1 - r.y0));
+        EXPECT_EQ(drawn, incremental.Stats().changedPixels) << step.what;
+        if (step.small) {
+            EXPECT_LE(drawn, kept.size() / 4) << step.what;
+        }
+    }
+    // A frame like the last one draws nothing.
+    incremental.Paint(list, keptCanvas);
+    EXPECT_TRUE(incremental.Changed().empty());
+}
+
+TEST_F(SoftPainterTest, ACanvasThatDidNotKeepTheLastFrameIsDrawnWhole) {
+    SoftPainter painter(&texts);
+    AddSprite();
+    std::vector<std::uint32_t> a(static_cast<std::size_t>(FRAME_W * FRAME_H)), b(a.size());
+    Canvas ca{a.data(), FRAME_W, FRAME_H, FRAME_W};
+    painter.Paint(list, ca);
+    const auto all = std::vector<PixelRect>{{0, 0, FRAME_W, FRAME_H}};
+    // Not kept: scribbled over, it is drawn anew.
+    std::fill(a.begin(), a.end(), 0x00FFFFFF);
+    painter.Paint(list, ca);
+    EXPECT_EQ(painter.Changed(), all);
+    EXPECT_EQ(a[0] & 0xFFFFFF, 0u);
+    // Said to be kept, but another canvas (or the same memory at another stride) than the last frame's.
+    Canvas cb{b.data(), FRAME_W, FRAME_H, FRAME_W, true};
+    painter.Paint(list, cb);
+    EXPECT_EQ(painter.Changed(), all);
+    Canvas narrower{b.data(), FRAME_W / 2, FRAME_H, FRAME_W, true};
+    painter.Paint(list, narrower);
+    EXPECT_EQ(painter.Changed(), (std::vector<PixelRect>{{0, 0, FRAME_W / 2, FRAME_H}}));
 }
 
 }  // namespace

@@ -138,6 +138,85 @@ TEST(SealTest, TheClearBorderIsCutAndWhatIsLeftMayBeOpaque) {
     EXPECT_FALSE(sealed({0xFFFFFFFF, 0x80808080}).opaque);
 }
 
+TEST(SealTest, EachRowKnowsItsClearEndsAndItsLongestOpaqueRun) {
+    constexpr std::uint32_t O = 0xFF102030, H = 0x80101010;
+    Stamp s;
+    s.width = 7;
+    s.height = 4;
+    s.pixels = {0, H, O, O, H, O, 0,  //
+                0, 0, 0, 0, 0, 0, 0,  //
+                O, O, H, O, O, O, H,  //
+                0, 0, 0, H, 0, 0, 0};
+    s.Seal();
+    ASSERT_EQ(s.width, 7);
+    ASSERT_EQ(s.rows.size(), 4u);
+    auto row = [&](int y) {
+        const Stamp::Row& r = s.rows[static_cast<std::size_t>(y)];
+        return std::vector<int>{r.begin, r.end, r.opaqueBegin, r.opaqueEnd};
+    };
+    EXPECT_EQ(row(0), (std::vector<int>{1, 6, 2, 4}));
+    EXPECT_EQ(row(1), (std::vector<int>{0, 0, 0, 0})) << "a clear row inside the stamp";
+    EXPECT_EQ(row(2), (std::vector<int>{0, 7, 3, 6})) << "the longer of two runs";
+    EXPECT_EQ(row(3), (std::vector<int>{3, 4, 0, 0})) << "no opaque pixel";
+    EXPECT_FALSE(s.opaque);
+}
+
+// Putting a stamp down row by row (clear ends skipped, the opaque run copied), and onto a clip cleared
+// first, gives what blending every pixel gives; nothing outside the clip changes.
+struct ClipCase {
+    const char* name;
+    PixelRect clip;
+    int alpha;
+};
+
+class PutClipTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(PutClipTest, RowsAndFillGiveThePixelsOfABlendOfEveryPixel) {
+    const ClipCase& c = GetParam();
+    // A soft-edged disc 21 pixels across with an opaque middle, anchored so it hangs off the left edge.
+    Stamp disc;
+    disc.x = -10;
+    disc.y = -10;
+    disc.width = disc.height = 21;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) {
+            const float d = std::hypot(static_cast<float>(x - 10), static_cast<float>(y - 10));
+            const auto a = static_cast<std::uint32_t>(std::clamp(10.5f - d, 0.0f, 1.0f) * 255.0f);
+            disc.pixels.push_back(a << 24 | (a / 2) << 8);
+        }
+    const Stamp unsealed = disc;  // no rows: blended pixel by pixel below
+    disc.Seal();
+    ASSERT_FALSE(disc.rows.empty());
+    const std::uint32_t background = 0x00336699;
+    const PixelRect clip = c.clip.Within({0, 0, 24, 20});
+    // The references: every pixel of the clip on its own, over the frame or over the clip cleared.
+    auto reference = [&](bool cleared) {
+        Frame f(24, 20, 0x00777777);
+        if (cleared) Fill(f.canvas, background, c.clip);
+        for (int y = clip.y0; y < clip.y1; ++y)
+            for (int x = clip.x0; x < clip.x1; ++x) Put(unsealed, 7, 9, c.alpha, f.canvas, {x, y, x + 1, y + 1});
+        return f;
+    };
+    const Frame over = reference(false), onCleared = reference(true);
+    Frame put(24, 20, 0x00777777), onFill(24, 20, 0x00777777);
+    Put(disc, 7, 9, c.alpha, put.canvas, c.clip);
+    PutOnFill(disc, 7, 9, c.alpha, background, onFill.canvas, c.clip);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x) {
+            EXPECT_EQ(put.At(x, y), over.At(x, y)) << "over the frame, at " << x << "," << y;
+            EXPECT_EQ(onFill.At(x, y), onCleared.At(x, y)) << "on the fill, at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PutClipTest,
+    ::testing::Values(ClipCase{"WholeFrame", {0, 0, 24, 20}, 255}, ClipCase{"WholeFrameFaded", {0, 0, 24, 20}, 140},
+                      ClipCase{"ThroughTheOpaqueMiddle", {3, 5, 11, 13}, 255},
+                      ClipCase{"OneColumnOfTheSoftEdge", {16, 0, 17, 20}, 255},
+                      ClipCase{"BesideTheStamp", {18, 2, 24, 6}, 255}, ClipCase{"BeyondTheFrame", {-5, -5, 40, 40}, 255},
+                      ClipCase{"Empty", {5, 5, 5, 9}, 255}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SampleTest, OnePixelPerPictureCopiesItExactly) {
     // Local units of one pixel, y up; the picture covers (-1, -1)..(1, 1) around the anchor corner.
     const Placement at{{1, 0}, {0, -1}, {-1, -1, 2, 2}};

@@ -1,6 +1,6 @@
 // The CPU painter's stamp cache: a stamp is made once for its key, the oldest go first when over
-// budget while the current frame's always stay, stale ones go after KEEP_FRAMES, and a dropped stamp's
-// storage serves the next one made.
+// budget (near it, a new stamp takes the oldest one's place) while the current frame's always stay,
+// stale ones go after KEEP_FRAMES, and a dropped stamp's storage serves the next one made.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,9 @@
 namespace cr::soft {
 namespace {
 
-constexpr int SIDE = 20;                    // every stamp here is 20 x 20 pixels, opaque
-constexpr std::size_t STAMP = 4096 * 4;     // which takes one step of storage
+// Every stamp here is 20 x 20 pixels, opaque, which takes one step of storage: 4096 pixels and 64 rows.
+constexpr int SIDE = 20;
+constexpr std::size_t STAMP = 4096 * 4 + 64 * sizeof(Stamp::Row);
 
 StampKey KeyOf(std::uint32_t n) {
     StampKey k;
@@ -62,30 +63,44 @@ TEST_F(StampCacheTest, AStampIsMadeOnceForItsKeyAndAPlaceMakesAnother) {
 
 TEST_F(StampCacheTest, OverBudgetTheLeastRecentlyUsedGoFirstAndThisFramesStay) {
     StampCache cache(3 * STAMP);
+    const std::uint32_t* first = nullptr;
     for (std::uint32_t n : {1u, 2u, 3u, 4u}) {  // one a frame
         cache.BeginFrame();
-        Use(cache, n);
+        const Stamp& s = Use(cache, n);
+        if (n == 1) first = s.pixels.data();
+        if (n == 4) {
+            EXPECT_EQ(s.pixels.data(), first) << "the fourth is made in the storage of the first";
+        }
         cache.EndFrame();
     }
-    // Four for room of three: the oldest go until a quarter of the room is free again, so the next
-    // new stamp does not start another drop at once.
-    EXPECT_EQ(cache.Count(), 2u);
-    EXPECT_EQ(cache.Bytes(), 2 * STAMP);
+    // Four for room of three: making the fourth drops the oldest, whose storage it takes.
+    EXPECT_EQ(cache.Count(), 3u);
+    EXPECT_EQ(cache.Bytes(), 3 * STAMP);
     cache.BeginFrame();
     makes = 0;
+    Use(cache, 2);
     Use(cache, 3);
     Use(cache, 4);
-    EXPECT_EQ(makes, 0) << "the newest two are kept";
+    EXPECT_EQ(makes, 0) << "the newest three are kept";
     Use(cache, 1);
     EXPECT_EQ(makes, 1) << "1 was dropped";
     cache.EndFrame();
+    EXPECT_EQ(cache.Count(), 4u) << "what the frame drew stays, over the budget";
 
-    // However far a frame goes over, what it drew stays.
+    // However far a frame goes over, what it drew stays; the older ones go.
     cache.BeginFrame();
     for (std::uint32_t n = 10; n < 16; ++n) Use(cache, n);
     cache.EndFrame();
     EXPECT_EQ(cache.Count(), 6u);
     EXPECT_EQ(cache.Bytes(), 6 * STAMP);
+    // The next frame's one new stamp: the six are over the room of three, so the oldest go until a
+    // quarter of the room is free again (two stamps' worth), and the next new stamp does not start
+    // another drop at once.
+    cache.BeginFrame();
+    Use(cache, 20);
+    cache.EndFrame();
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(cache.Bytes(), 2 * STAMP);
 }
 
 TEST_F(StampCacheTest, AStaleStampGoesAfterKeepFramesAndItsStorageServesTheNext) {

@@ -85,7 +85,7 @@ TEST(Regressions, TheHeadlessBackendKeepsOnlyTheLatestSounds) {
     constexpr int PLAYS = 100'000;
     for (int i = 0; i < PLAYS; ++i) {
         clip.name = "clip " + std::to_string(i);
-        backend.Audio().Play(i % 7, clip, 0.5f);
+        backend.Audio().Play(i % 7, clip, 0.5f, 1);
     }
     const std::vector<RecordingAudio::Request>& kept = backend.Sounds().requests;
     EXPECT_LE(kept.size(), 4096u);
@@ -95,7 +95,7 @@ TEST(Regressions, TheHeadlessBackendKeepsOnlyTheLatestSounds) {
     EXPECT_EQ(kept.front().clip, "clip " + std::to_string(PLAYS - static_cast<int>(kept.size())));
 
     RecordingAudio everything;
-    for (int i = 0; i < 10'000; ++i) everything.Play(0, clip, 1);
+    for (int i = 0; i < 10'000; ++i) everything.Play(0, clip, 1, 1);
     EXPECT_EQ(everything.requests.size(), 10'000u);
 }
 

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "fx/audio_controller.h"
+#include "fx/music_player.h"
 #include "support/run_game.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
@@ -79,9 +81,40 @@ TEST(GameFlow, WithSoundOffNoClipIsAskedForAndWithSoundOnThereAre) {
             bestScore = std::max(bestScore, GameManager::gm->Score);
         }
         ASSERT_GT(bestScore, 0) << "the player must have played for the check to mean anything";
-        if (sound == 0) EXPECT_TRUE(w.sounds.requests.empty()) << w.sounds.requests.size() << " clips played";
-        else EXPECT_GT(w.sounds.requests.size(), 5u);
+        if (sound == 0) {
+            EXPECT_TRUE(w.sounds.requests.empty()) << w.sounds.requests.size() << " clips played";
+            EXPECT_TRUE(w.sounds.Music().empty()) << "nor any music";
+        } else {
+            EXPECT_GT(w.sounds.requests.size(), 5u);
+            EXPECT_FALSE(w.sounds.Music().empty());
+        }
     }
+}
+
+TEST(GameFlow, TheMusicIsCalmInTheMenusDrivingInPlayAndStepsAsideWhenAGameEnds) {
+    GameWorld w({}, LOSING_LEVEL);
+    w.Frame();
+    EXPECT_EQ(w.sounds.CurrentMusic(), "menu");
+    for (int i = 0; i < 5; ++i) w.Frame();
+    w.Tap("PlayButton");
+    EXPECT_EQ(w.sounds.CurrentMusic(), "play");
+    GameManager& gm = *GameManager::gm;
+    for (int frames = 0; !gm.isGameOver && frames < 60 * 600; ++frames) w.Frame();
+    ASSERT_TRUE(gm.isGameOver);
+    w.Frame();
+    EXPECT_EQ(w.sounds.CurrentMusic(), "") << "the game-over sound has the stage";
+    const double ended = w.scene.GetTime().time;
+    while (w.sounds.CurrentMusic().empty() && w.scene.GetTime().time < ended + 5) w.Frame();
+    EXPECT_EQ(w.sounds.CurrentMusic(), "menu");
+    EXPECT_NEAR(w.scene.GetTime().time - ended, MusicPlayer::AFTER_GAME_PAUSE, 0.05);
+    // Sound switched off in the settings: the music goes at once; back on, the menu's returns.
+    AudioController::ac->TurnSoundOn(false);
+    w.Frame();
+    EXPECT_EQ(w.sounds.CurrentMusic(), "");
+    AudioController::ac->TurnSoundOn(true);
+    w.Frame();
+    EXPECT_EQ(w.sounds.CurrentMusic(), "menu");
+    EXPECT_EQ(w.sounds.Music(), (std::vector<std::string>{"menu", "play", "", "menu", "", "menu"}));
 }
 
 // ---- through the game binary, as a player starts it

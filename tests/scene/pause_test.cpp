@@ -18,6 +18,7 @@
 #include "app/autoplay.h"
 #include "balls/ball.h"
 #include "fx/audio_controller.h"
+#include "fx/music_player.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/draw/draw_list.h"
@@ -256,6 +257,24 @@ TEST(Pause, HomeLeavesTheGameForTheMainMenuAndTheNextPlayIsANewGame) {
     w.Frames(SLIDE_FRAMES);
     EXPECT_EQ(Shown(w), "play");
     EXPECT_TRUE(w.scene.Find("PauseButton")->ActiveSelf());
+}
+
+// A pause does not end the game, so its music plays on under the pause screen; leaving the game for
+// the menu stops it, and after the quiet that follows a game the menu's music comes.
+TEST(Pause, TheMusicOfPlayGoesOnUnderThePauseScreenAndHomeBringsTheMenusAfterAQuiet) {
+    GameWorld w;
+    PlayFor(w, 2);
+    ASSERT_EQ(w.sounds.CurrentMusic(), "play");
+    const std::size_t changes = w.sounds.Music().size();
+    w.Tap("PauseButton");
+    ASSERT_TRUE(Paused());
+    w.Frames(60 * 3);
+    EXPECT_EQ(w.sounds.CurrentMusic(), "play");
+    EXPECT_EQ(w.sounds.Music().size(), changes) << "not even restarted";
+    w.Tap("HomeButton");
+    EXPECT_EQ(w.sounds.CurrentMusic(), "");
+    w.Frames(static_cast<int>(MusicPlayer::AFTER_GAME_PAUSE * 60) + 2);
+    EXPECT_EQ(w.sounds.CurrentMusic(), "menu");
 }
 
 // The pause screen stands over everything of the field, the HUD's score included, which shows dimmed

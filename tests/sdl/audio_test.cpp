@@ -1,108 +1,119 @@
-// Sound through SDL_mixer on SDL's dummy sound device: clips become WAV data SDL reads back sample for
-// sample, every play gets its own voice so sounds on one engine channel mix, and a machine without a
-// sound device runs on in silence after one log line.
+// Sound in the window build: SDL's audio device pulls the mix from our own mixer, so what the window
+// plays is, sample for sample, what the headless record and the browser get. Without a sound device
+// the game runs on in silence after one log line.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/sdl/wav_encoder.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/wav_file.h"
 #include "sdl/sdl_fixture.h"
 
 namespace cr::sdl::test {
 namespace {
 
-AudioClip Tone(const char* name, int rate, std::size_t count, int step = 97) {
+AudioClip Tone(const char* name, double hz, std::size_t count) {
     AudioClip c;
     c.name = name;
-    c.sampleRate = rate;
+    c.sampleRate = Mixer::RATE;
     for (std::size_t i = 0; i < count; ++i)
-        c.samples.push_back(static_cast<std::int16_t>(static_cast<int>((i * step) % 65536) - 32768));
+        c.samples.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(6.283185307 * hz * static_cast<double>(i) / Mixer::RATE))));
     return c;
 }
 
-int VoicesPlaying() { return Mix_Playing(-1); }
+std::filesystem::path Scratch(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("chromaring-sdl-audio-" + std::to_string(::getpid()) + "-" + name);
+}
 
-TEST(WavEncoderTest, SdlReadsTheSamplesBack) {
+TEST(WavFileSdlTest, SdlReadsTheSoundRecordBackSampleForSample) {
     ASSERT_EQ(SDL_Init(0), 0);
-    for (const AudioClip& clip : {Tone("short", 22050, 1), Tone("tone", 44100, 1000), Tone("odd", 11025, 333)}) {
-        SCOPED_TRACE(clip.name);
-        const std::vector<std::uint8_t> wav = EncodeWav(clip);
-        SDL_AudioSpec got;
-        Uint8* data = nullptr;
-        Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &got, &data, &bytes),
-                  nullptr)
-            << SDL_GetError();
-        EXPECT_EQ(got.freq, clip.sampleRate);
-        EXPECT_EQ(got.channels, 1);
-        EXPECT_EQ(got.format, AUDIO_S16LSB);
-        ASSERT_EQ(bytes, clip.samples.size() * 2);
-        std::vector<std::int16_t> back(clip.samples.size());
-        std::memcpy(back.data(), data, bytes);
-        EXPECT_EQ(back, clip.samples);
-        SDL_FreeWAV(data);
-    }
+    const std::filesystem::path file = Scratch("record.wav");
+    const std::vector<float> samples = {0.0f, 0.25f, -0.5f, 0.999f, -0.999f, 0.125f, 0.0f};
+    WavWriter w;
+    std::string error;
+    ASSERT_TRUE(w.Open(file, Mixer::RATE, error)) << error;
+    w.Write(samples.data(), samples.size());
+    ASSERT_TRUE(w.Close(error)) << error;
+    SDL_AudioSpec got;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &got, &data, &bytes), nullptr) << SDL_GetError();
+    EXPECT_EQ(got.freq, Mixer::RATE);
+    EXPECT_EQ(got.channels, 1);
+    EXPECT_EQ(got.format, AUDIO_S16LSB);
+    ASSERT_EQ(bytes, samples.size() * 2);
+    std::vector<std::int16_t> back(samples.size());
+    std::memcpy(back.data(), data, bytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(back[i], std::lround(samples[i] * 32767)) << i;
+    SDL_FreeWAV(data);
     SDL_Quit();
+    std::filesystem::remove(file);
 }
 
 class AudioTest : public OffScreenTest {};
 
-TEST_F(AudioTest, ClipsOnOneChannelMixInsteadOfCuttingEachOther) {
+TEST_F(AudioTest, SoundsGoIntoOurMixerWhereIdenticalHitsMerge) {
     Open();
-    ASSERT_TRUE(backend->Mixer().IsOpen());
-    const AudioClip a = Tone("a", 44100, 44100), b = Tone("b", 22050, 22050, 31);
-    backend->Audio().Play(0, a, 1);
-    backend->Audio().Play(0, b, 1);
-    backend->Audio().Play(0, a, 1);  // the same clip again: a second voice, not a restart
-    EXPECT_EQ(VoicesPlaying(), 3);
-    EXPECT_EQ(backend->Mixer().CachedClips(), 2u) << "each clip is converted once";
+    ASSERT_TRUE(backend->Sound().IsOpen());
+    const AudioClip a = Tone("a", 440, 24000), b = Tone("b", 660, 24000);
+    for (int i = 0; i < 3; ++i) backend->Audio().Play(i, a, 1, 1);  // three balls on one frame
+    backend->Audio().Play(0, b, 1, 1);
+    const MixerStats stats = backend->Sound().Mix().Stats();
+    EXPECT_EQ(stats.voicesStarted, 2u);
+    EXPECT_EQ(stats.merged, 2u);
+    EXPECT_EQ(backend->Sound().Mix().SoundsKnown(), 2u) << "each sound is converted once";
 }
 
-TEST_F(AudioTest, EachPlayHasItsOwnVolume) {
+// SDL's disk driver writes what the device is given to a file: there the clip must appear exactly as
+// the mixer makes it, only later by however long the device took to start.
+TEST_F(AudioTest, TheDevicePlaysExactlyWhatTheMixerMakes) {
+    const std::filesystem::path raw = Scratch("device.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.string().c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
     Open();
-    const AudioClip a = Tone("a", 44100, 44100);
-    backend->Audio().Play(2, a, 0.5f);
-    backend->Audio().Play(2, a, 0.25f);
-    std::vector<int> volumes;
-    for (int v = 0; v < MixerAudio::MIXER_CHANNELS; ++v)
-        if (Mix_Playing(v)) volumes.push_back(Mix_Volume(v, -1));
-    std::sort(volumes.begin(), volumes.end());
-    EXPECT_EQ(volumes, (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}));
-}
-
-TEST_F(AudioTest, MoreSoundsThanVoicesReplaceTheOldest) {
-    Open();
-    const AudioClip a = Tone("a", 44100, 44100);
-    for (int i = 0; i < MixerAudio::MIXER_CHANNELS + 8; ++i) backend->Audio().Play(i % 3, a, 1);
-    EXPECT_EQ(VoicesPlaying(), MixerAudio::MIXER_CHANNELS);
-}
-
-TEST_F(AudioTest, ARebuiltClipWithTheSameSoundIsConvertedOnce) {
-    Open();
-    {
-        const AudioClip first = Tone("hit", 44100, 500);
-        backend->Audio().Play(0, first, 1);
-    }
-    const AudioClip again = Tone("hit", 44100, 500);
-    const AudioClip changed = Tone("hit", 44100, 500, 13);
-    backend->Audio().Play(0, again, 1);
-    EXPECT_EQ(backend->Mixer().CachedClips(), 1u);
-    backend->Audio().Play(0, changed, 1);
-    EXPECT_EQ(backend->Mixer().CachedClips(), 2u) << "a different sound under the same name played the old one";
+    ASSERT_TRUE(backend->Sound().IsOpen());
+    const AudioClip clip = Tone("tone", 500, 4800);
+    backend->Audio().Play(0, clip, 1, 1);
+    // The driver writes as fast as it is let; a generous wait for a tenth of a second of sound.
+    const auto wanted = static_cast<std::uintmax_t>(Mixer::RATE) * sizeof(float) / 4;
+    for (int i = 0; i < 500 && (!std::filesystem::exists(raw) || std::filesystem::file_size(raw) < wanted); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    backend.reset();
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<float> out;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) out.push_back(v);
+    ASSERT_GE(out.size(), clip.samples.size()) << "the device wrote too little";
+    const auto sound = MixerSound::FromClip(clip);
+    const float headroom = std::pow(10.0f, Mixer::EFFECTS_HEADROOM_DB / 20.0f);
+    std::size_t start = 0;
+    while (start < out.size() && out[start] == 0.0f) ++start;
+    ASSERT_LT(start + sound->samples.size(), out.size() + 1);
+    // The first sample of the clip is 0; the output starts sounding at its second.
+    ASSERT_GE(start, 1u);
+    for (std::size_t i = 0; i < sound->samples.size() && start - 1 + i < out.size(); ++i)
+        ASSERT_FLOAT_EQ(out[start - 1 + i], sound->samples[i] * headroom) << i;
+    std::filesystem::remove(raw);
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-device", 1);
     log::Capture capture;
     Open();
-    EXPECT_FALSE(backend->Mixer().IsOpen());
-    const AudioClip a = Tone("a", 44100, 100);
-    for (int i = 0; i < 5; ++i) backend->Audio().Play(i, a, 1);
+    EXPECT_FALSE(backend->Sound().IsOpen());
+    const AudioClip a = Tone("a", 440, 100);
+    for (int i = 0; i < 5; ++i) backend->Audio().Play(i, a, 1, 1);
+    backend->Audio().SetBusLevel(AudioBus::Music, 0.5f);
+    EXPECT_EQ(backend->Sound().Mix().Stats().voicesStarted, 0u);
     InputState in;
     float dt = 0;
     EXPECT_TRUE(backend->Frame(in, dt));

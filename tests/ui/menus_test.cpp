@@ -499,8 +499,8 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
         EXPECT_TRUE(Texts::ForProperty(s->textToSet).has_value()) << "a property of the table";
         used.insert(s->textToSet);
     }
-    const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Shapes",
-                                         "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
+    const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Effects", "Music",
+                                         "Shapes", "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
                                          "Paused", "Resume", "Restart", "Home"};
     EXPECT_EQ(used, expected);
 

@@ -107,6 +107,8 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::Resume, "resume"},
         {&Texts::Restart, "restart"},
         {&Texts::Home, "home"},
+        {&Texts::Effects, "effects"},
+        {&Texts::Music, "music"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {

@@ -71,6 +71,10 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     assert.equal(s.playing, true);
     assert.equal((await h.summary(page)).games, 1);
     assert.ok(s.sounds_played >= 1, 'the tap woke the sound and the button clicked');
+    // The mix is queued to the page a little ahead, frame by frame: the same mixer as the desktop's.
+    const queued = (await h.waitFor(page, h.state, (x) => x.sound_buffers > 5, 5000, 'the mix queued')).sound_buffers;
+    await h.frames(page, 30);
+    assert.ok((await h.state(page)).sound_buffers > queued, 'the mix keeps coming');
     assert.deepEqual(errors, []);
     await context.close();
   });

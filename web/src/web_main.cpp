@@ -186,6 +186,7 @@ std::string WebApp::State() const {
     s["frames"] = session_ ? session_->Frames() : 0;
     s["game_seconds"] = session_ ? session_->GetScene().GetTime().time : 0.0;
     s["sounds_played"] = backend_.Sound().Played();
+    s["sound_buffers"] = backend_.Sound().BuffersQueued();
     s["pages_opened"] = backend_.Pages().opened;
     s["last_page"] = backend_.Pages().lastUrl;
     s["analytics_sent"] = analytics_ ? analytics_->Sent() : 0;

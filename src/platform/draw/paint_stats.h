@@ -13,6 +13,7 @@ struct PaintStats {
     std::size_t drawCalls = 0;   // batches sent (triangles); the CPU painter's frame goes up whole, by its backend
     std::size_t made = 0;        // stamps made this frame, the rest were ready (CPU)
     std::size_t stampBytes = 0;  // pixel storage of the stamps kept after the frame (CPU)
+    std::size_t changedPixels = 0;  // pixels drawn anew: the whole frame unless it kept the last (CPU)
 };
 
 }  // namespace cr

@@ -68,11 +68,18 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     stats_ = {};
     stamps_.BeginFrame();
     canvas_ = &canvas;
+    placed_.clear();
+    changed_.clear();
     if (canvas.width <= 0 || canvas.height <= 0 || !canvas.pixels) return;
     background_ = PackRgb(list.background);
-    cleared_ = false;
+    const bool kept = canvas.kept && canvas.pixels == lastPixels_ && canvas.stride == lastStride_;
+    lastPixels_ = canvas.pixels;
+    lastStride_ = canvas.stride;
     if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) {
         Fill(canvas, background_);
+        changed_.push_back({0, 0, canvas.width, canvas.height});
+        tiles_.Forget();
+        stats_.changedPixels = static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height);
         return;
     }
     view_ = ViewMapping::Of(list);
@@ -92,23 +99,40 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
         }
         ++(drawn ? stats_.drawn : stats_.skipped);
     }
-    if (!cleared_) Fill(canvas, background_);
+    // Where this frame differs from the one the canvas holds, and only there, the stamps go down.
+    tiles_.Begin(canvas.width, canvas.height, background_);
+    for (const Placed& p : placed_)
+        tiles_.Add(*p.stamp, p.ax + p.stamp->x, p.ay + p.stamp->y, p.footprint, PutId(p.stamp->serial, p.ax, p.ay, p.alpha));
+    tiles_.Finish(kept, changed_);
+    for (const PixelRect& area : changed_) {
+        DrawArea(area);
+        stats_.changedPixels += static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(area.y1 - area.y0);
+    }
     Drop();
     stats_.made = stamps_.MadeThisFrame();
     stats_.stampBytes = stamps_.Bytes();
 }
 
 void SoftPainter::PutDown(const Stamp& stamp, int ax, int ay, int alpha) {
-    // The frame is cleared to the background just before the first stamp, unless that stamp covers
-    // it opaquely (the play view's background picture does).
-    if (!cleared_) {
-        const int left = ax + stamp.x, top = ay + stamp.y;
-        const bool covers = stamp.opaque && alpha >= 255 && left <= 0 && top <= 0 &&
-                            left + stamp.width >= canvas_->width && top + stamp.height >= canvas_->height;
-        if (!covers) Fill(*canvas_, background_);
-        cleared_ = true;
+    if (alpha <= 0 || stamp.pixels.empty()) return;
+    const PixelRect footprint = Footprint(stamp, ax, ay, *canvas_);
+    if (!footprint.Empty()) placed_.push_back({&stamp, ax, ay, std::min(alpha, 255), footprint});
+}
+
+void SoftPainter::DrawArea(const PixelRect& area) {
+    // The area is cleared to the background just before the first stamp that reaches it, except where
+    // that stamp covers it opaquely (the play view's background picture covers it all).
+    bool cleared = false;
+    for (const Placed& p : placed_) {
+        if (p.footprint.Within(area).Empty()) continue;
+        if (cleared) {
+            Put(*p.stamp, p.ax, p.ay, p.alpha, *canvas_, area);
+        } else {
+            PutOnFill(*p.stamp, p.ax, p.ay, p.alpha, background_, *canvas_, area);
+            cleared = true;
+        }
     }
-    Put(stamp, ax, ay, alpha, *canvas_);
+    if (!cleared) Fill(*canvas_, background_, area);
 }
 
 bool SoftPainter::OnCanvas(const Stamp& b, int ax, int ay) const {

@@ -6,6 +6,10 @@
 //
 // The frame may be larger than the list's logical screen (a bigger window): everything is drawn at the
 // frame's resolution, text included.
+//
+// A frame is painted in two steps: every item finds (or makes) its stamp and place, then the stamps are
+// put down. On a canvas that kept the last frame (Canvas::kept) only the tiles where what is drawn
+// differs are put down again (FrameTiles), with the same pixels as drawing the whole frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "platform/draw/draw_list.h"
+#include "platform/draw/frame_tiles.h"
 #include "platform/draw/item_transform.h"
 #include "platform/draw/paint_stats.h"
 #include "platform/draw/soft_raster.h"
@@ -47,6 +52,8 @@ public:
 
     void Paint(const DrawList& list, Canvas& canvas);
     const PaintStats& Stats() const { return stats_; }
+    // The parts of the canvas the last Paint drew (all of it unless the canvas kept the frame before).
+    const std::vector<PixelRect>& Changed() const { return changed_; }
     std::size_t StampCount() const { return stamps_.Count(); }
 
     static constexpr std::size_t DEFAULT_BUDGET = 12u << 20;
@@ -74,15 +81,29 @@ private:
     const Picture* LevelFor(const cr::Sprite& sprite, const Placement& at, Rect& region);
     const Picture* TextPicture(const TextPixels& text);
     bool OnCanvas(const Stamp& bounds, int ax, int ay) const;
+    // Notes a stamp to put down at (ax, ay), in drawing order.
     void PutDown(const Stamp& stamp, int ax, int ay, int alpha);
+    // Puts this frame's stamps down within `area`, over the background.
+    void DrawArea(const PixelRect& area);
     // The end of a frame: what went stale or is over budget goes.
     void Drop();
 
     TextRaster* texts_;
     Canvas* canvas_ = nullptr;
     std::uint32_t background_ = 0;  // this frame's
-    bool cleared_ = false;          // whether this frame's canvas has been cleared (or covered)
     ViewMapping view_;
+    // A stamp of this frame in its place; the stamps stay in the cache until the frame ends.
+    struct Placed {
+        const Stamp* stamp;
+        int ax, ay, alpha;
+        PixelRect footprint;
+    };
+    std::vector<Placed> placed_;  // this frame's, reused
+    FrameTiles tiles_;
+    std::vector<PixelRect> changed_;
+    // The canvas the last frame was painted on, to tell that a kept one is really the same.
+    const std::uint32_t* lastPixels_ = nullptr;
+    int lastStride_ = 0;
     StampCache stamps_;  // its frames are the painter's
     std::unordered_map<std::uint64_t, Levels> images_;
     std::unordered_map<std::uint64_t, Levels> textPictures_;  // by serial; one level

@@ -27,12 +27,15 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
     auto it = stamps_.find(key);
     const bool isNew = it == stamps_.end();
     if (isNew) {
+        const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
+        // Near the budget the oldest stamp would go at the end of the frame anyway: it goes now and its
+        // storage makes this one (a ring turning every frame then makes its stamps without allocating).
+        if (spare_.empty() && bytes_ + need * sizeof(std::uint32_t) > budget_ * 3 / 4) ReleaseOldest();
         if (spare_.empty()) {
             it = stamps_.try_emplace(key).first;
         } else {
             // The one whose storage fits most tightly, so the large ones stay for large stamps (a
             // turning picture needs more at some angles than at others).
-            const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
             auto fits = spare_.end() - 1;
             std::size_t best = SIZE_MAX;
             for (auto n = spare_.begin(); n != spare_.end(); ++n) {
@@ -49,14 +52,15 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
             it = stamps_.insert(std::move(node)).position;
         }
         // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 4096
-        // pixels, so the stamps of an animation, all much the same size, fit each other's.
+        // pixels and 64 rows, so the stamps of an animation, all much the same size, fit each other's.
         Stamp& s = it->second.stamp;
         s.x = bounds.x;
         s.y = bounds.y;
         s.width = bounds.width;
         s.height = bounds.height;
-        const std::size_t need = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-        s.pixels.reserve((need + 4095) / 4096 * 4096);
+        if (s.pixels.capacity() < need) s.pixels.reserve((need + 4095) / 4096 * 4096);
+        const auto h = static_cast<std::size_t>(s.height);
+        if (s.rows.capacity() < h) s.rows.reserve((h + 63) / 64 * 64);
     }
     it->second.lastUsed = frame_;
     return {&it->second, isNew};
@@ -64,6 +68,7 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
 
 void StampCache::Keep(Stamp& made) {
     made.Seal();
+    made.serial = ++serial_;
     bytes_ += made.Bytes();
     ++made_;
 }
@@ -72,6 +77,14 @@ void StampCache::Release(StampMap::iterator it) {
     bytes_ -= it->second.stamp.Bytes();
     if (spare_.size() < SPARE_NODES) spare_.push_back(stamps_.extract(it));
     else stamps_.erase(it);
+}
+
+void StampCache::ReleaseOldest() {
+    auto oldest = stamps_.end();
+    for (auto it = stamps_.begin(); it != stamps_.end(); ++it)
+        if (it->second.lastUsed != frame_ && (oldest == stamps_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            oldest = it;
+    if (oldest != stamps_.end()) Release(oldest);
 }
 
 void StampCache::EndFrame() {

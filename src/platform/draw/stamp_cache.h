@@ -70,6 +70,8 @@ private:
     void Keep(Stamp& made);
     // Drops a stamp, keeping its node and pixel storage for the next one made.
     void Release(StampMap::iterator it);
+    // Drops the least recently used stamp that this frame has not used, if there is one.
+    void ReleaseOldest();
 
     std::size_t budget_;
     StampMap stamps_;
@@ -78,6 +80,7 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::size_t made_ = 0;  // this frame's
+    std::uint64_t serial_ = 0;  // the last stamp's
     std::vector<std::pair<std::uint64_t, const StampKey*>> byAge_;  // reused when dropping
 };
 

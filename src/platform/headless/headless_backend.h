@@ -5,7 +5,9 @@
 //
 // Implemented features:
 //  [X] Back key: whatever the script presses, as any other key.
-//  [X] Sound: a record of the latest requests (RecordingAudio); nothing is heard.
+//  [X] Sound: a record of the latest requests (RecordingAudio); asked to, it also mixes them, through
+//      the mixer the window build uses, into a WAV file, each frame adding its own time of samples, so
+//      a run always sounds the same.
 //  [X] URLs: named in the log (LoggingUrlOpener); nothing opens.
 //  [X] Drawing on request: while RecordDrawing is on, every frame's draw list comes to Draw, which
 //      counts frames and items; otherwise the session builds no draw list at all.
@@ -16,10 +18,15 @@
 //  [ ] Background pause: there is no background to go to; every frame runs.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sound/mixing_audio.h"
+#include "platform/sound/wav_file.h"
 
 namespace cr {
 
@@ -41,7 +48,13 @@ public:
     int ScreenHeight() const override { return height_; }
     AudioOutput& Audio() override { return audio_; }
     UrlOpener& Urls() override { return urls_; }
-    void Shutdown() override {}
+    // Finishes the sound file, if one is written.
+    void Shutdown() override;
+
+    // From now on every sound, the music included, is mixed into `file` (48 kHz, 16-bit, mono).
+    bool RecordSound(const std::filesystem::path& file, std::string& error);
+    // The mix itself while a sound file is written (else nullptr).
+    MixingAudio* Mix() { return audio_.mix.get(); }
 
     void SetScript(Script script) { script_ = std::move(script); }
     // Asks for every frame's draw list (off by default), for tests and tools that look at what was drawn.
@@ -51,10 +64,21 @@ public:
     std::uint64_t FramesRun() const { return frame_; }
     std::uint64_t FramesDrawn() const { return framesDrawn_; }  // while recording
     std::size_t LastItemCount() const { return lastItemCount_; }
-    const RecordingAudio& Sounds() const { return audio_; }
-    RecordingAudio& Sounds() { return audio_; }
+    const RecordingAudio& Sounds() const { return audio_.record; }
+    RecordingAudio& Sounds() { return audio_.record; }
 
 private:
+    // Every request is recorded; while a sound file is written it is mixed as well.
+    struct TeeAudio final : AudioOutput {
+        void Play(int channel, const AudioClip& clip, float volume, float pitch) override;
+        void PlayMusic(std::shared_ptr<SampleStream> music) override;
+        void SetBusLevel(AudioBus bus, float level) override;
+        RecordingAudio record{4096};  // the latest sounds only: a long run must not grow without end
+        std::unique_ptr<MixingAudio> mix;
+    };
+    // Mixes the sound up to `seconds` of the run into the file.
+    void MixUntil(double seconds);
+
     int width_ = 1080, height_ = 1920;
     Script script_;
     std::function<float(std::uint64_t)> frameTimes_;
@@ -63,7 +87,12 @@ private:
     bool recordDrawing_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::size_t lastItemCount_ = 0;
-    RecordingAudio audio_{4096};  // the latest sounds only: a long run must not grow without end
+    TeeAudio audio_;
+    WavWriter wav_;
+    double soundSeconds_ = 0;      // the run's time up to the start of this frame
+    double frameSeconds_ = 0;      // this frame's time, mixed at the start of the next
+    std::uint64_t soundSamples_ = 0;
+    std::vector<float> mixBuffer_;
     LoggingUrlOpener urls_;
 };
 

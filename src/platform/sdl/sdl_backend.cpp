@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace cr::sdl {
 namespace {
@@ -77,14 +78,27 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
         Shutdown();
         return false;
     }
-    const bool software = settings.renderer == "software";
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!software) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-    // No GPU (or software asked for): SDL's own rasteriser draws the same, only slower. It draws into
-    // the window's surface, which SDL would otherwise emulate with an OpenGL texture where it can (on
-    // Mesa's software GL that costs 4 ms a frame under Xvfb); the window system's own framebuffer
-    // (X11 shared memory) shows it for a tenth of that. An SDL_FRAMEBUFFER_ACCELERATION set in the
-    // environment still wins.
+    // The GPU draws unless asked not to, or unless OpenGL here is the CPU anyway (then our CPU painter
+    // is far faster); `gpu` takes the accelerated renderer whatever it is.
+    const bool gpu = settings.renderer == "gpu";
+    bool accelerated = settings.renderer != "software";
+    if (accelerated && !gpu && DisplayHasNoGpu(window_.get())) {
+        log::Line("no GPU for this display: drawing with the CPU painter; --renderer gpu uses OpenGL anyway");
+        accelerated = false;
+    }
+    if (accelerated) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+        if (const std::string gl = gpu ? std::string() : GlRendererOf(renderer_.get()); IsSoftwareGl(gl)) {
+            log::Line("OpenGL here is drawn by the CPU (" + gl + "): drawing with the CPU painter; --renderer gpu uses OpenGL anyway");
+            renderer_.reset();
+        }
+    }
+    // No GPU (or software asked for): SDL's software renderer, over the window's surface, which our CPU
+    // painter draws into (or SDL's own rasteriser, kept to compare). SDL would otherwise emulate that
+    // surface with an OpenGL texture where it can (on Mesa's software GL that costs 4 ms a frame under
+    // Xvfb); the window system's own framebuffer (X11 shared memory) shows it for a tenth of that. An
+    // SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
     if (!renderer_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
@@ -131,13 +145,19 @@ void SdlBackend::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (window_ && e.window.windowID != SDL_GetWindowID(window_.get())) break;
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED: surfaceLost_ = true; break;
                 case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    surfaceLost_ = true;
+                    break;
                 default: break;
             }
             break;
@@ -153,12 +173,15 @@ void SdlBackend::WaitUntilBack() {
     // A press held when the window went away is released there; the game hears it on return.
     translator_.Release(state_);
     inBackground_ = true;
+    // The sound stands still with the game, as the music of a phone game in the background does.
+    audio_.Suspend(true);
     SDL_Event e;
     while (Away() && !closed_) {
         if (SDL_WaitEvent(&e) == 0) break;  // the event system failed: better to run on than hang
         Handle(e);
     }
     inBackground_ = false;
+    audio_.Suspend(false);
     clock_.Resume();
     // The game hears of the absence on the frame it comes back (it pauses a game in progress).
     if (!closed_) state_.PressKey(Key::CameBack);
@@ -193,9 +216,53 @@ void SdlBackend::DrawWithCpu(const DrawList& list) {
     float sx = 1, sy = 1;
     SDL_RenderGetViewport(r, &viewport);
     SDL_RenderGetScale(r, &sx, &sy);
-    const int w = std::min(outputW, static_cast<int>(std::floor(static_cast<float>(viewport.w) * sx)));
-    const int h = std::min(outputH, static_cast<int>(std::floor(static_cast<float>(viewport.h) * sy)));
-    if (w <= 0 || h <= 0) return;
+    SDL_Rect area{0, 0, std::min(outputW, static_cast<int>(std::floor(static_cast<float>(viewport.w) * sx))),
+                  std::min(outputH, static_cast<int>(std::floor(static_cast<float>(viewport.h) * sy)))};
+    if (area.w <= 0 || area.h <= 0) return;
+    // The window is not high-DPI, so window and output pixels are the same.
+    SDL_RenderLogicalToWindow(r, 0, 0, &area.x, &area.y);
+    area.x = std::clamp(area.x, 0, outputW - area.w);
+    area.y = std::clamp(area.y, 0, outputH - area.h);
+    if (!PaintIntoWindow(list, area)) PaintThroughTexture(list, area, outputW, outputH);
+    lastPaint_ = soft_->Stats();
+    lastPaint_.drawCalls = 1;  // the frame goes up whole
+}
+
+bool SdlBackend::PaintIntoWindow(const DrawList& list, const SDL_Rect& area) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    // The painter's layout is 0x00RRGGBB in 32 bits; X11 and the off-screen drivers give that.
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || area.x + area.w > surface->w ||
+        area.y + area.h > surface->h) {
+        lastSurface_ = nullptr;
+        return false;
+    }
+    const bool kept = !surfaceLost_ && surface == lastSurface_ && surface->pixels == lastSurfacePixels_ &&
+                      SDL_RectEquals(&area, &lastArea_);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (!kept) {
+        // Bars beside or above a game area that does not fill the window.
+        if (area.w != surface->w || area.h != surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SetBudgetFor(area.w, area.h);
+    }
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * (surface->pitch / 4) + area.x;
+    soft::Canvas canvas{pixels, area.w, area.h, surface->pitch / 4, kept};
+    soft_->Paint(list, canvas);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    lastSurface_ = surface;
+    lastSurfacePixels_ = surface->pixels;
+    lastArea_ = area;
+    showSurface_ = true;
+    showWhole_ = showWhole_ || !kept;
+    if (!showWhole_)
+        for (const soft::PixelRect& c : soft_->Changed())
+            showRects_.push_back({area.x + c.x0, area.y + c.y0, c.x1 - c.x0, c.y1 - c.y0});
+    surfaceLost_ = false;
+    return true;
+}
+
+void SdlBackend::PaintThroughTexture(const DrawList& list, const SDL_Rect& area, int outputW, int outputH) {
+    SDL_Renderer* r = renderer_.get();
+    const int w = area.w, h = area.h;
     if (!canvas_ || w != canvasWidth_ || h != canvasHeight_) {
         // The window surface's own layout, so showing the frame is a plain copy.
         canvas_.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
@@ -206,31 +273,42 @@ void SdlBackend::DrawWithCpu(const DrawList& list) {
             return;
         }
         SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
-        // A steady frame's stamps take about three frames' worth of pixels; room for twice that.
-        soft_->SetBudget(std::max(soft::SoftPainter::DEFAULT_BUDGET,
-                                  std::size_t{6} * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4));
+        SetBudgetFor(w, h);
     }
     if (!canvas_) return;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(canvas_.get(), nullptr, &pixels, &pitch) != 0) return;
+    // A locked texture's pixels are not promised to be the last frame's: it is drawn whole.
     soft::Canvas canvas{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4};
     soft_->Paint(list, canvas);
     SDL_UnlockTexture(canvas_.get());
-    // Bars beside or above a game area that does not fill the window.
     if (w != outputW || h != outputH) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
     SDL_RenderCopy(r, canvas_.get(), nullptr, nullptr);
-    lastPaint_ = soft_->Stats();
-    lastPaint_.drawCalls = 1;  // the frame goes up as one texture
+}
+
+void SdlBackend::SetBudgetFor(int w, int h) {
+    // A steady frame's stamps take about three frames' worth of pixels; room for twice that.
+    soft_->SetBudget(std::max(soft::SoftPainter::DEFAULT_BUDGET,
+                              std::size_t{6} * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4));
 }
 
 void SdlBackend::PresentPending() {
     if (!framePending_ || !renderer_) return;
-    SDL_RenderPresent(renderer_.get());
     framePending_ = false;
+    if (!showSurface_) {
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    // Only what the frames since the last showing changed goes to the window system.
+    if (showWhole_) SDL_UpdateWindowSurface(window_.get());
+    else if (!showRects_.empty())
+        SDL_UpdateWindowSurfaceRects(window_.get(), showRects_.data(), static_cast<int>(showRects_.size()));
+    showSurface_ = showWhole_ = false;
+    showRects_.clear();
 }
 
 bool SdlBackend::ReadLastFrame(FramePixels& out, std::string& error) {
@@ -267,6 +345,11 @@ void SdlBackend::Shutdown() {
     soft_.reset();
     canvas_.reset();
     canvasWidth_ = canvasHeight_ = 0;
+    lastSurface_ = nullptr;
+    lastSurfacePixels_ = nullptr;
+    surfaceLost_ = true;
+    showSurface_ = showWhole_ = false;
+    showRects_.clear();
     painter_.reset();
     batch_.reset();
     texts_.reset();

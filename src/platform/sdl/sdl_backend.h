@@ -1,18 +1,20 @@
 #pragma once
 // The window backend: an SDL window letterboxed around the game's logical screen, drawn with
-// SDL_Renderer, text by SDL_ttf, sound by SDL_mixer. While the window is minimised or without focus the
-// frame loop stands still, as a phone does with an app in the background; the frame it comes back on
-// carries Key::CameBack.
+// SDL_Renderer, text by SDL_ttf, sound by our own mixer on SDL's audio device. While the window is
+// minimised or without focus the frame loop and the sound stand still, as a phone does with an app in
+// the background; the frame it comes back on carries Key::CameBack.
 //
 // Implemented features:
 //  [X] Window: resizable, the game's portrait screen letterboxed inside it.
-//  [X] GPU painter: triangles through SDL_Renderer where a GPU renderer opens.
-//  [X] CPU painter: our own (soft::SoftPainter) wherever the renderer is SDL's software one.
+//  [X] GPU painter: triangles through SDL_Renderer where a GPU renderer opens (renderer_choice.h).
+//  [X] CPU painter: our own (soft::SoftPainter) wherever the renderer is SDL's software one, also by
+//      default where OpenGL would be drawn by the CPU; it paints straight into the window's surface
+//      and shows only what changed.
 //  [X] Screenshot: the frame last drawn, read back before it is presented.
-//  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock stands still;
-//      the frame it comes back on carries Key::CameBack.
+//  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock and the sound stand
+//      still; the frame it comes back on carries Key::CameBack.
 //  [X] Back key: Escape, and Android's back button.
-//  [X] Sound: SDL_mixer; without a sound device the game runs on silent.
+//  [X] Sound: our mixer (platform/sound/) on SDL's audio device; without a sound device the game runs on silent.
 //  [X] URLs: SDL_OpenURL, in the system browser.
 // Missing features:
 //  (none of those the other backends list)
@@ -22,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/draw_list_painter.h"
@@ -29,7 +32,7 @@
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/input_translator.h"
-#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_url_opener.h"
@@ -69,7 +72,7 @@ public:
     const soft::SoftPainter* CpuPainter() const { return soft_ ? &*soft_ : nullptr; }
     const TextCache& Texts() const { return *texts_; }
     const ImageTextures& Textures() const { return *textures_; }
-    const MixerAudio& Mixer() const { return audio_; }
+    SdlAudio& Sound() { return audio_; }
 
 private:
     void Handle(const SDL_Event& event);
@@ -77,8 +80,13 @@ private:
     // Blocks until the window is back or the game is closed; the clock stands still meanwhile.
     void WaitUntilBack();
     void PresentPending();
-    // Draws the list with the CPU painter into a texture the size of the game area and shows that.
+    // Draws the list with the CPU painter: straight into the window's surface where it has the
+    // painter's pixel layout (then only what changed is drawn and shown), else into a texture the
+    // size of the game area that SDL copies to the window.
     void DrawWithCpu(const DrawList& list);
+    bool PaintIntoWindow(const DrawList& list, const SDL_Rect& area);
+    void PaintThroughTexture(const DrawList& list, const SDL_Rect& area, int outputW, int outputH);
+    void SetBudgetFor(int width, int height);
 
     int width_ = 540, height_ = 960;
     bool sdlUp_ = false;
@@ -93,10 +101,19 @@ private:
     std::optional<GeometryBatch> batch_;
     std::optional<DrawListPainter> painter_;
     std::optional<soft::SoftPainter> soft_;
-    TexturePtr canvas_;  // what the CPU painter draws into
+    TexturePtr canvas_;  // what the CPU painter draws into when it cannot draw into the window
     int canvasWidth_ = 0, canvasHeight_ = 0;
+    // Painting into the window's surface: the surface and game area of the last frame (a frame on the
+    // same ones keeps its pixels), and what the frame changed, to show only that.
+    const SDL_Surface* lastSurface_ = nullptr;
+    const void* lastSurfacePixels_ = nullptr;
+    SDL_Rect lastArea_{};
+    bool surfaceLost_ = true;  // the window system may have lost what it showed: draw and show it all
+    bool showSurface_ = false;  // the pending frame is in the window's surface, shown by SDL_UpdateWindowSurface*
+    bool showWhole_ = false;
+    std::vector<SDL_Rect> showRects_;
     PaintStats lastPaint_;
-    MixerAudio audio_;
+    SdlAudio audio_;
     SdlUrlOpener urls_;
     InputTranslator translator_;
     InputState state_;

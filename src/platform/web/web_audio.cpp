@@ -1,19 +1,20 @@
 #include "platform/web/web_audio.h"
 
-#include <algorithm>
-
 #include <emscripten.h>
 
 namespace cr::web {
 namespace {
 
 // clang-format off
-EM_JS(void, cr_web_audio_attach, (), {
-    var a = Module.crAudio = {context: null, clips: [], suspended: false};
+EM_JS(void, cr_web_audio_attach, (int rate), {
+    var a = Module.crAudio = {context: null, suspended: false, next: 0};
     var unlock = function() {
         try {
             var Context = window.AudioContext || window.webkitAudioContext;
-            if (!a.context && Context) a.context = new Context();
+            if (!a.context && Context) {
+                // The mixer's own rate where the browser allows it; else the browser converts each buffer.
+                try { a.context = new Context({sampleRate: rate}); } catch (e) { a.context = new Context(); }
+            }
             if (a.context && a.context.state === "suspended" && !a.suspended) a.context.resume();
         } catch (e) {
             console.log("chromaring: no sound (" + e + ")");
@@ -24,32 +25,26 @@ EM_JS(void, cr_web_audio_attach, (), {
     });
 });
 
-EM_JS(int, cr_web_audio_clip, (const short* samples, int count, int rate), {
-    var a = Module.crAudio;
-    var data = new Float32Array(count);
-    var src = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
-    for (var i = 0; i < count; ++i) data[i] = src[i] / 32768;
-    a.clips.push({data: data, rate: rate, buffer: null});
-    return a.clips.length - 1;
-});
-
-EM_JS(int, cr_web_audio_play, (int id, float volume), {
+// Seconds of sound queued ahead of the page's clock; -1 while the page cannot sound.
+EM_JS(double, cr_web_audio_ahead, (), {
     var a = Module.crAudio;
     var c = a && a.context;
-    if (!c || c.state !== "running") return 0;
-    var clip = a.clips[id];
-    if (!clip.buffer) {
-        clip.buffer = c.createBuffer(1, clip.data.length, clip.rate);
-        clip.buffer.getChannelData(0).set(clip.data);
-    }
+    if (!c || c.state !== "running") return -1;
+    return Math.max(0, a.next - c.currentTime);
+});
+
+EM_JS(void, cr_web_audio_queue, (const float* samples, int count, int rate), {
+    var a = Module.crAudio;
+    var c = a.context;
+    var buffer = c.createBuffer(1, count, rate);
+    buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
     var source = c.createBufferSource();
-    source.buffer = clip.buffer;
-    var gain = c.createGain();
-    gain.gain.value = volume;
-    source.connect(gain);
-    gain.connect(c.destination);
-    source.start();
-    return 1;
+    source.buffer = buffer;
+    source.connect(c.destination);
+    // Back to back with the one before; after a gap (a stalled page) from a moment from now.
+    if (a.next < c.currentTime + 0.005) a.next = c.currentTime + 0.02;
+    source.start(a.next);
+    a.next += count / rate;
 });
 
 EM_JS(void, cr_web_audio_suspend, (int suspended), {
@@ -61,29 +56,41 @@ EM_JS(void, cr_web_audio_suspend, (int suspended), {
 });
 // clang-format on
 
+bool Awake() { return cr_web_audio_ahead() >= 0; }
+
 }  // namespace
 
 void WebAudio::Attach() {
     if (attached_) return;
     attached_ = true;
-    cr_web_audio_attach();
+    cr_web_audio_attach(Mixer::RATE);
 }
 
 void WebAudio::Suspend(bool suspended) {
     if (attached_) cr_web_audio_suspend(suspended ? 1 : 0);
 }
 
-void WebAudio::Play(int, const AudioClip& clip, float volume) {
-    if (!attached_ || clip.samples.empty() || clip.sampleRate <= 0) return;
-    if (cr_web_audio_play(IdFor(clip), std::clamp(volume, 0.0f, 1.0f))) ++played_;
+void WebAudio::Pump() {
+    if (!attached_) return;
+    double ahead = cr_web_audio_ahead();
+    if (ahead < 0) return;
+    while (ahead < LEAD_SECONDS) {
+        mix_.Render(buffer_.data(), buffer_.size());
+        cr_web_audio_queue(buffer_.data(), static_cast<int>(buffer_.size()), Mixer::RATE);
+        ++queued_;
+        ahead = cr_web_audio_ahead();
+    }
 }
 
-int WebAudio::IdFor(const AudioClip& clip) {
-    const std::uint64_t key = clip.ContentKey();
-    if (auto it = ids_.find(key); it != ids_.end()) return it->second;
-    const int id = cr_web_audio_clip(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sampleRate);
-    ids_.emplace(key, id);
-    return id;
+void WebAudio::Play(int channel, const AudioClip& clip, float volume, float pitch) {
+    // Before the sound is awake the mix does not move, so an effect would sound late, all at once.
+    if (!attached_ || !Awake()) return;
+    mix_.Play(channel, clip, volume, pitch);
+    ++played_;
 }
+
+void WebAudio::PlayMusic(std::shared_ptr<SampleStream> music) { mix_.PlayMusic(std::move(music)); }
+
+void WebAudio::SetBusLevel(AudioBus bus, float level) { mix_.SetBusLevel(bus, level); }
 
 }  // namespace cr::web

@@ -1,37 +1,46 @@
 #pragma once
-// Sound through the page's WebAudio. An engine channel is a name, not a voice: every clip plays on a
-// source node of its own, so a new clip on a busy channel mixes with the one still sounding. Browsers
+// Sound in the browser: our own mixer, as on the desktop, and the page's WebAudio only to hear it.
+// Every frame the mix is rendered a little ahead of the page's clock, in short buffers queued back to
+// back at exact times (no script-processor node, no worklet: neither is needed for a queue). Browsers
 // let a page make sound only after the player has touched it, so the audio context is made (or woken)
-// by the first touch, click or key; a sound asked for before that is not played.
+// by the first touch, click or key; an effect asked for before that is not played, and the music starts
+// from its beginning once the sound is awake.
 
-#include <cstdint>
-#include <unordered_map>
+#include <cstddef>
+#include <vector>
 
-#include "platform/audio.h"
+#include "platform/sound/mixing_audio.h"
 
 namespace cr::web {
 
 class WebAudio final : public AudioOutput {
 public:
+    // How far ahead of the page's clock the mix is queued: what covers a late frame.
+    static constexpr double LEAD_SECONDS = 0.1;
+    static constexpr std::size_t BUFFER_SAMPLES = 1024;
+
     // Installs the page's unlock handlers. Once per page.
     void Attach();
     // Stops time for the sounds while the tab is hidden, and lets it run again.
     void Suspend(bool suspended);
+    // Queues the mix up to the lead ahead of the page's clock. Once a frame.
+    void Pump();
 
-    void Play(int channel, const AudioClip& clip, float volume) override;
+    void Play(int channel, const AudioClip& clip, float volume, float pitch) override;
+    void PlayMusic(std::shared_ptr<SampleStream> music) override;
+    void SetBusLevel(AudioBus bus, float level) override;
 
-    // Clips handed to the page so far: each clip's samples cross over once.
-    std::size_t ClipsKnown() const { return ids_.size(); }
-    // Sounds the page started.
+    // Effects the mixer started (or merged) since the sound woke.
     std::size_t Played() const { return played_; }
+    // Buffers of the mix handed to the page.
+    std::size_t BuffersQueued() const { return queued_; }
 
 private:
-    int IdFor(const AudioClip& clip);
-
     bool attached_ = false;
-    // Keyed by the clip's content, so a clip rebuilt at the same address cannot play a stale sound.
-    std::unordered_map<std::uint64_t, int> ids_;
+    MixingAudio mix_;
+    std::vector<float> buffer_ = std::vector<float>(BUFFER_SAMPLES);
     std::size_t played_ = 0;
+    std::size_t queued_ = 0;
 };
 
 }  // namespace cr::web

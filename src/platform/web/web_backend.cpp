@@ -193,6 +193,8 @@ bool WebBackend::Frame(InputState& input, float& deltaTime) {
     }
     input.quit = false;
     deltaTime = hidden_ ? 0.0f : clock_.NextFrame(emscripten_get_now());
+    // The sounds of the frame before are in the mix by now; what is queued reaches them.
+    if (!hidden_) audio_.Pump();
     return true;  // a page is closed by the browser, never from inside the game
 }
 

@@ -11,7 +11,7 @@
 //  [X] Screenshot: right after Draw, into the page's in-memory files.
 //  [X] Background pause: while the tab is hidden the clock and the sound stand still.
 //  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack).
-//  [X] Sound: WebAudio, once the player's first touch, click or key has unlocked it.
+//  [X] Sound: our mixer (platform/sound/), queued to WebAudio once the player's first touch, click or key has unlocked it.
 //  [X] URLs: a new tab.
 // Missing features:
 //  [ ] CPU painter: none; a browser without WebGL cannot run the game (Init fails).

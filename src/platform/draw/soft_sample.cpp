@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/soft_pixel_math.h"
+#include "platform/draw/soft_raster.h"
+
+namespace cr::soft {
+
+using namespace detail;
+
+namespace {
+
+// Where a row of a stamp starts sampling: the pixels [i0, i1) the turned rectangle (and its soft
+// outline) reaches, and the local point and picture coordinates of pixel i0.
+struct RowStart {
+    int i0 = 0, i1 = 0;
+    Vec2 local;
+    std::int32_t u = 0, v = 0;
+};
+
+// Everything SamplePicture works out once for a stamp.
+struct SampleSetup {
+    const Sampler& sampler;
+    const EdgeCoverage& edge;
+    const Inverse& inv;
+    RegionMap map;
+    Vec2 step;
+    std::int32_t du, dv;
+    std::uint32_t r, g, b;
+    bool white;
+
+    RowStart Row(const Stamp& out, const Rect& l, int j) const {
+        RowStart s;
+        const Vec2 first = inv.Apply(static_cast<float>(out.x) + 0.5f, static_cast<float>(out.y + j) + 0.5f);
+        s.i1 = out.width;
+        Within(first.x, step.x, l.x - edge.MarginX(), l.x + l.w + edge.MarginX(), s.i0, s.i1);
+        Within(first.y, step.y, l.y - edge.MarginY(), l.y + l.h + edge.MarginY(), s.i0, s.i1);
+        s.i0 = std::max(s.i0, 0);
+        s.i1 = std::min(s.i1, out.width);
+        if (s.i0 >= s.i1) return s;
+        s.local = first + step * static_cast<float>(s.i0);
+        s.u = Fixed(map.u0 + s.local.x * map.du - 0.5f);
+        s.v = Fixed(map.v0 + s.local.y * map.dv - 0.5f);
+        return s;
+    }
+};
+
+void SampleRow(const SampleSetup& k, const RowStart& s, std::uint32_t* row) {
+    Vec2 local = s.local;
+    std::int32_t u = s.u, v = s.v;
+    for (int i = s.i0; i < s.i1; ++i, local = local + k.step, u += k.du, v += k.dv) {
+        const float c = k.edge.At(local);
+        if (c <= 0) continue;
+        std::uint32_t p = k.sampler.At(u, v);
+        if (p == 0) continue;
+        if (!k.white) p = Tinted(p, k.r, k.g, k.b);
+        row[i] = c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
+    }
+}
+
+#ifdef CR_SIMD_X86
+
+// The texels at `index` and the ones after them, for eight lanes: two reads of four pairs each.
+CR_AVX2 inline void TexelPairs(const int* texels, __m256i index, __m256i& first, __m256i& second) {
+    const auto* pairs = reinterpret_cast<const long long*>(texels);
+    const __m256 lo = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
+    const __m256 hi = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
+    // Lanes 0, 1, 4, 5 and 2, 3, 6, 7 from the shuffle; the permute puts them in order.
+    first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0));
+    second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Eight rows at once, one lane a row, column by column: every lane steps its local point exactly as
+// SampleRow does (one addition a pixel, from the row's first pixel), so the coverage, the samples
+// and the pixels are SampleRow's bit for bit. Rows [j0, j0 + n), n <= 8.
+CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n, Stamp& out, int j0) {
+    alignas(32) int i0s[8], i1s[8];
+    alignas(32) float lx0[8], ly0[8];
+    alignas(32) std::int32_t ub[8], vb[8];
+    int from = out.width, to = 0;
+    for (int r = 0; r < 8; ++r) {
+        const RowStart s = r < n ? starts[r] : RowStart{};
+        const bool any = s.i0 < s.i1;
+        i0s[r] = any ? s.i0 : 0;
+        i1s[r] = any ? s.i1 : 0;
+        lx0[r] = s.local.x;
+        ly0[r] = s.local.y;
+        // u at column i is u(i0) + (i - i0) du; wrapping 32-bit sums give it exactly.
+        ub[r] = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.u) - static_cast<std::uint32_t>(i0s[r]) * static_cast<std::uint32_t>(k.du));
+        vb[r] = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.v) - static_cast<std::uint32_t>(i0s[r]) * static_cast<std::uint32_t>(k.dv));
+        if (any) {
+            from = std::min(from, s.i0);
+            to = std::max(to, s.i1);
+        }
+    }
+    if (from >= to) return;
+    const __m256i I0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(i0s));
+    const __m256i I1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(i1s));
+    const __m256 LX0 = _mm256_load_ps(lx0), LY0 = _mm256_load_ps(ly0);
+    const __m256 stepX = _mm256_set1_ps(k.step.x), stepY = _mm256_set1_ps(k.step.y);
+    const Rect& a = k.edge.Area();
+    const __m256 rx = _mm256_set1_ps(a.x), rxw = _mm256_set1_ps(a.x + a.w), kx = _mm256_set1_ps(k.edge.Kx());
+    const __m256 ry = _mm256_set1_ps(a.y), ryh = _mm256_set1_ps(a.y + a.h), ky = _mm256_set1_ps(k.edge.Ky());
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 f255 = _mm256_set1_ps(255.0f);
+    const Sampler& sm = k.sampler;
+    const __m256i left = _mm256_set1_epi32(sm.Left()), right = _mm256_set1_epi32(sm.Right());
+    const __m256i rightLess1 = _mm256_set1_epi32(sm.Right() - 1);
+    const bool pairs = sm.Right() > sm.Left();
+    const __m256i top = _mm256_set1_epi32(sm.Top()), bottom = _mm256_set1_epi32(sm.Bottom());
+    const __m256i width = _mm256_set1_epi32(sm.Source().width);
+    const int* texels = reinterpret_cast<const int*>(sm.Source().pixels.data());
+    const __m256i oneI = _mm256_set1_epi32(1), byte = _mm256_set1_epi32(0xFF), w256 = _mm256_set1_epi32(256);
+    const __m256i tint = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), tintG = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
+    __m256i U = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(ub)), _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(k.du))));
+    __m256i V = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(vb)), _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(k.dv))));
+    const __m256i dU = _mm256_set1_epi32(k.du), dV = _mm256_set1_epi32(k.dv);
+    __m256 LX = LX0, LY = LY0;
+    alignas(32) std::uint32_t px[8];
+    std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
+    for (int i = from; i < to; ++i, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+        const __m256i I = _mm256_set1_epi32(i);
+        // A lane's point is its row's first point at its first pixel and one step on at every other.
+        const __m256 starting = _mm256_castsi256_ps(_mm256_cmpeq_epi32(I, I0));
+        LX = _mm256_blendv_ps(_mm256_add_ps(LX, stepX), LX0, starting);
+        LY = _mm256_blendv_ps(_mm256_add_ps(LY, stepY), LY0, starting);
+        const __m256i active = _mm256_andnot_si256(_mm256_cmpgt_epi32(I0, I), _mm256_cmpgt_epi32(I1, I));
+        if (_mm256_testz_si256(active, active)) continue;
+        // EdgeCoverage::At.
+        const __m256 dx = _mm256_mul_ps(_mm256_min_ps(_mm256_sub_ps(rxw, LX), _mm256_sub_ps(LX, rx)), kx);
+        const __m256 dy = _mm256_mul_ps(_mm256_min_ps(_mm256_sub_ps(ryh, LY), _mm256_sub_ps(LY, ry)), ky);
+        const __m256 c = _mm256_mul_ps(Clamp01x8(_mm256_add_ps(half, dx), zero, one), Clamp01x8(_mm256_add_ps(half, dy), zero, one));
+        // Sampler::At.
+        const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(U, 8), byte), wy = _mm256_and_si256(_mm256_srai_epi32(V, 8), byte);
+        const __m256i x = _mm256_srai_epi32(U, 16), y = _mm256_srai_epi32(V, 16);
+        const __m256i ya = _mm256_mullo_epi32(ClampI(y, top, bottom), width);
+        const __m256i yb = _mm256_mullo_epi32(ClampI(_mm256_add_epi32(y, oneI), top, bottom), width);
+        __m256i topRow, bottomRow;
+        if (pairs) {
+            // Texels x and x + 1 side by side, read as one pair: clamped to the region, the pair starts
+            // at most one before its right edge, and the lanes beyond an edge take that edge's texel.
+            const __m256i xc = ClampI(x, left, rightLess1);
+            const __m256i beyondRight = _mm256_cmpgt_epi32(x, rightLess1), beforeLeft = _mm256_cmpgt_epi32(left, x);
+            __m256i a, b;
+            TexelPairs(texels, _mm256_add_epi32(ya, xc), a, b);
+            topRow = Lerp256x8(_mm256_blendv_epi8(a, b, beyondRight), _mm256_blendv_epi8(b, a, beforeLeft), wx, w256);
+            TexelPairs(texels, _mm256_add_epi32(yb, xc), a, b);
+            bottomRow = Lerp256x8(_mm256_blendv_epi8(a, b, beyondRight), _mm256_blendv_epi8(b, a, beforeLeft), wx, w256);
+        } else {
+            const __m256i xa = ClampI(x, left, right), xb = ClampI(_mm256_add_epi32(x, oneI), left, right);
+            topRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xa), 4),
+                               _mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xb), 4), wx, w256);
+            bottomRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xa), 4),
+                                  _mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xb), 4), wx, w256);
+        }
+        __m256i p = Lerp256x8(topRow, bottomRow, wy, w256);
+        if (!k.white) p = MulChannels(p, tint, tintG);
+        // Soft edges: ScaleByte by the coverage as a byte, rounded as SampleRow rounds it.
+        const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, f255), half));
+        const __m256i cbb = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
+        const __m256i scaled = MulChannels(p, cbb, cbb);
+        p = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(scaled), _mm256_castsi256_ps(p), _mm256_cmp_ps(c, one, _CMP_GE_OQ)));
+        // Nothing where the coverage is none or the lane's row has no pixel here.
+        const __m256i drawn = _mm256_and_si256(active, _mm256_castps_si256(_mm256_cmp_ps(c, zero, _CMP_GT_OQ)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(px), _mm256_and_si256(p, drawn));
+        for (int r = 0; r < n; ++r) base[static_cast<std::size_t>(r) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(i)] = px[r];
+    }
+}
+
+#endif  // CR_SIMD_X86
+
+}  // namespace
+
+void SamplePicture(const Picture& picture, const Rect& region, const Placement& at, Color tint, Stamp& out, Simd simd) {
+    const Sampler sampler(picture, region);
+    const std::uint32_t rgb = PackRgb(tint);
+    const EdgeCoverage edge(at);
+    const Inverse inv(at);
+    if (sampler.Empty() || !inv.ok || out.width <= 0 || out.height <= 0)
+        return ForEachPixel(at, out, [](Vec2) { return 0u; });
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    // Row by row, only over the pixels the turned rectangle reaches, stepping the picture
+    // coordinates in fixed point: this is what runs for every segment while the ring turns.
+    const RegionMap map(region, at.local);
+    const Vec2 step = inv.col0;
+    const SampleSetup k{sampler, edge, inv, map, step, Fixed(step.x * map.du), Fixed(step.y * map.dv),
+                        rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, rgb == 0x00FFFFFFu};
+    int j = 0;
+#ifdef CR_SIMD_X86
+    if (simd == Simd::Avx2) {
+        RowStart starts[8];
+        for (; j < out.height; j += 8) {
+            const int n = std::min(8, out.height - j);
+            for (int r = 0; r < n; ++r) starts[r] = k.Row(out, at.local, j + r);
+            SampleRowsAvx2(k, starts, n, out, j);
+        }
+    }
+#else
+    (void)simd;
+#endif
+    for (; j < out.height; ++j)
+        SampleRow(k, k.Row(out, at.local, j), &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width)]);
+}
+
+void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
+                       Color tint, Stamp& out) {
+    const float pixel = PixelInLocal(at);
+    const Sampler sampler(picture, region);
+    const RegionMap map(region, at.local);
+    const std::uint32_t rgb = PackRgb(tint);
+    const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    // The panel is the picture's rectangle, so its coverage also cuts the picture's outline.
+    if (sampler.Empty()) return ForEachPixel(at, out, [](Vec2) { return 0u; });
+    ForEachPixel(at, out, [&](Vec2 local) {
+        const float c = PanelCoverage(panel, local, pixel);
+        if (c <= 0) return 0u;
+        std::uint32_t p = sampler.At(Fixed(map.u0 + local.x * map.du - 0.5f), Fixed(map.v0 + local.y * map.dv - 0.5f));
+        if (p == 0) return 0u;
+        p = Tinted(p, r, g, b);
+        return c >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(c * 255.0f + 0.5f));
+    });
+}
+
+}  // namespace cr::soft
