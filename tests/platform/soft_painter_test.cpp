@@ -250,6 +250,7 @@ TEST_F(SoftPainterTest, StampsStayWithinTheBudgetAndUnusedOnesAreDropped) {
 // with a canvas of garbage that a second painter draws whole.
 TEST_F(SoftPainterTest, AKeptCanvasIsDrawnOnlyWhereTheFrameChangesAndEndsUpTheSame) {
     list.background = {0.1f, 0.2f, 0.3f, 1};
+    list.items.reserve(4);  // the steps below hold references to the items
     DrawItem& backdrop = AddSprite();
     backdrop.scale = {4, 8, 1};  // 80 x 160 pixels, not the whole frame: the background shows round it
     backdrop.color = {1, 1, 1, 0.8f};

@@ -107,6 +107,11 @@ private:
 };
 
 TEST_F(VirtualDisplayTest, WithoutAGpuTheCpuPainterDrawsAndGpuAsksForOpenGl) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's software OpenGL leaks a block inside a module it unloads again, which LeakSanitizer can
+    // neither name nor be told to ignore; the plain build runs this test.
+    GTEST_SKIP() << "OpenGL on Mesa is not leak-checked";
+#endif
     Open(Settings(""));
     EXPECT_TRUE(DisplayHasNoGpu(backend->Window()));
     EXPECT_EQ(backend->RendererName(), "software");
