@@ -218,8 +218,10 @@ TEST_F(ContrastTest, EveryTextBallArcAndShapeStandsOutOnEveryScreenAndBothPhoneS
             BuildDrawList(w.scene, list);
             if (const char* dir = std::getenv("CHROMARING_CONTRAST_SHOTS")) {
                 std::string error;
-                WritePng(std::string(dir) + "/" + v.view + "-" + std::to_string(screen.width) + "x" +
-                             std::to_string(screen.height) + (*v.colorSet ? std::string("-") + v.colorSet : "") + ".png",
+                std::string file = v.name;
+                std::replace_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+                WritePng(std::string(dir) + "/" + file + "-" + std::to_string(screen.width) + "x" +
+                             std::to_string(screen.height) + ".png",
                          Draw(list), error);
             }
             const std::vector<Finding> found = Measure(list);
