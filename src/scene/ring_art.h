@@ -51,6 +51,11 @@ inline constexpr std::array<Color, 5> RING_PALETTE{
     FromHex(0xFF45EC),  // magenta
 };
 
+// The dead zone's tint: a dusky stone grey, the one arc without a colour. Light enough to stand 3:1
+// against the field, so its extent shows, and dark enough under the bone-white skull that marks it to
+// leave that 3:1 too.
+inline constexpr Color DEAD_ZONE_TINT = FromHex(0xA3919A);
+
 // Creates the ring under `parent`: "Gyro" (Gyro + the measuring SpriteRenderer `spr`) holding
 // "Rotator" (TouchControl) with segments "SubArc 0".."SubArc 11", segment k at local rotation k x 30°,
 // each with SpriteRenderer, ColorPerPixelDetectionWithRotation, SubArc and a "Life" child display.

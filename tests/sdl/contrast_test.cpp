@@ -17,7 +17,6 @@
 #include "game/types.h"
 #include "platform/draw/draw_list.h"
 #include "platform/scene.h"
-#include "ring/gyro.h"
 #include "scene/game_world.h"
 #include "scene/view_layout.h"
 #include "sdl/contrast_meter.h"
@@ -29,7 +28,6 @@ namespace {
 
 constexpr double TEXT_CONTRAST = 4.5;     // WCAG 2.2, 1.4.3 (normal text)
 constexpr double NON_TEXT_CONTRAST = 3.0;  // WCAG 2.2, 1.4.11
-const Color DEAD_ZONE_TINT = Gyro{}.deadZone;
 
 // Four colours, a dead zone and a goal out of reach, so the ring shows all it can.
 std::string RingLevel(const char* colorSet) {
@@ -229,12 +227,6 @@ TEST_F(ContrastTest, EveryTextBallArcAndShapeStandsOutOnEveryScreenAndBothPhoneS
             const Finding* worstText = nullptr;
             const Finding* worstOther = nullptr;
             for (const Finding& f : found) {
-                // The dead zone is the one arc without a colour: dark on purpose, told by its skull (which
-                // is measured). Its own figure is shown, not held to the mark.
-                if (f.what == "ring segment " + Hex(DEAD_ZONE_TINT)) {
-                    std::printf("  dead zone %.2f\n", f.ratio);
-                    continue;
-                }
                 EXPECT_GE(f.ratio, f.needed) << f.what;
                 if (std::getenv("CHROMARING_CONTRAST_ALL")) std::printf("  %5.2f %s\n", f.ratio, f.what.c_str());
                 const bool text = f.needed == TEXT_CONTRAST;
