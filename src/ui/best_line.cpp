@@ -16,6 +16,7 @@ namespace {
 constexpr float PULSE_SCALE = 1.18f;
 constexpr float PULSE_HALF = 0.16f;  // seconds up, and as long back down
 constexpr int PULSE_SWELLS = 2;
+constexpr float PULSE_DELAY = 0.45f;  // about the camera's slide onto the screen
 
 }  // namespace
 
@@ -35,17 +36,22 @@ void BestLine::Show(const GameResult& result, Scene& scene) {
     }
     text->text = Texts::NewBest();
     text->color = highlightColor;
+    // The swells start as the screen comes to rest, where the player sees them, with the chime.
     GameObject* target = &line;
-    const TweenRecipe swell = TweenFloat3(
-        [target] {
-            const Vec3 s = target->LocalScale();
-            return std::array<float, 3>{s.x, s.y, s.z};
-        },
-        [target](const std::array<float, 3>& s) { target->SetLocalScale({s[0], s[1], s[2]}); },
-        {PULSE_SCALE, PULSE_SCALE, 1}, PULSE_HALF, Ease::OutQuad);
-    pulse_ = scene.Tweens().NewSequence(text->OwnerId()).Append(swell).SetLoops(2 * PULSE_SWELLS, LoopType::Yoyo);
+    const auto swellTo = [target](float scale) {
+        return TweenFloat3(
+            [target] {
+                const Vec3 s = target->LocalScale();
+                return std::array<float, 3>{s.x, s.y, s.z};
+            },
+            [target](const std::array<float, 3>& s) { target->SetLocalScale({s[0], s[1], s[2]}); },
+            {scale, scale, 1}, PULSE_HALF, Ease::OutQuad);
+    };
+    pulse_ = scene.Tweens().NewSequence(text->OwnerId()).AppendInterval(PULSE_DELAY).AppendCallback([] {
+        if (AudioController::ac) AudioController::ac->PlayMultiplierUp();
+    });
+    for (int i = 0; i < PULSE_SWELLS; ++i) pulse_.Append(swellTo(PULSE_SCALE)).Append(swellTo(1));
     pulse_.Play();
-    if (AudioController::ac) AudioController::ac->PlayMultiplierUp();
 }
 
 }  // namespace cr

@@ -1,7 +1,7 @@
 #pragma once
 // The best-score line of the result screens: "Best: 400" in its plain colour, or, when the game just
 // ended set the level's best, "New best!" in the highlight colour with a short pulse and the
-// multiplier chime. Empty while the level has no best.
+// multiplier chime as the screen comes to rest. Empty while the level has no best.
 
 #include <string>
 
