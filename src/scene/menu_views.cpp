@@ -34,18 +34,20 @@ GameObject& StartView(Scene& scene, GameObject* parent, const char* name, Vec3 a
     return AddCanvas(scene, view);
 }
 
-// The round button low on a screen that leads back (home or back icon).
-// The result screens' best line ("Best: 400", or a new best in gold).
+// The best on a level, on the result screens and the main menu (a new best turns gold by itself).
 const Color RESULT_BEST = UI_TEXT_MUTED;
-constexpr float RESULT_NOTE = 0.27f;  // the goal lines under the figures
+constexpr float RESULT_NOTE = 0.27f;  // the goal lines under the figures: small enough for 4.5 units across
 
+// The result screens' best line, "Best".
 Text& AddBestLine(Scene& scene, GameObject& canvas, float y, BestLine& line) {
-    Text& text = AddText(Child(scene, &canvas, "Best", {0, y, 0}), {.size = TYPE_BODY, .color = RESULT_BEST, .bold = true});
+    Text& text =
+        AddText(Child(scene, &canvas, "Best", {0, y, 0}), {.size = TYPE_BODY, .color = RESULT_BEST, .bold = true});
     line.text = &text;
     line.plainColor = RESULT_BEST;
     return text;
 }
 
+// The round button low on a screen that leads back (home or back icon).
 ButtonParts AddLowerButton(Scene& scene, GameObject& canvas, const char* name, Icon icon,
                            std::function<void()> onClick) {
     return AddRoundButton(scene, canvas, name, {0, LOWER_BUTTON_Y, 0}, {.icon = icon}, std::move(onClick));
@@ -72,7 +74,8 @@ MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at, const
     AddTitleWord(scene, canvas, "RING", 2.0f,
                  {.size = TYPE_LINE * 1.2f, .tracking = 0.55f, .colorOf = [](std::size_t) { return UI_TEXT; }});
 
-    Text& next = AddText(Child(scene, &canvas, "NextLevel", {0, 0.78f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
+    Text& next =
+        AddText(Child(scene, &canvas, "NextLevel", {0, 0.78f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
     screen.nextLevelText = &next;
     parts.nextLevelText = &next;
     Text& best = AddText(Child(scene, &canvas, "NextLevelBest", {0, 0.38f, 0}),
@@ -125,7 +128,8 @@ GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const
     parts.bestText = &AddBestLine(scene, canvas, 1.12f, screen.best);
 
     // How far the goal was: a line of words over a small bar.
-    Text& goal = AddText(Child(scene, &canvas, "GoalLeft", {0, 0.5f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
+    Text& goal =
+        AddText(Child(scene, &canvas, "GoalLeft", {0, 0.5f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
     screen.goalText = &goal;
     parts.goalText = &goal;
     GameObject& meter = Child(scene, &canvas, "GoalMeter", {0, 0.12f, 0});
@@ -168,7 +172,8 @@ LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3
     screen.scoreText = &score;
     parts.scoreText = &score;
     parts.bestText = &AddBestLine(scene, canvas, 0.28f, screen.best);
-    Text& next = AddText(Child(scene, &canvas, "NextGoal", {0, -0.28f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
+    Text& next =
+        AddText(Child(scene, &canvas, "NextGoal", {0, -0.28f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
     screen.nextGoalText = &next;
     parts.nextGoalText = &next;
 

@@ -7,6 +7,7 @@
 #include "game/game_manager.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
+#include "ring/arc.h"
 #include "services/brisko_analytics.h"
 #include "ui/camera_view_mover.h"
 #include "ui/texts.h"
@@ -32,7 +33,7 @@ void GameOver::UpdateScore() {
     bool meter = true;
     if (r.goal == GoalType::FILL_HEALTH) {
         words = Texts::Format(Texts::RingHealthReached(), r.ringHealth);
-        reached = static_cast<float>(r.ringHealth) / 100.0f;
+        reached = static_cast<float>(r.ringHealth) / static_cast<float>(Arc::MAX_HEALTH);
     } else if (r.goalScore > 0) {
         words = Texts::Format(Texts::PointsShort(), std::max(0, r.goalScore - r.score));
         reached = static_cast<float>(r.score) / static_cast<float>(r.goalScore);

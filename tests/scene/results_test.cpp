@@ -38,23 +38,21 @@ namespace fs = std::filesystem;
 constexpr int SLIDE_FRAMES = 32;      // a view slides in over 0.5 s
 constexpr int GAME_FRAMES = 60 * 90;  // far more than any of these games takes
 
-// A level of the file, as text: `goal` a score to reach, or the heal goal when below 0.
+// A level of the file, as text: a ring of one colour (every ball is absorbed) or of four (an untouched
+// ring breaks); `goal` a score to reach, or HEAL.
+constexpr int HEAL = -1;
 std::string Level(int colors, int goal, const char* speed = "3") {
-    static const char* ARCS[] = {
-        R"([{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5,6,7,8,9,10,11]}])",
-        "",
-        "",
-        R"([{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[3,4,5]},
-            {"COLOR_TYPE":"TYPE_3","SUB_ARCS":[6,7,8]},{"COLOR_TYPE":"TYPE_4","SUB_ARCS":[9,10,11]}])",
-    };
+    const std::string arcs =
+        colors == 1 ? R"([{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2,3,4,5,6,7,8,9,10,11]}])"
+                    : R"([{"COLOR_TYPE":"TYPE_1","SUB_ARCS":[0,1,2]},{"COLOR_TYPE":"TYPE_2","SUB_ARCS":[3,4,5]},
+                          {"COLOR_TYPE":"TYPE_3","SUB_ARCS":[6,7,8]},{"COLOR_TYPE":"TYPE_4","SUB_ARCS":[9,10,11]}])";
     const std::string set = colors == 1 ? "[0]" : "[0,1,2,3]";
     const std::string goalPart = goal >= 0 ? R"("GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":)" + std::to_string(goal)
                                            : std::string(R"("GOAL_TYPE":"FILL_HEALTH")");
-    return "{" + goalPart + R"(,"COLOR_SET":)" + set + R"(,"ARCS":)" + ARCS[colors - 1] +
+    return "{" + goalPart + R"(,"COLOR_SET":)" + set + R"(,"ARCS":)" + arcs +
            R"(,"EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}],"BALL":{"MIN_BALL_SPEED":)" + speed +
            R"(,"MAX_BALL_SPEED":)" + speed + "}}";
 }
-constexpr int HEAL = -1;
 
 std::string LevelFile(const std::vector<std::string>& levels) {
     std::string text = "[";
@@ -150,7 +148,6 @@ public:
     // the game ended on; the scale of the best line is followed from the end of the game on.
     struct Played {
         int score = 0;
-        int health = 0;
         int chimesAfterTheEnd = 0;
         float largestBestScale = 1;
         float bestScaleAtRest = 1;
@@ -162,7 +159,6 @@ public:
         for (int i = 0; i < GAME_FRAMES && !gm.isGameOver; ++i) Frame();
         EXPECT_TRUE(gm.isGameOver) << "the game never ended";
         p.score = gm.Score;
-        p.health = Gyro::g->GetHealth();
         const int chimes = Sounds("multiplierUp");
         const GameObject* best = scene.Find(screen)->FindDescendant("Best");
         for (int i = 0; i < 60 * 3; ++i) {
@@ -270,7 +266,8 @@ TEST(Results, TheMainMenuShowsTheBestOfTheLevelItStarts) {
         ASSERT_EQ(game.Shown(), "menu");
         EXPECT_TRUE(game.OnScreen("Next level: 2"));
         const std::vector<std::string> texts = game.TextsOnScreen();
-        const auto best = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Best"); });
+        const auto best =
+            std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Best"); });
         if (kept) EXPECT_TRUE(best != texts.end() && *best == "Best: 321");
         else EXPECT_TRUE(best == texts.end()) << *best;
     }
@@ -335,6 +332,7 @@ TEST(Results, ALostGameShowsHowFarTheGoalWas) {
         ASSERT_TRUE(gm.isGameOver);
         const int score = gm.Score, health = Gyro::g->GetHealth();
         ASSERT_LT(score, 1500) << "this game was to fall short of the best";
+        ASSERT_GT(score, 0) << "and to score something, so the bar has a share to show";
         game.Frames(60 * 2);
         ASSERT_EQ(game.Shown(), "gameover");
         EXPECT_TRUE(game.OnScreen("Level 2"));
