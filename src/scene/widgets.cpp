@@ -89,6 +89,41 @@ public:
     }
 };
 
+// A number shown as "N %", written only when it changes (so an open screen makes no text each frame).
+class PercentLook : public Component {
+public:
+    Text* text = nullptr;
+    std::function<int()> percent;
+
+    void LateUpdate() override {
+        const int now = percent ? percent() : 0;
+        if (now == shown_ && !text->text.empty()) return;
+        shown_ = now;
+        text->text = std::to_string(now) + " %";
+    }
+
+private:
+    int shown_ = 0;
+};
+
+// Minus and plus: small round buttons, their signs drawn as bars.
+StepRow AddSigns(Scene& scene, GameObject& face, const std::string& property, float minusX, float plusX, float y,
+                 const std::function<void(int)>& change) {
+    constexpr float SMALL = 0.6f;
+    const ButtonLook round{.width = SMALL, .height = SMALL, .corner = SMALL * 0.5f, .face = Lighter(UI_PANEL, 0.12f)};
+    auto sign = [&](ButtonParts parts, bool plus) {
+        AddPanel(Child(scene, parts.face, "Bar", {}),
+                 {.width = 0.26f, .height = 0.07f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
+        if (plus)
+            AddPanel(Child(scene, parts.face, "Stem", {}),
+                     {.width = 0.07f, .height = 0.26f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
+        return parts.button;
+    };
+    Button* down = sign(AddButton(scene, face, property + "Down", {minusX, y, 0}, round, [change] { change(-1); }), false);
+    Button* up = sign(AddButton(scene, face, property + "Up", {plusX, y, 0}, round, [change] { change(+1); }), true);
+    return {down, up};
+}
+
 }  // namespace
 
 GameObject& Child(Scene& scene, GameObject* parent, std::string name, Vec3 at) {
@@ -247,6 +282,43 @@ StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property
         meter.bars.push_back(&AddPanel(bar, {.width = BAR, .height = h, .corner = 0.03f, .order = UI_CONTENT_ORDER}));
     }
     return {down, up};
+}
+
+StepRow AddPercentRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
+                      std::function<int()> step, std::function<int()> percent, std::function<void(int delta)> change) {
+    GameObject& row = Child(scene, &canvas, property + "Row", {0, y, 0});
+    PanelLook panel{.width = WIDE_BUTTON_WIDTH, .height = PERCENT_ROW_HEIGHT, .corner = WIDE_BUTTON_CORNER,
+                    .color = UI_SHADOW, .order = UI_SHADOW_ORDER};
+    AddPanel(Child(scene, &row, "Ledge", {}), panel);
+    GameObject& face = Child(scene, &row, "Face", {0, LEDGE, 0});
+    panel.color = UI_PANEL;
+    panel.order = UI_FACE_ORDER;
+    AddPanel(face, panel);
+    const float inset = 0.3f, topY = 0.33f, lowY = -0.27f;
+    AddCaption(Child(scene, &face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, topY, 0}), property.c_str(),
+               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+    Text& value = AddText(Child(scene, &face, "Value", {WIDE_BUTTON_WIDTH * 0.5f - inset, topY, 0}),
+                          {.size = TYPE_BODY, .color = UI_TEXT_MUTED, .align = TextAlign::Right});
+    PercentLook& shown = value.Object().AddComponent<PercentLook>();
+    shown.text = &value;
+    shown.percent = std::move(percent);
+
+    const float plusX = WIDE_BUTTON_WIDTH * 0.5f - inset - 0.3f;
+    const StepRow signs = AddSigns(scene, face, property, -plusX, plusX, lowY, change);
+
+    // The meter between the signs, its bars rising like a volume's, spread over the row.
+    GameObject& meterObject = Child(scene, &face, "Meter", {0, lowY, 0});
+    StepMeterLook& meter = meterObject.AddComponent<StepMeterLook>();
+    meter.value = std::move(step);
+    constexpr float BAR = 0.16f, GAP = 0.08f;
+    const float across = steps * BAR + (steps - 1) * GAP;
+    for (int i = 0; i < steps; ++i) {
+        const float h = 0.14f + 0.22f * static_cast<float>(i) / std::max(1, steps - 1);
+        GameObject& bar = Child(scene, &meterObject, "Step" + std::to_string(i + 1),
+                                {-across * 0.5f + BAR * 0.5f + i * (BAR + GAP), h * 0.5f - 0.18f, 0});
+        meter.bars.push_back(&AddPanel(bar, {.width = BAR, .height = h, .corner = 0.04f, .order = UI_CONTENT_ORDER}));
+    }
+    return signs;
 }
 
 void RaiseOrder(GameObject& root, int by) {

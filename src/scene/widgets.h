@@ -114,6 +114,13 @@ struct StepRow {
 StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
                    std::function<int()> value, std::function<void(int delta)> change);
 
+// A taller step row for a setting in percent ("Sensitivity" makes "SensitivityRow", "SensitivityDown"
+// and "SensitivityUp"): the caption and the value ("125 %") on top, and under them the minus button, a
+// meter of `steps` bars lit up to `step()`, and the plus button.
+StepRow AddPercentRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
+                      std::function<int()> step, std::function<int()> percent, std::function<void(int delta)> change);
+inline constexpr float PERCENT_ROW_HEIGHT = 1.35f;
+
 // A screen's canvas under `view`: it covers the camera's view, and everything on the screen is placed
 // from its middle.
 GameObject& AddCanvas(Scene& scene, GameObject& view, std::string name = "Canvas");

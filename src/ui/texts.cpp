@@ -53,6 +53,11 @@ const std::string& Texts::Restart() { return ForKey("restart"); }
 const std::string& Texts::Home() { return ForKey("home"); }
 const std::string& Texts::Effects() { return ForKey("effects"); }
 const std::string& Texts::Music() { return ForKey("music"); }
+const std::string& Texts::Sensitivity() { return ForKey("sensitivity"); }
+const std::string& Texts::GameSpeed() { return ForKey("game_speed"); }
+const std::string& Texts::ReduceMotion() { return ForKey("reduce_motion"); }
+const std::string& Texts::ReduceMotionNote() { return ForKey("reduce_motion_note"); }
+const std::string& Texts::PlaySettings() { return ForKey("play_settings"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 25> KEYS{{
+    static constexpr std::array<Entry, 30> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -63,6 +63,11 @@ public:
         {"home", "Home"},
         {"effects", "Effects"},
         {"music", "Music"},
+        {"sensitivity", "Sensitivity"},
+        {"game_speed", "GameSpeed"},
+        {"reduce_motion", "ReduceMotion"},
+        {"reduce_motion_note", "ReduceMotionNote"},
+        {"play_settings", "PlaySettings"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -97,6 +102,11 @@ public:
     // Captions of the two volume rows of the settings screen.
     static const std::string& Effects();
     static const std::string& Music();
+    static const std::string& Sensitivity();
+    static const std::string& GameSpeed();
+    static const std::string& ReduceMotion();
+    static const std::string& ReduceMotionNote();
+    static const std::string& PlaySettings();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

@@ -109,6 +109,11 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::Home, "home"},
         {&Texts::Effects, "effects"},
         {&Texts::Music, "music"},
+        {&Texts::Sensitivity, "sensitivity"},
+        {&Texts::GameSpeed, "game_speed"},
+        {&Texts::ReduceMotion, "reduce_motion"},
+        {&Texts::ReduceMotionNote, "reduce_motion_note"},
+        {&Texts::PlaySettings, "play_settings"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {
