@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <iterator>
 #include <utility>
 
 #include "game/game_data.h"
@@ -180,31 +179,24 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
                                            WithClick([&screen] { screen.ShowAdsPrivacySettinngs(); }))
                                  .button;
 
-    // Second page: how the game plays. Each row says its value, as the percentages mean more than bars.
+    // Second page: how the game plays. The rows say their values, which mean more here than bars.
     GameObject& play = Child(scene, &canvas, "PlayPage", {});
     screen.pages[1] = &play;
-    const float top = TOP_ROW - (PERCENT_ROW_HEIGHT - WIDE_BUTTON_HEIGHT) * 0.5f;
-    const float gap = PERCENT_ROW_HEIGHT + 0.22f;
-    constexpr int sensitivitySteps =
-        (GameData::SENSITIVITY_MAX - GameData::SENSITIVITY_MIN) / GameData::SENSITIVITY_STEP + 1;
-    const StepRow sensitivity =
-        AddPercentRow(scene, play, "Sensitivity", top, sensitivitySteps, &Settings::SensitivityStep,
-                      &Settings::SensitivityPercent, [&screen](int d) { screen.SensitivityChanged(d); });
+    const float top = TOP_ROW - (TALL_ROW_HEIGHT - WIDE_BUTTON_HEIGHT) * 0.5f;
+    const float gap = TALL_ROW_HEIGHT + 0.22f;
+    const StepRow sensitivity = AddPercentRow(scene, play, "Sensitivity", top, &Settings::SensitivityPercent,
+                                              [&screen](int d) { screen.SensitivityChanged(d); });
     parts.sensitivityDown = sensitivity.down;
     parts.sensitivityUp = sensitivity.up;
-    const StepRow speed = AddPercentRow(scene, play, "GameSpeed", top - gap,
-                                        static_cast<int>(std::size(GameData::GAME_SPEEDS)), &Settings::GameSpeedStep,
-                                        &Settings::GameSpeedPercent, [&screen](int d) { screen.GameSpeedChanged(d); });
+    const StepRow speed = AddPercentRow(scene, play, "GameSpeed", top - gap, &Settings::GameSpeedPercent,
+                                        [&screen](int d) { screen.GameSpeedChanged(d); });
     parts.gameSpeedDown = speed.down;
     parts.gameSpeedUp = speed.up;
-    const float motionY = top - 2 * gap - (PERCENT_ROW_HEIGHT - WIDE_BUTTON_HEIGHT) * 0.5f;
-    const SwitchRow motion =
-        AddSwitchRow(scene, play, "ReduceMotion", motionY, [&screen] { screen.ReduceMotionSettingsChanged(); });
+    const SwitchRow motion = AddTallSwitchRow(scene, play, "ReduceMotion", "ReduceMotionNote", top - 2 * gap,
+                                              [&screen] { screen.ReduceMotionSettingsChanged(); });
     screen.reduceMotionToggle = motion.toggle;
     parts.reduceMotionToggle = motion.toggle;
     parts.reduceMotionSwitch = motion.row;
-    AddCaption(Child(scene, &play, "ReduceMotionNote", {0, motionY - WIDE_BUTTON_HEIGHT * 0.5f - 0.3f, 0}),
-               "ReduceMotionNote", {.size = TYPE_SMALL, .color = UI_TEXT_MUTED});
 
     // The way back on both pages, and beside it the way to the other page, named under its arrow.
     const float lowerY = TOP_ROW - 5 * PITCH - 0.1f;

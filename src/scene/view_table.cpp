@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
+#include "ui/settings.h"
 
 namespace cr::scene {
 namespace {
@@ -23,6 +24,13 @@ void OpenPause(CameraViewMover& views) {
     if (PauseMenu::pm) PauseMenu::pm->Pause();
 }
 
+// "settings-play": the settings screen turned to its second page, the play settings.
+void OpenSettingsPlay(CameraViewMover& views) {
+    views.ShowSettingsView();
+    if (Settings* screen = views.settingsView ? views.settingsView->GetComponent<Settings>() : nullptr)
+        screen->ShowPage(1);
+}
+
 constexpr std::array VIEWS{
     NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
     NamedView{"play", &CameraViewMover::playView, OpenPlay},
@@ -32,6 +40,8 @@ constexpr std::array VIEWS{
               [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
     NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
+    // After "settings", so a summary names the screen "settings" on either page.
+    NamedView{"settings-play", &CameraViewMover::settingsView, OpenSettingsPlay},
 };
 
 }  // namespace

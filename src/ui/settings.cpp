@@ -74,17 +74,6 @@ void Settings::GameSpeedChanged(int delta) {
 int Settings::SensitivityPercent() { return GameData::gd ? GameData::gd->dragSensitivity : GameData::DEFAULT_SENSITIVITY; }
 int Settings::GameSpeedPercent() { return GameData::gd ? GameData::gd->gameSpeed : GameData::DEFAULT_GAME_SPEED; }
 
-int Settings::SensitivityStep() {
-    return (SensitivityPercent() - GameData::SENSITIVITY_MIN) / GameData::SENSITIVITY_STEP + 1;
-}
-
-int Settings::GameSpeedStep() {
-    int step = 1;
-    for (int s : GameData::GAME_SPEEDS)
-        if (s < GameSpeedPercent()) ++step;
-    return step;
-}
-
 void Settings::OnEnable() { ShowPage(0); }
 
 void Settings::ShowPage(int page) {

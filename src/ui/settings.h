@@ -50,9 +50,7 @@ public:
     // A step down (-1) or up (+1) of the drag sensitivity or the game speed.
     void SensitivityChanged(int delta);
     void GameSpeedChanged(int delta);
-    // What their rows show: the saved values as steps from 1 (for the meter) and as percentages.
-    static int SensitivityStep();
-    static int GameSpeedStep();
+    // What their rows show: the saved values, in percent.
     static int SensitivityPercent();
     static int GameSpeedPercent();
     // The page shown, 0 or 1; ShowPage clicks nothing itself.
