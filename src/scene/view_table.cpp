@@ -40,7 +40,7 @@ constexpr std::array VIEWS{
               [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
     NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
-    // After "settings", so a summary names the screen "settings" on either page.
+    // After "settings", so the distance test above finds "settings" first (ShownView tells the pages apart).
     NamedView{"settings-play", &CameraViewMover::settingsView, OpenSettingsPlay},
 };
 
@@ -82,6 +82,9 @@ std::string ShownView(const Scene& scene) {
     }
     if (!best) return {};
     const GameObject& under = *(views->*best->view);
+    // The settings screen's second page has a name of its own.
+    if (best->view == &CameraViewMover::settingsView)
+        if (const Settings* screen = under.GetComponent<Settings>(); screen && screen->Page() == 1) return "settings-play";
     for (const NamedView& entry : VIEWS) {
         const GameObject* over = views->*entry.view;
         if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))
