@@ -192,39 +192,75 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
     GameObject& canvas = StartView<Settings>(scene, parent, "SettingsView", at, parts);
     Settings& screen = *parts.screen;
 
-    // Six rows and the way back: the screen's own, closer spacing, the caption a little higher.
+    // Five rows and the way back: the screen's own, closer spacing, the caption a little higher.
     constexpr float PITCH = 1.12f, TOP_ROW = 2.15f;
     AddCaption(Child(scene, &canvas, "Caption", {0, 3.4f, 0}), "Settings",
                {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
 
-    // The sound: on or off, then the volumes of the effects and the music; then the shapes of the
-    // colour-blind aid.
+    // First page: the sound, on or off, then the volumes of the effects and the music; then the shapes
+    // of the colour-blind aid.
+    GameObject& sounds = Child(scene, &canvas, "SoundPage", {});
+    screen.pages[0] = &sounds;
     const SwitchRow sound =
-        AddSwitchRow(scene, canvas, "Sound", TOP_ROW, [&screen] { screen.SoundSettingsChanged(); });
+        AddSwitchRow(scene, sounds, "Sound", TOP_ROW, [&screen] { screen.SoundSettingsChanged(); });
     screen.soundToggle = sound.toggle;
     parts.soundToggle = sound.toggle;
     parts.soundSwitch = sound.row;
-    const StepRow effects = AddStepRow(scene, canvas, "Effects", TOP_ROW - PITCH, GameData::VOLUME_STEPS,
+    const StepRow effects = AddStepRow(scene, sounds, "Effects", TOP_ROW - PITCH, GameData::VOLUME_STEPS,
                                        &Settings::EffectsVolume, [&screen](int d) { screen.EffectsVolumeChanged(d); });
     parts.effectsDown = effects.down;
     parts.effectsUp = effects.up;
-    const StepRow music = AddStepRow(scene, canvas, "Music", TOP_ROW - 2 * PITCH, GameData::VOLUME_STEPS,
+    const StepRow music = AddStepRow(scene, sounds, "Music", TOP_ROW - 2 * PITCH, GameData::VOLUME_STEPS,
                                      &Settings::MusicVolume, [&screen](int d) { screen.MusicVolumeChanged(d); });
     parts.musicDown = music.down;
     parts.musicUp = music.up;
     const SwitchRow shapes =
-        AddSwitchRow(scene, canvas, "Shapes", TOP_ROW - 3 * PITCH, [&screen] { screen.ShapesSettingsChanged(); });
+        AddSwitchRow(scene, sounds, "Shapes", TOP_ROW - 3 * PITCH, [&screen] { screen.ShapesSettingsChanged(); });
     screen.shapesToggle = shapes.toggle;
     parts.shapesToggle = shapes.toggle;
     parts.shapesSwitch = shapes.row;
 
-    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, TOP_ROW - 4 * PITCH, 0},
+    parts.adsPrivacyButton = AddWideButton(scene, sounds, "AdsPrivacyButton", {0, TOP_ROW - 4 * PITCH, 0},
                                            {.label = "AdsPrivacySettings"},
                                            WithClick([&screen] { screen.ShowAdsPrivacySettinngs(); }))
                                  .button;
-    parts.backButton = AddRoundButton(scene, canvas, "BackButton", {0, TOP_ROW - 5 * PITCH - 0.1f, 0},
-                                      {.icon = Icon::Back}, WithClick([&screen] { screen.BackToMainMenuButton(); }))
+
+    // Second page: how the game plays. The rows say their values, which mean more here than bars.
+    GameObject& play = Child(scene, &canvas, "PlayPage", {});
+    screen.pages[1] = &play;
+    const float top = TOP_ROW - (TALL_ROW_HEIGHT - WIDE_BUTTON_HEIGHT) * 0.5f;
+    const float gap = TALL_ROW_HEIGHT + 0.22f;
+    const StepRow sensitivity = AddPercentRow(scene, play, "Sensitivity", top, &Settings::SensitivityPercent,
+                                              [&screen](int d) { screen.SensitivityChanged(d); });
+    parts.sensitivityDown = sensitivity.down;
+    parts.sensitivityUp = sensitivity.up;
+    const StepRow speed = AddPercentRow(scene, play, "GameSpeed", top - gap, &Settings::GameSpeedPercent,
+                                        [&screen](int d) { screen.GameSpeedChanged(d); });
+    parts.gameSpeedDown = speed.down;
+    parts.gameSpeedUp = speed.up;
+    const SwitchRow motion = AddTallSwitchRow(scene, play, "ReduceMotion", "ReduceMotionNote", top - 2 * gap,
+                                              [&screen] { screen.ReduceMotionSettingsChanged(); });
+    screen.reduceMotionToggle = motion.toggle;
+    parts.reduceMotionToggle = motion.toggle;
+    parts.reduceMotionSwitch = motion.row;
+
+    // The way back on both pages, and beside it the way to the other page, named under its arrow.
+    const float lowerY = TOP_ROW - 5 * PITCH - 0.1f;
+    parts.backButton = AddRoundButton(scene, canvas, "BackButton", {0, lowerY, 0}, {.icon = Icon::Back},
+                                      WithClick([&screen] { screen.BackToMainMenuButton(); }))
                            .button;
+    const float pagerX = 1.3f, noteY = lowerY - ROUND_BUTTON * 0.5f - 0.3f;
+    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED};
+    const ButtonParts toPlay = AddRoundButton(scene, sounds, "PlayPageButton", {pagerX, lowerY, 0},
+                                              {.icon = Icon::Play}, WithClick([&screen] { screen.ShowPage(1); }));
+    parts.playPageButton = toPlay.button;
+    AddCaption(Child(scene, &sounds, "PlayPageNote", {pagerX, noteY, 0}), "PlaySettings", note);
+    const ButtonParts toSound = AddRoundButton(scene, play, "SoundPageButton", {-pagerX, lowerY, 0},
+                                               {.icon = Icon::Play}, WithClick([&screen] { screen.ShowPage(0); }));
+    // The same arrow, pointing the other way.
+    if (GameObject* icon = toSound.face->FindChild("Icon")) icon->SetLocalRotation(180);
+    parts.soundPageButton = toSound.button;
+    AddCaption(Child(scene, &play, "SoundPageNote", {-pagerX, noteY, 0}), "Sound", note);
     return parts;
 }
 

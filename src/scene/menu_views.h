@@ -71,7 +71,16 @@ struct SettingsParts {
     Button* musicDown = nullptr;
     Button* musicUp = nullptr;
     Button* adsPrivacyButton = nullptr;
-    Button* backButton = nullptr;
+    Button* backButton = nullptr;       // on both pages
+    // The second page: the play settings, and the arrows between the pages.
+    Button* sensitivityDown = nullptr;
+    Button* sensitivityUp = nullptr;
+    Button* gameSpeedDown = nullptr;
+    Button* gameSpeedUp = nullptr;
+    Toggle* reduceMotionToggle = nullptr;
+    Button* reduceMotionSwitch = nullptr;
+    Button* playPageButton = nullptr;   // on the first page, to the second
+    Button* soundPageButton = nullptr;  // on the second, back to the first
 };
 
 struct InfoParts {

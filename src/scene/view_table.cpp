@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
+#include "ui/settings.h"
 
 namespace cr::scene {
 namespace {
@@ -54,6 +55,13 @@ void OpenResult(CameraViewMover& views, bool completed) {
     game->Score = score;
 }
 
+// "settings-play": the settings screen turned to its second page, the play settings.
+void OpenSettingsPlay(CameraViewMover& views) {
+    views.ShowSettingsView();
+    if (Settings* screen = views.settingsView ? views.settingsView->GetComponent<Settings>() : nullptr)
+        screen->ShowPage(1);
+}
+
 constexpr std::array VIEWS{
     NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
     NamedView{"play", &CameraViewMover::playView, OpenPlay},
@@ -62,6 +70,8 @@ constexpr std::array VIEWS{
     NamedView{"complete", &CameraViewMover::levelCompleteView, [](CameraViewMover& v) { OpenResult(v, true); }},
     NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
+    // After "settings", so the distance test above finds "settings" first (ShownView tells the pages apart).
+    NamedView{"settings-play", &CameraViewMover::settingsView, OpenSettingsPlay},
 };
 
 }  // namespace
@@ -102,6 +112,9 @@ std::string ShownView(const Scene& scene) {
     }
     if (!best) return {};
     const GameObject& under = *(views->*best->view);
+    // The settings screen's second page has a name of its own.
+    if (best->view == &CameraViewMover::settingsView)
+        if (const Settings* screen = under.GetComponent<Settings>(); screen && screen->Page() == 1) return "settings-play";
     for (const NamedView& entry : VIEWS) {
         const GameObject* over = views->*entry.view;
         if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))

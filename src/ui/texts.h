@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 31> KEYS{{
+    static constexpr std::array<Entry, 36> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -69,6 +69,11 @@ public:
         {"points_short", "PointsShort"},
         {"ring_health_reached", "RingHealthReached"},
         {"next_goal", "NextGoal"},
+        {"sensitivity", "Sensitivity"},
+        {"game_speed", "GameSpeed"},
+        {"reduce_motion", "ReduceMotion"},
+        {"reduce_motion_note", "ReduceMotionNote"},
+        {"play_settings", "PlaySettings"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -113,6 +118,11 @@ public:
     static const std::string& PointsShort();
     static const std::string& RingHealthReached();
     static const std::string& NextGoal();
+    static const std::string& Sensitivity();
+    static const std::string& GameSpeed();
+    static const std::string& ReduceMotion();
+    static const std::string& ReduceMotionNote();
+    static const std::string& PlaySettings();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

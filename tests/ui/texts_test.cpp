@@ -115,6 +115,11 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::PointsShort, "points_short"},
         {&Texts::RingHealthReached, "ring_health_reached"},
         {&Texts::NextGoal, "next_goal"},
+        {&Texts::Sensitivity, "sensitivity"},
+        {&Texts::GameSpeed, "game_speed"},
+        {&Texts::ReduceMotion, "reduce_motion"},
+        {&Texts::ReduceMotionNote, "reduce_motion_note"},
+        {&Texts::PlaySettings, "play_settings"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {
