@@ -208,16 +208,17 @@ int RunApp(const std::vector<std::string>& args) {
     int exitCode = 0;
     std::uint64_t frame = 0;  // frames the backend has given so far
     while (!StopSignals::Asked() && backend->Frame(input, dt)) {
-        // A replayed clip draws with the window, so the recording's input and steps replace the window's.
-        if (replay && !opt.videoFile.empty()) {
+        // A replayed clip or screenshot draws with the window, so the recording's input and steps replace
+        // the window's.
+        const bool replayedCapture = replay && fixedStep;
+        if (replayedCapture) {
             auto it = replay->frames.find(frame);
             input = it != replay->frames.end() ? it->second.input : InputState{};
             dt = it != replay->frames.end() && it->second.deltaTime ? *it->second.deltaTime
                                                                     : HeadlessBackend::FRAME_TIME;
         }
         ++frame;
-        const bool replayedClip = replay && !opt.videoFile.empty();
-        if (!session.Step(input, fixedStep && !replayedClip ? HeadlessBackend::FRAME_TIME : dt)) break;
+        if (!session.Step(input, fixedStep && !replayedCapture ? HeadlessBackend::FRAME_TIME : dt)) break;
 #ifdef CHROMARING_HAVE_SDL
         // Keeps frame k (from 0) when k * fps / 60 reaches a new whole number: every 2nd frame at 30.
         const std::uint64_t k = session.Frames() - 1;
