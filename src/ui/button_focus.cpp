@@ -49,8 +49,13 @@ void ButtonFocus::Update() {
         if (confirm && focused_) focused_->Click();
         return;
     }
-    // Shown, and the screen changed under it: the new screen's first button once it stands still.
-    if (!focused_ && !buttons.empty()) focused_ = buttons.front();
+    // Shown, and the screen changed under it: the new screen's first button once it stands still
+    // (mid-slide the small buttons are wholly on screen before the wide ones).
+    const Camera* cam = GetScene().MainCamera();
+    const Vec3 at = cam ? cam->Object().Position() : Vec3{};
+    const bool still = at.x == lastCamera_.x && at.y == lastCamera_.y;
+    lastCamera_ = at;
+    if (!focused_ && still && !buttons.empty()) focused_ = buttons.front();
 }
 
 void ButtonFocus::Move(int by) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/ui.h"
 
 namespace cr {
@@ -39,6 +40,7 @@ private:
 
     Button* focused_ = nullptr;
     bool shown_ = false;
+    Vec3 lastCamera_;  // where the camera stood last frame: a screen is only entered once it stands still
     std::vector<Button*> candidates_;  // refilled by Candidates; its storage kept
 };
 
