@@ -96,15 +96,21 @@ bool ButtonFocus::Focusable(const Button& b) const {
     if (std::fabs(at.x - eye.x) + std::fabs(b.width * scale.x) * 0.5f > halfW + epsilon ||
         std::fabs(at.y - eye.y) + std::fabs(b.height * scale.y) * 0.5f > halfH + epsilon)
         return false;
-    // The topmost button at its centre must be itself, as for a tap there.
-    bool covered = false;
-    GetScene().ForEachButton([&](Button& other) {
-        if (covered || &other == &b || !other.IsActiveAndEnabled() || !other.interactable) return;
-        if (other.sortingOrder >= b.sortingOrder && other.Contains(at) &&
+    // The topmost button at its centre must be itself, as for a tap there. (One capture, so the
+    // std::function holds it without allocating.)
+    struct Look {
+        const Button& b;
+        Vec3 at;
+        bool covered = false;
+    } look{b, at};
+    GetScene().ForEachButton([&look](Button& other) {
+        const Button& b = look.b;
+        if (look.covered || &other == &b || !other.IsActiveAndEnabled() || !other.interactable) return;
+        if (other.sortingOrder >= b.sortingOrder && other.Contains(look.at) &&
             (other.sortingOrder > b.sortingOrder || other.Object().Id() > b.Object().Id()))
-            covered = true;
+            look.covered = true;
     });
-    return !covered;
+    return !look.covered;
 }
 
 }  // namespace cr
