@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,9 @@ std::uint32_t ClockSeed() {
 // default count.
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
-    if (replay) return replay->lastFrame + 1;
+    // A replay's screenshot may be of a frame after its last input.
+    if (replay)
+        return std::max<std::uint64_t>(replay->lastFrame + 1, opt.screenshotFile.empty() ? 0 : opt.screenshotFrame);
     return opt.headless || !opt.videoFile.empty() ? DEFAULT_HEADLESS_FRAMES : 0;
 }
 

@@ -24,11 +24,15 @@ struct Band {
     float from, to;
     Color color;
 };
+// Wholly outside the face, so a light button keeps its own edge and the ring reads as a ring; no wider
+// than the gap between the rows of the settings screen (0.11).
 constexpr std::array BANDS{
-    Band{-0.045f, -0.02f, RING_DARK},
-    Band{-0.02f, 0.045f, RING_LIGHT},
-    Band{0.045f, 0.07f, RING_DARK},
+    Band{0.0f, 0.025f, RING_DARK},
+    Band{0.025f, 0.08f, RING_LIGHT},
+    Band{0.08f, 0.10f, RING_DARK},
 };
+// The sides reach this far into the corners' quarter rings, so their soft edges leave no seam.
+constexpr float OVERLAP = 0.012f;
 
 // Each band is a rounded rectangle's outline: four straight sides and four quarter rings.
 constexpr int PIECES = 8;
@@ -56,9 +60,14 @@ public:
 
 private:
     void Fit(float width, float height, float corner) {
+        // A round button (its box is a ledge taller than wide) gets a circle: straight bits between
+        // the quarters would show as nicks.
+        if (corner >= std::min(width, height) * 0.5f - 1e-4f) width = height = corner = std::max(width, height);
         const float r = std::clamp(corner, 0.0f, std::min(width, height) * 0.5f);
         const float halfW = width * 0.5f, halfH = height * 0.5f;
-        const float innerW = width - 2 * r, innerH = height - 2 * r;  // the straight parts
+        // The straight parts (none across a round button, whose quarters meet by themselves).
+        const auto straight = [r](float length) { return length > 1e-4f ? length + (r > 0 ? 2 * OVERLAP : 0) : 0.0f; };
+        const float innerW = straight(width - 2 * r), innerH = straight(height - 2 * r);
         for (std::size_t b = 0; b < BANDS.size(); ++b) {
             const Band& band = BANDS[b];
             const float thick = band.to - band.from, mid = (band.from + band.to) * 0.5f;
