@@ -35,6 +35,7 @@ void ButtonFocus::Update() {
     if (!next && !previous && !confirm && !shown_) return;
 
     const std::vector<Button*>& buttons = Candidates();
+    // (Compared, not followed: a removed button is simply not among them.)
     const bool onScreen = std::find(buttons.begin(), buttons.end(), focused_) != buttons.end();
     if (!onScreen) focused_ = nullptr;
     if (next || previous || confirm) {
@@ -56,6 +57,16 @@ void ButtonFocus::Update() {
     const bool still = at.x == lastCamera_.x && at.y == lastCamera_.y;
     lastCamera_ = at;
     if (!focused_ && still && !buttons.empty()) focused_ = buttons.front();
+}
+
+bool ButtonFocus::Live(const Button* b) const {
+    if (!b) return false;
+    struct Look {
+        const Button* b;
+        bool found = false;
+    } look{b};
+    GetScene().ForEachButton([&look](Button& other) { look.found = look.found || &other == look.b; });
+    return look.found;
 }
 
 void ButtonFocus::Move(int by) {

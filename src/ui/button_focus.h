@@ -27,15 +27,18 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The button the focus is on, whether shown or not (nullptr: none).
-    Button* Focused() const { return focused_; }
+    // The button the focus is on, whether shown or not (nullptr: none, or it has been removed since).
+    Button* Focused() const { return Live(focused_) ? focused_ : nullptr; }
     // Whether the focus is to be drawn: a key moved it, and no pointer was used since.
-    bool Shown() const { return shown_ && focused_ != nullptr; }
+    bool Shown() const { return shown_ && Focused() != nullptr; }
     // The buttons that can take the focus now, in reading order (top row first, left to right).
     const std::vector<Button*>& Candidates();
 
 private:
     void Move(int by);
+    // Whether `b` is still one of the scene's buttons (a screen's buttons go, an ad's close button
+    // with its ad); compared, never followed, so a removed one is safe to ask about.
+    bool Live(const Button* b) const;
     bool Focusable(const Button& b) const;
 
     Button* focused_ = nullptr;

@@ -151,6 +151,30 @@ TEST(ButtonFocus, TheRingSitsAroundTheFocusedButtonUntilAFingerComes) {
     EXPECT_EQ(FocusedName(), "SettingsButton");
 }
 
+// A focused button that goes away (an ad's close button goes with its ad) is forgotten, not followed:
+// the focus moves to the first button left on the screen.
+TEST(ButtonFocus, AFocusedButtonThatIsRemovedIsForgotten) {
+    GameWorld w;
+    w.Frames(5);
+    GameObject& extra = w.scene.CreateObject("ExtraButton");
+    extra.SetPosition(w.scene.MainCamera()->Object().Position() + Vec3{0, 4, 0});  // above the play button
+    Button& button = extra.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick = [&clicks] { ++clicks; };
+    w.scene.AwakePending();
+    w.PressKey(Key::Tab);
+    ASSERT_EQ(FocusedName(), "ExtraButton");
+    w.PressKey(Key::Confirm);
+    EXPECT_EQ(clicks, 1);
+    w.scene.Destroy(extra);
+    w.Frame();  // removed at the end of this frame
+    EXPECT_EQ(ButtonFocus::bf->Focused(), nullptr) << "not a removed button";
+    EXPECT_FALSE(ButtonFocus::bf->Shown());
+    w.Frame();
+    EXPECT_EQ(FocusedName(), "PlayButton");
+    EXPECT_GT(RingAround(w, w.scene.Find("PlayButton")->Position()).pieces, 0);
+}
+
 TEST(ButtonFocus, APausedGameOffersOnlyThePauseScreensButtons) {
     GameWorld w;
     w.Frames(5);
