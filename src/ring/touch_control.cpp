@@ -29,6 +29,7 @@ void TouchControl::Update() {
     const Input& in = GetScene().GetInput();
     if (in.PointerDown()) {
         isTouching = true;
+        keyHeldFor = 0;  // a key still held when the finger lifts eases in from the drag's spin
         const Vec2 p = in.PointerPosition();
         lastTouch = {p.x, p.y, 0};
     } else if (in.PointerUp()) {

@@ -160,10 +160,9 @@ TEST_F(KeyTurnTest, AFingerTakesOverAndNothingTurnsWhileNotPlaying) {
     finger.pointerHeld = false;
     finger.pointerUp = true;
     EXPECT_EQ(Step(finger), 0);
-    // Lifted with the key still held: the key turns again, from the drag's last turn.
-    const float after = Step(Held(true, false));
-    EXPECT_GT(after, 0);
-    EXPECT_LE(after, 5.0f);
+    // Lifted with the key still held: the key turns again, easing from the drag's last turn (5°) to
+    // its own 4° a frame, a ninth of the way in the first frame.
+    EXPECT_NEAR(Step(Held(true, false)), 5.0f + (4.0f - 5.0f) / 9.0f, 1e-4f);
 
     manager.isPlaying = false;
     for (int f = 0; f < 10; ++f) EXPECT_EQ(Step(Held(false, true, 1)), 0);
