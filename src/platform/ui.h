@@ -23,6 +23,9 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     int sortingOrder = 100;
+    // World units the text may take across, before its object's scale; a longer text is drawn at a
+    // smaller size so it fits, never cut. 0: no limit.
+    float maxWidth = 0;
 };
 
 // A rectangle of the interface with a size (world units); layout code reads and sets it.
@@ -52,6 +55,7 @@ public:
 class Button : public Component {
 public:
     float width = 1, height = 1;  // world units around the object
+    float cornerRadius = 0;       // of the face it shows: the keyboard's focus ring follows it
     bool interactable = true;
     int sortingOrder = 90;        // the highest button under the pointer takes the press
     std::function<void()> onClick;

@@ -19,6 +19,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/draw/draw_list_json.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
@@ -31,6 +32,7 @@
 #include "platform/web/local_storage_prefs.h"
 #include "platform/web/web_backend.h"
 #include "ring/touch_control.h"
+#include "ui/button_focus.h"
 #include "ui/pause_menu.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
@@ -81,6 +83,7 @@ public:
 
     std::string Summary() const;
     std::string State() const;
+    std::string DrawList() const;
     std::string Locate(const std::string& objectName) const;
 
 private:
@@ -168,6 +171,8 @@ void WebApp::NoteShownView() {
 
 std::string WebApp::Summary() const { return session_ ? session_->Summary().dump() : "null"; }
 
+std::string WebApp::DrawList() const { return session_ ? DrawListJson(session_->LastDrawList()).dump() : "null"; }
+
 std::string WebApp::State() const {
     nlohmann::json s = nlohmann::json::object();
     s["view"] = session_ ? session_->ShownView() : std::string();
@@ -180,6 +185,9 @@ std::string WebApp::State() const {
     const TouchControl* tc = TouchControl::tc;
     s["ring_angle"] = tc ? tc->Object().Rotation() : 0.0f;
     s["touching"] = tc && tc->isTouching;
+    // The button the keyboard or pad would press, while its ring shows.
+    const ButtonFocus* focus = ButtonFocus::bf;
+    s["focus"] = focus && focus->Shown() ? focus->Focused()->Object().Name() : std::string();
     s["sound_on"] = GameData::gd && GameData::gd->isSoundOn;
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
     s["hidden"] = backend_.InBackground();
@@ -223,6 +231,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* chromaring_summary() { return Answer(g_app ? g_app->Summary() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* chromaring_state() { return Answer(g_app ? g_app->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* chromaring_draw_list() { return Answer(g_app ? g_app->DrawList() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* chromaring_locate(const char* name) {
     return Answer(g_app ? g_app->Locate(name) : "null");
 }

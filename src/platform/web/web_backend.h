@@ -10,7 +10,8 @@
 //  [X] GPU painter: WebGL 1 or 2; a lost context is made again when the browser gives it back.
 //  [X] Screenshot: right after Draw, into the page's in-memory files.
 //  [X] Background pause: while the tab is hidden the clock and the sound stand still.
-//  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack).
+//  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack); a gamepad's B, Back or Start.
+//  [X] Keyboard and gamepads: arrows, A/D, Tab, Enter, Space; gamepads through the Gamepad API, read each frame.
 //  [X] Sound: our mixer (platform/sound/), queued to WebAudio once the player's first touch, click or key has unlocked it.
 //  [X] URLs: a new tab.
 // Missing features:
@@ -63,6 +64,9 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
+    // The canvas less what the phone's notch, corners and gesture bar cover (the page's
+    // env(safe-area-inset-*)), taken when the canvas is sized.
+    Rect SafeArea() const override { return safe_; }
     AudioOutput& Audio() override { return audio_; }
     UrlOpener& Urls() override { return urls_; }
     void Shutdown() override;
@@ -93,6 +97,7 @@ private:
 
     std::string selector_;
     int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
+    Rect safe_;                   // device pixels, y from the top
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int webglVersion_ = 0;
     bool contextLost_ = false;  // nothing is drawn until the browser restores it
