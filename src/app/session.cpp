@@ -19,7 +19,10 @@ Session::Session(Backend& backend, SessionSettings settings)
     : backend_(backend),
       settings_(std::move(settings)),
       scene_(SceneSettings{
-          .screenWidth = backend.ScreenWidth(), .screenHeight = backend.ScreenHeight(), .seed = settings_.seed}),
+          .screenWidth = backend.ScreenWidth(),
+          .screenHeight = backend.ScreenHeight(),
+          .seed = settings_.seed,
+          .prefersReducedMotion = settings_.prefersReducedMotion}),
       prefs_(OrInMemory(std::move(settings_.prefsStorage))),
       resources_(settings_.assetsRoot),
       startedAt_(std::chrono::steady_clock::now()) {}

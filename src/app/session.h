@@ -39,6 +39,8 @@ struct SessionSettings {
     // follows the frames: headless runs, and window runs that must show the same frame N everywhere.
     bool clocksFollowFrames = false;
     std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
+    // The platform's wish for reduced motion (the page's prefers-reduced-motion), for the setting's default.
+    bool prefersReducedMotion = false;
     // Sees each frame's input as the scene will (after the built-in player) with the frame's length,
     // just before the frame runs: a recorder.
     FrameInputHook onFrameInput;
