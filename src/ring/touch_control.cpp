@@ -24,19 +24,52 @@ void TouchControl::OnDestroy() {
 
 void TouchControl::Update() {
     const GameManager* gm = GameManager::gm;
-    if (!gm || !gm->isPlaying) return;
+    if (!gm || !gm->isPlaying) {
+        keyHeldFor = 0;  // a turn held through a pause eases in again
+        return;
+    }
     const Input& in = GetScene().GetInput();
     if (in.PointerDown()) {
         isTouching = true;
+        keyHeldFor = 0;  // a key still held when the finger lifts eases in from the drag's spin
         const Vec2 p = in.PointerPosition();
         lastTouch = {p.x, p.y, 0};
     } else if (in.PointerUp()) {
         isTouching = false;
     } else if (isTouching) {
         CalcTouchRotation();
+    } else if (const float turn = KeyTurn(); turn != 0) {
+        CalcKeyRotation(turn);
     } else {
+        keyHeldFor = 0;
         CalcFreeRotation();
     }
+}
+
+float TouchControl::KeyTurn() const {
+    const Input& in = GetScene().GetInput();
+    // Right turns the ring clockwise (negative angles), as the top of a wheel moves when pushed right.
+    float turn = -in.Turn();
+    if (in.KeyHeld(Key::Left)) turn += 1;
+    if (in.KeyHeld(Key::Right)) turn -= 1;
+    return std::clamp(turn, -1.0f, 1.0f);
+}
+
+void TouchControl::CalcKeyRotation(float turn) {
+    const float dt = GetScene().GetTime().deltaTime;
+    const float target = turn * keyTurnRate * keyTurnScale * dt;
+    // A new press, or one the other way: the ease starts from the spin the ring has now.
+    if (keyHeldFor == 0 || (turn > 0) != keyTurnsLeft_) {
+        keyHeldFor = 0;
+        keyStartSpeed = speed;
+        keyTurnsLeft_ = turn > 0;
+    }
+    keyHeldFor += dt;
+    const float eased = keyEaseTime > 0 ? std::min(1.0f, keyHeldFor / keyEaseTime) : 1.0f;
+    const float rot = std::clamp(keyStartSpeed + (target - keyStartSpeed) * eased, -maxRotSpeed, maxRotSpeed);
+    speed = rot;
+    euler = {0, 0, rot};
+    Object().Rotate(rot);
 }
 
 void TouchControl::InitialSpin() {

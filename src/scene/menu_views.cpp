@@ -34,6 +34,19 @@ GameObject& StartView(Scene& scene, GameObject* parent, const char* name, Vec3 a
     return AddCanvas(scene, view);
 }
 
+// The best on a level, on the result screens and the main menu (a new best turns gold by itself).
+const Color RESULT_BEST = UI_TEXT_MUTED;
+constexpr float RESULT_NOTE = 0.27f;  // the goal lines under the figures: small enough for 4.5 units across
+
+// The result screens' best line, "Best".
+Text& AddBestLine(Scene& scene, GameObject& canvas, float y, BestLine& line) {
+    Text& text =
+        AddText(Child(scene, &canvas, "Best", {0, y, 0}), {.size = TYPE_BODY, .color = RESULT_BEST, .bold = true});
+    line.text = &text;
+    line.plainColor = RESULT_BEST;
+    return text;
+}
+
 // The round button low on a screen that leads back (home or back icon).
 ButtonParts AddLowerButton(Scene& scene, GameObject& canvas, const char* name, Icon icon,
                            std::function<void()> onClick) {
@@ -61,9 +74,14 @@ MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at, const
     AddTitleWord(scene, canvas, "RING", 2.0f,
                  {.size = TYPE_LINE * 1.2f, .tracking = 0.55f, .colorOf = [](std::size_t) { return UI_TEXT; }});
 
-    Text& next = AddText(Child(scene, &canvas, "NextLevel", {0, 0.7f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
+    Text& next =
+        AddText(Child(scene, &canvas, "NextLevel", {0, 0.78f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
     screen.nextLevelText = &next;
     parts.nextLevelText = &next;
+    Text& best = AddText(Child(scene, &canvas, "NextLevelBest", {0, 0.38f, 0}),
+                         {.size = TYPE_SMALL, .color = RESULT_BEST});
+    screen.bestText = &best;
+    parts.bestText = &best;
 
     const float playDiameter = 1.9f;
     AddColorRing(scene, canvas, "PlayRing", {0, -1.05f + LEDGE * 0.5f, 0}, colors,
@@ -99,13 +117,33 @@ GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const
     GameObject& canvas = StartView<GameOver>(scene, parent, "GameOverView", at, parts);
     GameOver& screen = *parts.screen;
 
-    AddCaption(Child(scene, &canvas, "Caption", {0, 2.5f, 0}), "GameOver",
+    Text& level = AddText(Child(scene, &canvas, "Level", {0, 3.3f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
+    screen.levelText = &level;
+    parts.levelText = &level;
+    AddCaption(Child(scene, &canvas, "Caption", {0, 2.6f, 0}), "GameOver",
                {.size = TYPE_CAPTION, .color = Lighter(colors[0], 0.35f), .bold = true});
-    Text& score = AddText(Child(scene, &canvas, "Score", {0, 1.45f, 0}), {.size = TYPE_LINE, .color = UI_TEXT});
+    Text& score = AddText(Child(scene, &canvas, "Score", {0, 1.7f, 0}), {.size = TYPE_LINE, .color = UI_TEXT});
     screen.scoreText = &score;
     parts.scoreText = &score;
+    parts.bestText = &AddBestLine(scene, canvas, 1.12f, screen.best);
 
-    parts.playAgainButton = AddRoundButton(scene, canvas, "PlayAgainButton", {0, -0.45f, 0},
+    // How far the goal was: a line of words over a small bar.
+    Text& goal =
+        AddText(Child(scene, &canvas, "GoalLeft", {0, 0.5f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
+    screen.goalText = &goal;
+    parts.goalText = &goal;
+    GameObject& meter = Child(scene, &canvas, "GoalMeter", {0, 0.12f, 0});
+    PanelLook bar{.width = 3.0f, .height = 0.14f, .corner = 0.07f, .color = {1, 1, 1, 0.12f}};
+    AddPanel(Child(scene, &meter, "Track", {}), bar);
+    bar.color = Lighter(colors[0], 0.35f);
+    bar.order = UI_CONTENT_ORDER;
+    UIImage& fill = AddPanel(Child(scene, &meter, "Bar", {}), bar);
+    fill.fillAmount = 0;
+    screen.goalBar = &fill;
+    screen.goalMeter = &meter;
+    parts.goalBar = &fill;
+
+    parts.playAgainButton = AddRoundButton(scene, canvas, "PlayAgainButton", {0, -1.05f, 0},
                                            {.diameter = 1.6f,
                                             .face = UI_PRIMARY,
                                             .icon = Icon::Retry,
@@ -130,8 +168,16 @@ LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3
                             {.size = TYPE_LINE * 0.85f, .color = Lighter(colors[1], 0.3f), .bold = true});
     screen.levelCompletedText = &message;
     parts.levelCompletedText = &message;
+    Text& score = AddText(Child(scene, &canvas, "Score", {0, 0.78f, 0}), {.size = TYPE_LINE * 0.8f, .color = UI_TEXT});
+    screen.scoreText = &score;
+    parts.scoreText = &score;
+    parts.bestText = &AddBestLine(scene, canvas, 0.28f, screen.best);
+    Text& next =
+        AddText(Child(scene, &canvas, "NextGoal", {0, -0.28f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
+    screen.nextGoalText = &next;
+    parts.nextGoalText = &next;
 
-    parts.nextLevelButton = AddWideButton(scene, canvas, "NextLevelButton", {0, -0.45f, 0},
+    parts.nextLevelButton = AddWideButton(scene, canvas, "NextLevelButton", {0, -1.2f, 0},
                                           {.label = "PlayNextLevel", .face = UI_PRIMARY, .labelColor = UI_ON_PRIMARY},
                                           [&screen] { screen.PlayNextLevel(); })
                                 .button;

@@ -195,6 +195,7 @@ ButtonParts AddButton(Scene& scene, GameObject& parent, std::string name, Vec3 a
     Button& button = o.AddComponent<Button>();
     button.width = look.width;
     button.height = look.height + LEDGE;
+    button.cornerRadius = look.corner;
     button.sortingOrder = UI_FACE_ORDER;
     button.onClick = std::move(onClick);
     PanelLook panel{.width = look.width, .height = look.height, .corner = look.corner, .color = UI_SHADOW,
