@@ -4,12 +4,12 @@
 //
 // File: a first line {"chromaring_replay":1,"seed":S,"width":W,"height":H}, with the play settings that
 // change what happens when they are not the defaults ("drag_sensitivity", "game_speed" in percent,
-// "reduce_motion" 1, which shortens the slides), then one line per frame that had any input or a
-// length other than 1/60 s: {"f":N,"t":dt,"p":[x,y],"d":1,"h":1,"u":1,"k":["R"],"kh":["Left"],"tn":-0.5}
-// (keys present only when set: "k" the keys pressed in the frame, "kh" those held, "tn" the pad's turn).
-// Recordings made before keys were held lack "kh" and "tn" and read as they did. Frames not listed had
-// no input and the fixed length; the last line is the run's last frame, listed even when it had
-// nothing, so that a playback stops where the run did. Frame numbers lie
+// "reduce_motion" 1, which shortens the slides), then one line per frame that had any input or a length
+// other than 1/60 s: {"f":N,"t":dt,"p":[x,y],"d":1,"h":1,"u":1,"k":["R"],"kh":["Left"],"tn":-0.5} (keys
+// present only when set: "k" the keys pressed in the frame, "kh" those held, "tn" the pad's turn).
+// Recordings made before keys were held lack "kh" and "tn" and read as they did. Frames not listed had no
+// input and the fixed length; the last line is the run's last frame, listed even when it had nothing, so
+// that a playback stops where the run did. Frame numbers lie
 // below MAX_FRAMES (app/options.h), and no line nests deeper than MAX_JSON_NESTING.
 
 #include <bitset>
