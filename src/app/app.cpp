@@ -15,6 +15,8 @@
 #include "app/replay.h"
 #include "app/session.h"
 #include "app/stop_signals.h"
+#include "game/game_data.h"
+#include "platform/draw/draw_list_json.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/native/prefs_file.h"
@@ -47,9 +49,12 @@ std::uint32_t ClockSeed() {
 // default count.
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
-    // A replay's screenshot may be of a frame after its last input.
+    // A replay's screenshot or draw list may be of a frame after its last input.
     if (replay)
-        return std::max<std::uint64_t>(replay->lastFrame + 1, opt.screenshotFile.empty() ? 0 : opt.screenshotFrame);
+        return std::max<std::uint64_t>(replay->lastFrame + 1,
+                                       opt.screenshotFile.empty() && opt.drawListFile.empty() ? 0 : opt.screenshotFrame);
+    // A run that writes a draw list stops at that frame, however far on it is.
+    if (opt.headless && !opt.drawListFile.empty()) return std::max(DEFAULT_HEADLESS_FRAMES, opt.screenshotFrame);
     return opt.headless || !opt.videoFile.empty() ? DEFAULT_HEADLESS_FRAMES : 0;
 }
 
@@ -60,8 +65,8 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
     BackendSettings bs;
     if (opt.headless) {
         auto headless = std::make_unique<HeadlessBackend>();
-        bs.width = 1080;
-        bs.height = 1920;
+        bs.width = opt.windowGiven ? opt.windowWidth : 1080;
+        bs.height = opt.windowGiven ? opt.windowHeight : 1920;
         if (replay) {
             bs.width = replay->header.width;
             bs.height = replay->header.height;
@@ -103,10 +108,10 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
     return backend;
 }
 
-bool WriteSummary(const std::string& file, const nlohmann::json& summary) {
+bool WriteJson(const std::string& file, const nlohmann::json& json, int indent) {
     std::ofstream out(file, std::ios::trunc);
     if (!out) return false;
-    out << summary.dump(2) << '\n';
+    out << json.dump(indent) << '\n';
     return static_cast<bool>(out);
 }
 
@@ -158,7 +163,8 @@ int RunApp(const std::vector<std::string>& args) {
     }
     // A window measures its frames by the wall clock; a run that captures a frame steps a fixed 1/60 s
     // instead, so frame N is the same moment on every machine.
-    const bool fixedStep = !opt.headless && (!opt.screenshotFile.empty() || !opt.videoFile.empty());
+    const bool fixedStep =
+        !opt.headless && (!opt.screenshotFile.empty() || !opt.drawListFile.empty() || !opt.videoFile.empty());
     const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
 
     SessionSettings settings{
@@ -168,6 +174,7 @@ int RunApp(const std::vector<std::string>& args) {
         .seed = replay ? replay->header.seed : opt.seed ? *opt.seed : ClockSeed(),
         .clocksFollowFrames = opt.headless || fixedStep,
         .frameLimit = FrameLimit(opt, replay),
+        .drawListFrame = opt.drawListFile.empty() ? 0 : opt.screenshotFrame,
     };
     const std::uint32_t seed = settings.seed;
     ReplayRecorder recorder;
@@ -181,9 +188,20 @@ int RunApp(const std::vector<std::string>& args) {
         backend->Shutdown();
         return 1;
     }
+    // A replay plays with the settings it was recorded with, and a recording keeps this run's.
+    if (replay && GameData::gd)
+        GameData::gd->UseForThisRun(replay->header.dragSensitivity, replay->header.gameSpeed,
+                                    replay->header.reduceMotion);
+    const GameData* data = GameData::gd;
     if (!opt.recordFile.empty() &&
         !recorder.Open(opt.recordFile,
-                       {.seed = seed, .width = backend->ScreenWidth(), .height = backend->ScreenHeight()}, error)) {
+                       {.seed = seed,
+                        .width = backend->ScreenWidth(),
+                        .height = backend->ScreenHeight(),
+                        .dragSensitivity = data ? data->dragSensitivity : GameData::DEFAULT_SENSITIVITY,
+                        .gameSpeed = data ? data->gameSpeed : GameData::DEFAULT_GAME_SPEED,
+                        .reduceMotion = data && data->isReduceMotionOn},
+                       error)) {
         std::cerr << "chromaring: " << error << '\n';
         backend->Shutdown();
         return 1;
@@ -235,9 +253,13 @@ int RunApp(const std::vector<std::string>& args) {
             }
         }
 #endif
-        if (!opt.screenshotFile.empty() && session.Frames() == opt.screenshotFrame) {
-            if (!backend->SaveScreenshot(opt.screenshotFile, error)) {
+        if ((!opt.screenshotFile.empty() || !opt.drawListFile.empty()) && session.Frames() == opt.screenshotFrame) {
+            if (!opt.screenshotFile.empty() && !backend->SaveScreenshot(opt.screenshotFile, error)) {
                 std::cerr << "chromaring: screenshot failed: " << error << '\n';
+                exitCode = 1;
+            }
+            if (!opt.drawListFile.empty() && !WriteJson(opt.drawListFile, DrawListJson(session.LastDrawList()), -1)) {
+                std::cerr << "chromaring: cannot write the draw list to " << opt.drawListFile << '\n';
                 exitCode = 1;
             }
             break;
@@ -257,7 +279,7 @@ int RunApp(const std::vector<std::string>& args) {
 #endif
     if (StopSignals::Asked()) log::Line("stopped by a signal after " + std::to_string(session.Frames()) + " frames");
     if (!opt.summaryFile.empty()) {
-        if (!WriteSummary(opt.summaryFile, session.Summary())) {
+        if (!WriteJson(opt.summaryFile, session.Summary(), 2)) {
             std::cerr << "chromaring: cannot write the summary to " << opt.summaryFile << '\n';
             exitCode = 1;
         }

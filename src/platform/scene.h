@@ -31,7 +31,8 @@ class Button;
 
 // The frame clock. Game time comes only from here.
 struct Time {
-    float deltaTime = 0;          // seconds of this frame, capped
+    float deltaTime = 0;          // game seconds of this frame: capped, then times timeScale
+    float timeScale = 1;          // the game speed assist: game time runs at this rate of real time
     double time = 0;              // game seconds since the scene started
     std::uint64_t frameCount = 0; // frames run so far
 };
@@ -40,10 +41,16 @@ struct SceneSettings {
     int screenWidth = 1080;   // pixels
     int screenHeight = 1920;
     std::uint32_t seed = 1;
+    // The part of the screen nothing covers (a notch, rounded corners, a gesture bar cut into the
+    // rest): pixels, y from the top. Empty: the whole screen.
+    Rect safeArea;
     // A long frame (the game was stopped in a debugger, the phone stalled) is cut to this: the game
     // jumps ahead no further. Balls fly even a cut frame in steps of 1/60 s, testing for the ring after
     // each, so a slow frame loses no catch.
     float maxDeltaTime = 1.0f / 3.0f;
+    // The platform says its user prefers reduced motion (the browser's prefers-reduced-motion): the
+    // reduce-motion setting starts on until the player changes it.
+    bool prefersReducedMotion = false;
 };
 
 // Services the scene hands to components. Every pointer is always valid: the scene keeps local
@@ -87,6 +94,9 @@ public:
     void Frame(const InputState& input) { Frame(1.0f / 60.0f, input); }
 
     const Time& GetTime() const { return time_; }
+    // From the next frame on, game time (every deltaTime, tween and timed sequence) runs at `scale`
+    // (0 < scale <= 1) of the frames' real time.
+    void SetTimeScale(float scale);
     const Input& GetInput() const { return input_; }
     Random& GetRandom() { return random_; }
     TweenManager& Tweens() { return tweens_; }
@@ -97,6 +107,8 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    // The safe part of the screen (see SceneSettings::safeArea), never empty and never outside it.
+    Rect SafeArea() const;
 
     Camera* MainCamera() const { return mainCamera_; }
     void SetMainCamera(Camera* c) { mainCamera_ = c; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -14,6 +15,7 @@ void TouchControl::Awake() { tc = this; }
 void TouchControl::Start() {
     // A drag across the whole screen width is 500° before clamping, whatever the screen's resolution.
     factor = 500.0f / static_cast<float>(GetScene().ScreenWidth());
+    if (const GameData* data = GameData::gd) SetSensitivity(data->dragSensitivity);
 }
 
 void TouchControl::OnDestroy() {
@@ -88,14 +90,19 @@ void TouchControl::CalcTouchRotation() {
     lastTouch = {p.x, p.y, 0};
 }
 
+// The free spin is a turn per frame; with the game speed assist it turns that share of it per frame (and
+// decays by game time), so it covers the same angle over proportionally more frames. A drag is the
+// finger's own movement and is never slowed.
 void TouchControl::CalcFreeRotation() {
-    const float dt = GetScene().GetTime().deltaTime;
+    const Time& time = GetScene().GetTime();
+    const float dt = time.deltaTime;
     // Slow spins die off five times faster, so the ring settles instead of creeping.
     const float t = std::abs(speed) > 1 ? dt * speedDamping : dt * speedDamping * 5;
     speed += (0 - speed) * std::clamp(t, 0.0f, 1.0f);
     if (std::abs(speed) < 0.3f) speed = 0;
-    euler = {0, 0, speed};
-    Object().Rotate(speed);
+    const float turn = speed * time.timeScale;
+    euler = {0, 0, turn};
+    Object().Rotate(turn);
 }
 
 float TouchControl::CalcRot() const {

@@ -19,7 +19,7 @@ public:
     // State carries over between games: isTouching changes only on down/up edges seen during play (and
     // LetGo), and speed is replaced by InitialSpin at every start of play.
     bool isTouching = false;
-    float rotSpeed = 1;       // gain applied to a drag before clamping
+    float rotSpeed = 1;       // gain applied to a drag before clamping: the drag sensitivity
     Vec3 euler;               // this frame's turn; only z is ever set
     float factor = 1;         // drag pixels -> degrees; 500 / screen width from the first frame
     float speedDamping = 2;   // per second
@@ -42,6 +42,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The drag sensitivity, percent of the designed turn (100: rotSpeed 1).
+    void SetSensitivity(int percent) { rotSpeed = static_cast<float>(percent) / 100.0f; }
     // A random spin of 15..20 degrees per frame, either way.
     void InitialSpin();
     // Forgets a drag in progress, whose release play did not see (a pause came between): the ring spins

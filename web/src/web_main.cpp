@@ -19,6 +19,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/draw/draw_list_json.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
@@ -61,6 +62,10 @@ EM_JS(char*, cr_web_query, (), {
     stringToUTF8(text, p, size);
     return p;
 });
+// The browser's (and so the system's) wish for less motion.
+EM_JS(int, cr_web_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 // clang-format on
 
 // Without ?seed= every visit plays differently: four bytes from the browser's random source (the page's
@@ -82,6 +87,7 @@ public:
 
     std::string Summary() const;
     std::string State() const;
+    std::string DrawList() const;
     std::string Locate(const std::string& objectName) const;
 
 private:
@@ -118,6 +124,7 @@ bool WebApp::Start(const std::vector<std::string>& args) {
                       .assetsRoot = CHROMARING_SOURCE_ASSETS,
                       .dataDir = "/data",  // in memory: the browser keeps nothing there
                       .seed = seed,
+                      .prefersReducedMotion = cr_web_prefers_reduced_motion() != 0,
                   });
     if (!session_->Start(error)) {
         cr_web_fail(error.c_str());
@@ -169,6 +176,8 @@ void WebApp::NoteShownView() {
 
 std::string WebApp::Summary() const { return session_ ? session_->Summary().dump() : "null"; }
 
+std::string WebApp::DrawList() const { return session_ ? DrawListJson(session_->LastDrawList()).dump() : "null"; }
+
 std::string WebApp::State() const {
     nlohmann::json s = nlohmann::json::object();
     s["view"] = session_ ? session_->ShownView() : std::string();
@@ -185,6 +194,9 @@ std::string WebApp::State() const {
     const ButtonFocus* focus = ButtonFocus::bf;
     s["focus"] = focus && focus->Shown() ? focus->Focused()->Object().Name() : std::string();
     s["sound_on"] = GameData::gd && GameData::gd->isSoundOn;
+    s["reduce_motion"] = GameData::gd && GameData::gd->isReduceMotionOn;
+    s["drag_sensitivity"] = GameData::gd ? GameData::gd->dragSensitivity : GameData::DEFAULT_SENSITIVITY;
+    s["game_speed"] = GameData::gd ? GameData::gd->gameSpeed : GameData::DEFAULT_GAME_SPEED;
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
     s["hidden"] = backend_.InBackground();
     s["frames"] = session_ ? session_->Frames() : 0;
@@ -227,6 +239,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* chromaring_summary() { return Answer(g_app ? g_app->Summary() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* chromaring_state() { return Answer(g_app ? g_app->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* chromaring_draw_list() { return Answer(g_app ? g_app->DrawList() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* chromaring_locate(const char* name) {
     return Answer(g_app ? g_app->Locate(name) : "null");
 }
