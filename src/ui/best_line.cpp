@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fx/audio_controller.h"
+#include "game/game_data.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -36,6 +37,11 @@ void BestLine::Show(const GameResult& result, Scene& scene) {
     }
     text->text = Texts::NewBest();
     text->color = highlightColor;
+    // A player who asked for less motion gets the colour and the chime without the swells.
+    if (GameData::ReduceMotion()) {
+        if (AudioController::ac) AudioController::ac->PlayMultiplierUp();
+        return;
+    }
     // The swells start as the screen comes to rest, where the player sees them, with the chime.
     GameObject* target = &line;
     const auto swellTo = [target](float scale) {

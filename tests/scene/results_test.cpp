@@ -233,6 +233,18 @@ TEST(Results, AWonGameShowsItsScoreTheBestAndTheNextGoalAndTheBestOutlivesAResta
     }
 }
 
+// With less motion asked for, a new best keeps its colour and its chime but does not swell.
+TEST(Results, ANewBestWithReducedMotionDoesNotSwell) {
+    const fs::path dir = FreshDir("calm");
+    WriteFile(dir, {{"REDUCE_MOTION", 1}});
+    GameStart game(dir, LevelFile({Level(1, 30)}));
+    const GameStart::Played p = game.PlayToTheResult("LevelCompleteView");
+    ASSERT_EQ(game.Shown(), "complete");
+    EXPECT_TRUE(game.OnScreen("New best!"));
+    EXPECT_EQ(p.chimesAfterTheEnd, 1);
+    EXPECT_EQ(p.largestBestScale, 1.0f);
+}
+
 // The next level's goal in words, whatever kind it is; past the last level the last one comes again.
 TEST(Results, TheCompleteScreenTellsTheGoalOfTheLevelThatComesNext) {
     struct Case {
