@@ -165,6 +165,9 @@ int RunApp(const std::vector<std::string>& args) {
         .seed = replay ? replay->header.seed : opt.seed ? *opt.seed : ClockSeed(),
         .clocksFollowFrames = opt.headless || fixedStep,
         .frameLimit = FrameLimit(opt, replay),
+        // Only a person playing live sees it: every other run keeps its frames and state hash.
+        .firstLevelDemo = !opt.headless && !opt.autoplay && !replay && opt.recordFile.empty() && !fixedStep &&
+                          !opt.startLevel,
     };
     const std::uint32_t seed = settings.seed;
     ReplayRecorder recorder;

@@ -39,6 +39,9 @@ struct SessionSettings {
     // follows the frames: headless runs, and window runs that must show the same frame N everywhere.
     bool clocksFollowFrames = false;
     std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
+    // A person plays live: a new player may see the first-level demonstration. Off wherever a run
+    // must stay what it was (headless, autoplay, a recording, a replay, fixed-step pictures).
+    bool firstLevelDemo = false;
     // Sees each frame's input as the scene will (after the built-in player) with the frame's length,
     // just before the frame runs: a recorder.
     FrameInputHook onFrameInput;

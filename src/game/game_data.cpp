@@ -43,6 +43,7 @@ void GameData::LoadGeneralData() {
     effectsVolume = std::clamp(prefs.GetInt(std::string(EFFECTS_VOLUME), VOLUME_STEPS), 0, VOLUME_STEPS);
     musicVolume = std::clamp(prefs.GetInt(std::string(MUSIC_VOLUME), VOLUME_STEPS), 0, VOLUME_STEPS);
     gameRun = prefs.GetInt(std::string(GAME_RUN), 1);
+    isDemoSeen = prefs.GetInt(std::string(DEMO_SEEN), 0) != 0;
 }
 
 // The store keeps the number of the next run; gameRun stays the number of this one.
@@ -80,6 +81,13 @@ void GameData::SetShapesState(bool isOn) {
     isShapesOn = isOn;
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     prefs.SetInt(std::string(SHAPES_STATE), isOn ? 1 : 0);
+    prefs.Save();
+}
+
+void GameData::SetDemoSeen() {
+    isDemoSeen = true;
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(DEMO_SEEN), 1);
     prefs.Save();
 }
 

@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view SHAPES_STATE = "SHAPES";
     static constexpr std::string_view EFFECTS_VOLUME = "EFFECTS_VOLUME";
     static constexpr std::string_view MUSIC_VOLUME = "MUSIC_VOLUME";
+    // 1 once the first-level demonstration has been shown (watched or skipped); absent: never shown.
+    static constexpr std::string_view DEMO_SEEN = "DEMO_SEEN";
     // Volumes are steps from 0 (silent) to VOLUME_STEPS (as the game is mixed); full unless changed.
     static constexpr int VOLUME_STEPS = 4;
     static constexpr std::string_view SECURE_DATA = "SD";
@@ -31,6 +33,7 @@ public:
     bool isShapesOn = false;
     int effectsVolume = VOLUME_STEPS;
     int musicVolume = VOLUME_STEPS;
+    bool isDemoSeen = false;
     // The saved level index (level number - 1); brought into 0..LevelManager::MAX_LEVEL_INDEX on load.
     int currentLevel = 0;
 
@@ -44,6 +47,8 @@ public:
     // Store a volume step, brought into 0..VOLUME_STEPS.
     void SetEffectsVolume(int step);
     void SetMusicVolume(int step);
+    // Remembers for good that the first-level demonstration was shown.
+    void SetDemoSeen();
     // Stores the index when it differs from the saved one.
     void SetCurrentLevel(int index);
     // Forgets the saved index for this run; nothing is stored.

@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "ui/first_level_demo.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
 
@@ -15,6 +16,12 @@ namespace {
 void OpenPlay(CameraViewMover& views) {
     MainMenu* menu = views.mainMenuView ? views.mainMenuView->GetComponentHereOrFirstChild<MainMenu>() : nullptr;
     if (menu) menu->StartNewGame();
+}
+
+// "demo": the first-level demonstration, whatever was saved, and then the game as after it.
+void OpenDemo(CameraViewMover& views) {
+    if (FirstLevelDemo::demo) FirstLevelDemo::demo->forced = true;
+    OpenPlay(views);
 }
 
 // "pause": a game started as by "play", paused at once.
@@ -32,6 +39,7 @@ constexpr std::array VIEWS{
               [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
     NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
+    NamedView{"demo", &CameraViewMover::demoView, OpenDemo, true},
 };
 
 }  // namespace

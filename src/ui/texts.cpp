@@ -53,6 +53,8 @@ const std::string& Texts::Restart() { return ForKey("restart"); }
 const std::string& Texts::Home() { return ForKey("home"); }
 const std::string& Texts::Effects() { return ForKey("effects"); }
 const std::string& Texts::Music() { return ForKey("music"); }
+const std::string& Texts::DemoLine() { return ForKey("demo_line"); }
+const std::string& Texts::DemoSkip() { return ForKey("demo_skip"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

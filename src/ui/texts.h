@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 25> KEYS{{
+    static constexpr std::array<Entry, 27> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -63,6 +63,8 @@ public:
         {"home", "Home"},
         {"effects", "Effects"},
         {"music", "Music"},
+        {"demo_line", "DemoLine"},
+        {"demo_skip", "DemoSkip"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -97,6 +99,9 @@ public:
     // Captions of the two volume rows of the settings screen.
     static const std::string& Effects();
     static const std::string& Music();
+    // The first-level demonstration: its one line, and the note that a tap skips it.
+    static const std::string& DemoLine();
+    static const std::string& DemoSkip();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

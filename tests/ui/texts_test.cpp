@@ -109,6 +109,8 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::Home, "home"},
         {&Texts::Effects, "effects"},
         {&Texts::Music, "music"},
+        {&Texts::DemoLine, "demo_line"},
+        {&Texts::DemoSkip, "demo_skip"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {

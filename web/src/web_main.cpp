@@ -109,6 +109,8 @@ bool WebApp::Start(const std::vector<std::string>& args) {
         return false;
     }
     const std::uint32_t seed = parsed.options.seed ? *parsed.options.seed : FreshSeed();
+    // A person plays the page unless the built-in player does.
+    const bool live = !parsed.options.autoplay;
     session_ = std::make_unique<app::Session>(
         backend_, app::SessionSettings{
                       .options = std::move(parsed.options),
@@ -117,6 +119,7 @@ bool WebApp::Start(const std::vector<std::string>& args) {
                       .assetsRoot = CHROMARING_SOURCE_ASSETS,
                       .dataDir = "/data",  // in memory: the browser keeps nothing there
                       .seed = seed,
+                      .firstLevelDemo = live,
                   });
     if (!session_->Start(error)) {
         cr_web_fail(error.c_str());
