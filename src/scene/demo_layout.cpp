@@ -9,6 +9,7 @@
 #include "scene/art.h"
 #include "scene/ball_art.h"
 #include "scene/hand_art.h"
+#include "scene/symbol_art.h"
 #include "scene/widgets.h"
 #include "ui/first_level_demo.h"
 #include "ui/texts.h"
@@ -85,10 +86,13 @@ FirstLevelDemo& BuildFirstLevelDemo(Scene& scene, GameObject& playView, bool all
     ball.SetLocalScale({BALL_SCALE_OF_TEN, BALL_SCALE_OF_TEN, 1});
     demo.ballRadius = BALL_SCALE_OF_TEN * 0.5f;
     demo.ballBody = &body;
+    // The shape of the colour-blind aid, sized and drawn as on the game's own balls.
+    demo.symbol = &AddColorSymbol(scene, bodyObj, 0.62f, 21, 40);
+    demo.symbol->fadeWith = &body;
 
     SpriteRenderer& glow = Child(scene, &visuals, "DemoGlow", {}).AddComponent<SpriteRenderer>();
     glow.sprite = GlowSprite();
-    glow.sortingOrder = 21;
+    glow.sortingOrder = 23;  // over the ball and its shape
     demo.glow = &glow;
 
     Text& line = AddText(Child(scene, &visuals, "DemoLine", {0, -2.45f, 0}),

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "fx/audio_controller.h"
+#include "fx/color_symbol_mark.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/ease.h"
@@ -113,6 +114,7 @@ void FirstLevelDemo::Run() {
     const Color tint = level.GetColorForType(ballColor_);
     if (ballBody) ballBody->color = tint;
     if (ballTrail) ballTrail->color = {tint.r, tint.g, tint.b, 0.2f};
+    if (symbol) symbol->Show(ballColor_, tint);
     // The flare is the ball's colour lightened, so it shows over an arc of that same colour.
     if (glow) glow->color = {0.5f + 0.5f * tint.r, 0.5f + 0.5f * tint.g, 0.5f + 0.5f * tint.b, 0};
 

@@ -17,6 +17,7 @@
 
 namespace cr {
 
+class ColorSymbolMark;
 class GameObject;
 class SpriteRenderer;
 class Text;
@@ -44,6 +45,7 @@ public:
     SpriteRenderer* ballBody = nullptr;
     SpriteRenderer* ballTrail = nullptr;
     float ballRadius = 0.15f;           // as a small ball of the game
+    ColorSymbolMark* symbol = nullptr;  // the colour-blind aid's shape on the ball, as the game's balls have
     SpriteRenderer* glow = nullptr;     // flares where the ball is absorbed; one unit across at scale 1
     GameObject* hand = nullptr;         // its starting place is where the scene put it
     SpriteRenderer* handImage = nullptr;
