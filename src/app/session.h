@@ -39,6 +39,8 @@ struct SessionSettings {
     // follows the frames: headless runs, and window runs that must show the same frame N everywhere.
     bool clocksFollowFrames = false;
     std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
+    // This frame's draw list is built even for a backend that draws nothing (--draw-list); 0: none.
+    std::uint64_t drawListFrame = 0;
     // A person plays live: a new player may see the first-level demonstration. Off wherever a run
     // must stay what it was (headless, autoplay, a recording, a replay, fixed-step pictures).
     bool firstLevelDemo = false;
@@ -72,6 +74,8 @@ public:
     // The view the camera is on, or empty.
     std::string ShownView() const;
     const Scene& GetScene() const { return scene_; }
+    // The draw list of the last frame that built one.
+    const DrawList& LastDrawList() const { return drawList_; }
 
 private:
     Backend& backend_;

@@ -62,6 +62,9 @@ void Scene::StepAll(std::vector<Component*>& list, void (Component::*step)(), bo
     const std::size_t n = list.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        // With thousands of balls the components no longer sit in the caches, and reading each one's
+        // flags would wait on memory every step: ask for the one 32 steps ahead now.
+        if (i + 32 < n) __builtin_prefetch(list[i + 32]);
         Component* c = list[i];
         if (c->started_ && c->IsActiveAndEnabled()) (c->*step)();
         if (c->*has) list[kept++] = c;
@@ -113,6 +116,16 @@ GameObject& Scene::Instantiate(std::string_view name, Vec3 position, float rotat
 void Scene::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
+}
+
+Rect Scene::SafeArea() const {
+    const auto w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+    const Rect& s = settings_.safeArea;
+    if (s.w <= 0 || s.h <= 0) return {0, 0, w, h};
+    const float x0 = std::clamp(s.x, 0.0f, w), y0 = std::clamp(s.y, 0.0f, h);
+    const float x1 = std::clamp(s.x + s.w, x0, w), y1 = std::clamp(s.y + s.h, y0, h);
+    if (x1 - x0 < 1 || y1 - y0 < 1) return {0, 0, w, h};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Scene::Frame(float rawDeltaTime, const InputState& input) {

@@ -356,5 +356,50 @@ TEST(FirstLevelDemo, TheDemoViewShowsItAndSavesNothing) {
     }
 }
 
+// Mid-way, on a classic and on a tall narrow phone, the line, the hand and the note to skip lie inside
+// the screen's safe area and clear of each other (the draw list the app writes, in screen pixels).
+TEST(FirstLevelDemo, ItsPartsFitTheScreenApart) {
+    struct Rect {
+        float x, y, w, h;
+        bool Inside(const Rect& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+        bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    };
+    auto rectOf = [](const nlohmann::json& r) {
+        return Rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()};
+    };
+    for (const char* screen : {"540x960", "1080x2400"}) {
+        SCOPED_TRACE(screen);
+        const fs::path dir = testing::FreshDir("demo-fit");
+        const auto r = testing::RunGameBinary("--headless --seed 1 --view demo --window " + std::string(screen) +
+                                              " --data-dir " + (dir / "data").string() + " --draw-list " +
+                                              (dir / "list.json").string() + " --at-frame 100");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(dir / "list.json");
+        const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(list.is_object());
+        const Rect safe = rectOf(list.at("safe"));
+        std::optional<Rect> line, hand, note;
+        for (const nlohmann::json& item : list.at("items")) {
+            const std::string name = item.value("name", "");
+            if (name == "DemoLine") {
+                EXPECT_EQ(item.at("text"), Texts::DemoLine());
+                line = rectOf(item.at("rect"));
+            } else if (name == "DemoHand") {
+                hand = rectOf(item.at("rect"));
+            } else if (name == "DemoSkipNote") {
+                EXPECT_EQ(item.at("text"), Texts::DemoSkip());
+                note = rectOf(item.at("rect"));
+            }
+        }
+        ASSERT_TRUE(line && hand && note) << "the line, the hand and the note are drawn";
+        EXPECT_TRUE(line->Inside(safe));
+        EXPECT_TRUE(hand->Inside(safe));
+        EXPECT_TRUE(note->Inside(safe));
+        EXPECT_FALSE(line->Overlaps(*hand));
+        EXPECT_FALSE(hand->Overlaps(*note));
+        EXPECT_FALSE(line->Overlaps(*note));
+    }
+}
+
 }  // namespace
 }  // namespace cr
