@@ -15,6 +15,7 @@
 #include "scene/ball_art.h"
 #include "scene/demo_layout.h"
 #include "scene/effect_art.h"
+#include "scene/focus_ring.h"
 #include "scene/game_sound.h"
 #include "scene/hud_layout.h"
 #include "scene/level_reload.h"
@@ -150,6 +151,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
 
     RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
     if (context.debug) AddLevelReload(scene, camObj, viewH);
+    AddFocusRing(scene);
     scene.AwakePending();
     return std::make_unique<GameSceneRun>(scene, stats, context.view);
 }
