@@ -178,7 +178,8 @@ void FirstLevelDemo::Pose(float t) {
         const float s = 0.4f + 1.0f * Evaluate(Ease::OutQuad, g);
         glow->Object().SetLocalPosition({0, ringRadius - 0.1f, 0});
         glow->Object().SetLocalScale({s, s, 1});
-        glow->color.a = t >= FLIGHT_END ? 0.85f * (1 - g) : 0.0f;
+        // Reduce motion keeps the absorption calm, without the flare.
+        glow->color.a = t >= FLIGHT_END && !GameData::ReduceMotion() ? 0.85f * (1 - g) : 0.0f;
     }
     if (t >= FLIGHT_END && !absorbSounded_) {
         absorbSounded_ = true;

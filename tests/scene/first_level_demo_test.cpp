@@ -19,6 +19,7 @@
 #include "platform/draw/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/native/prefs_file.h"
+#include "platform/renderers.h"
 #include "platform/scene.h"
 #include "ring/gyro.h"
 #include "ring/touch_control.h"
@@ -398,6 +399,23 @@ TEST(FirstLevelDemo, ItsPartsFitTheScreenApart) {
         EXPECT_FALSE(line->Overlaps(*hand));
         EXPECT_FALSE(hand->Overlaps(*note));
         EXPECT_FALSE(line->Overlaps(*note));
+    }
+}
+
+// The ring flares where the ball goes in, except with reduce motion on.
+TEST(FirstLevelDemo, ReduceMotionKeepsTheAbsorptionWithoutAFlare) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const fs::path dir = testing::FreshDir("demo-motion");
+        std::ofstream(dir / "prefs.json") << (reduced ? R"({"REDUCE_MOTION":1})" : R"({"REDUCE_MOTION":0})");
+        DemoWorld w(dir);
+        w.PressPlay();
+        ASSERT_TRUE(Demo().IsRunning());
+        while (Demo().IsRunning() && Demo().Elapsed() < FirstLevelDemo::FLIGHT_END + 0.1f) w.Frame();
+        ASSERT_TRUE(Demo().IsRunning());
+        ASSERT_NE(Demo().glow, nullptr);
+        if (reduced) EXPECT_EQ(Demo().glow->color.a, 0);
+        else EXPECT_GT(Demo().glow->color.a, 0.3f);
     }
 }
 
