@@ -41,6 +41,8 @@ struct SessionSettings {
     std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
     // This frame's draw list is built even for a backend that draws nothing (--draw-list); 0: none.
     std::uint64_t drawListFrame = 0;
+    // The platform's wish for reduced motion (the page's prefers-reduced-motion), for the setting's default.
+    bool prefersReducedMotion = false;
     // A person plays live: a new player may see the first-level demonstration. Off wherever a run
     // must stay what it was (headless, autoplay, a recording, a replay, fixed-step pictures).
     bool firstLevelDemo = false;
