@@ -175,6 +175,9 @@ int RunApp(const std::vector<std::string>& args) {
         .clocksFollowFrames = opt.headless || fixedStep,
         .frameLimit = FrameLimit(opt, replay),
         .drawListFrame = opt.drawListFile.empty() ? 0 : opt.screenshotFrame,
+        // Only a person playing live sees it: every other run keeps its frames and state hash.
+        .firstLevelDemo = !opt.headless && !opt.autoplay && !replay && opt.recordFile.empty() && !fixedStep &&
+                          !opt.startLevel,
     };
     const std::uint32_t seed = settings.seed;
     ReplayRecorder recorder;

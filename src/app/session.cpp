@@ -45,6 +45,7 @@ bool Session::Start(std::string& error) {
     ctx.headless = settings_.clocksFollowFrames;
     ctx.dataDir = settings_.dataDir;
     ctx.view = opt.view;
+    ctx.firstLevelDemo = settings_.firstLevelDemo;
     run_ = scene::BuildNamedScene(opt.scene, scene_, ctx, error);
     if (!run_) return false;
     // The probe's start-level jump happens here, before any first frame sees the level.

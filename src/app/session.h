@@ -43,6 +43,9 @@ struct SessionSettings {
     std::uint64_t drawListFrame = 0;
     // The platform's wish for reduced motion (the page's prefers-reduced-motion), for the setting's default.
     bool prefersReducedMotion = false;
+    // A person plays live: a new player may see the first-level demonstration. Off wherever a run
+    // must stay what it was (headless, autoplay, a recording, a replay, fixed-step pictures).
+    bool firstLevelDemo = false;
     // Sees each frame's input as the scene will (after the built-in player) with the frame's length,
     // just before the frame runs: a recorder.
     FrameInputHook onFrameInput;

@@ -62,6 +62,7 @@ void GameData::LoadGeneralData() {
     isReduceMotionOn = prefs.GetInt(std::string(REDUCE_MOTION), GetScene().Settings().prefersReducedMotion ? 1 : 0) != 0;
     gameSpeed = NearestGameSpeed(prefs.GetInt(std::string(GAME_SPEED), DEFAULT_GAME_SPEED));
     gameRun = prefs.GetInt(std::string(GAME_RUN), 1);
+    isDemoSeen = prefs.GetInt(std::string(DEMO_SEEN), 0) != 0;
     ApplyPlaySettings();
 }
 
@@ -107,6 +108,13 @@ void GameData::SetShapesState(bool isOn) {
     isShapesOn = isOn;
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     prefs.SetInt(std::string(SHAPES_STATE), isOn ? 1 : 0);
+    prefs.Save();
+}
+
+void GameData::SetDemoSeen() {
+    isDemoSeen = true;
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(DEMO_SEEN), 1);
     prefs.Save();
 }
 

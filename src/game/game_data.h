@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view SHAPES_STATE = "SHAPES";
     static constexpr std::string_view EFFECTS_VOLUME = "EFFECTS_VOLUME";
     static constexpr std::string_view MUSIC_VOLUME = "MUSIC_VOLUME";
+    // 1 once the first-level demonstration has been shown (watched or skipped); absent: never shown.
+    static constexpr std::string_view DEMO_SEEN = "DEMO_SEEN";
     // Volumes are steps from 0 (silent) to VOLUME_STEPS (as the game is mixed); full unless changed.
     static constexpr int VOLUME_STEPS = 4;
     // Drag sensitivity and game speed are percentages; reduce motion is 0 or 1, and absent until the
@@ -41,6 +43,7 @@ public:
     bool isShapesOn = false;
     int effectsVolume = VOLUME_STEPS;
     int musicVolume = VOLUME_STEPS;
+    bool isDemoSeen = false;
     int dragSensitivity = DEFAULT_SENSITIVITY;  // percent of the designed drag turn
     bool isReduceMotionOn = false;  // calmer endings, no shake or flashes, shorter slides
     int gameSpeed = DEFAULT_GAME_SPEED;  // percent: game time runs at this rate
@@ -57,6 +60,8 @@ public:
     // Store a volume step, brought into 0..VOLUME_STEPS.
     void SetEffectsVolume(int step);
     void SetMusicVolume(int step);
+    // Remembers for good that the first-level demonstration was shown.
+    void SetDemoSeen();
     // Store a sensitivity, brought to the nearest step in SENSITIVITY_MIN..SENSITIVITY_MAX; the ring's
     // touch control follows at once.
     void SetDragSensitivity(int percent);

@@ -13,6 +13,7 @@
 #include "scene/art.h"
 #include "ring/gyro.h"
 #include "scene/ball_art.h"
+#include "scene/demo_layout.h"
 #include "scene/effect_art.h"
 #include "scene/focus_ring.h"
 #include "scene/game_sound.h"
@@ -24,6 +25,8 @@
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
 #include "services/service_settings.h"
+#include "ui/camera_view_mover.h"
+#include "ui/first_level_demo.h"
 #include "ui/texts.h"
 
 namespace cr::scene {
@@ -116,6 +119,9 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     // ---- creation order matters: saved data and the ring before the controller builds the first level
     scene.CreateObject("GameData").AddComponent<GameData>();
     GameObject& playView = scene.CreateObject("PlayView");
+    // The demonstration steps first in every frame: the game it starts then takes its first step in that
+    // same frame, as a game started by the play button does (buttons answer before any update).
+    FirstLevelDemo& demo = BuildFirstLevelDemo(scene, playView, context.firstLevelDemo);
     AddRingHalo(scene, playView);
     BuildRing(scene, &playView);
 
@@ -137,6 +143,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     const HudObjects hud = BuildHud(scene, playView, context.debug);
     gm.hint = hud.hint;
     BuildViews(scene, camObj, playView, {.debug = context.debug, .privacyPolicyUrl = services.privacyPolicyUrl});
+    if (auto* views = camObj.GetComponent<CameraViewMover>()) views->demoView = demo.visuals;
 
     RegisterBallTemplates(scene);
     RegisterEffectTemplates(scene, context.debug);

@@ -5,7 +5,7 @@
 #include "platform/scene.h"
 #include "platform/renderers.h"
 #include "platform/ui.h"
-#include "scene/art.h"
+#include "scene/hand_art.h"
 #include "scene/widgets.h"
 #include "ui/goal_hint.h"
 #include "ui/hint.h"
@@ -25,25 +25,6 @@ const Color HUD_DIM{0.66f, 0.7f, 0.8f, 1};
 // The HUD's two kinds of line: bright and bold for the figures, dim for what explains them.
 TextLook Bright(float size) { return {.size = size, .color = HUD_WHITE, .bold = true, .order = HUD_ORDER}; }
 TextLook Dim(float size) { return {.size = size, .color = HUD_DIM, .order = HUD_ORDER}; }
-
-// A pointing hand, finger up, drawn white with a soft grey edge; its wrist is at the image's bottom.
-std::shared_ptr<const Sprite> HandSprite() {
-    constexpr float ppu = 200;
-    auto img = art::Paint(120, 170, ppu, [](Vec2 p) {
-        float d = art::RoundedBox(p, {0.0f, -0.2f}, {0.17f, 0.17f}, 0.08f);                // palm
-        d = std::min(d, art::Capsule(p, {-0.06f, -0.05f}, {-0.06f, 0.33f}, 0.058f));        // index finger
-        d = std::min(d, art::Capsule(p, {0.16f, -0.22f}, {0.25f, -0.05f}, 0.05f));          // thumb
-        for (int i = 0; i < 3; ++i)                                                          // folded fingers
-            d = std::min(d, art::Circle(p, {0.05f + 0.07f * i, -0.05f - 0.01f * i}, 0.055f));
-        const float fill = art::Cover(d + 0.012f, 0.01f);
-        const float edge = art::Cover(d, 0.012f);
-        const float shade = 0.55f + 0.45f * fill;
-        return Color{shade, shade, shade * 1.02f, edge * 0.95f};
-    });
-    auto s = Sprite::Whole(std::move(img), ppu, "hand");
-    s->pivot = {60, 0};  // rock about the wrist
-    return s;
-}
 
 }  // namespace
 
@@ -84,7 +65,7 @@ HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug) {
     }
 
     // The hand rocks below and right of the ring, where a right-handed thumb would drag.
-    GameObject& hintObj = Child(scene, &hud, "HandHint", {1.05f, -2.75f, 0});
+    GameObject& hintObj = Child(scene, &hud, "HandHint", {1.05f, -2.62f, 0});
     GameObject& hand = scene.CreateObject("Hand", &hintObj);
     SpriteRenderer& handImg = hand.AddComponent<SpriteRenderer>();
     handImg.sprite = HandSprite();

@@ -17,6 +17,9 @@ struct SceneContext {
     bool headless = false;                 // every clock the game reads then follows the frames
     std::filesystem::path dataDir;         // where the analytics log goes
     std::string view;  // open this view first
+    // A person plays live (nothing records, replays or plays for them): a new player may see the
+    // first-level demonstration.
+    bool firstLevelDemo = false;
 };
 
 // What the app asks of a running scene beyond its frames.

@@ -8,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "ui/first_level_demo.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
 #include "ui/settings.h"
@@ -19,6 +20,12 @@ namespace {
 void OpenPlay(CameraViewMover& views) {
     MainMenu* menu = views.mainMenuView ? views.mainMenuView->GetComponentHereOrFirstChild<MainMenu>() : nullptr;
     if (menu) menu->StartNewGame();
+}
+
+// "demo": the first-level demonstration, whatever was saved, and then the game as after it.
+void OpenDemo(CameraViewMover& views) {
+    if (FirstLevelDemo::demo) FirstLevelDemo::demo->forced = true;
+    OpenPlay(views);
 }
 
 // "pause": a game started as by "play", paused at once.
@@ -72,6 +79,7 @@ constexpr std::array VIEWS{
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
     // After "settings", so the distance test above finds "settings" first (ShownView tells the pages apart).
     NamedView{"settings-play", &CameraViewMover::settingsView, OpenSettingsPlay},
+    NamedView{"demo", &CameraViewMover::demoView, OpenDemo, true},
 };
 
 }  // namespace

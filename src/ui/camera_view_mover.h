@@ -55,6 +55,8 @@ public:
     DebugMenuControl* debugMenu = nullptr;    // none without the debug panel
     // The pause screen over the play field. It never slides: PauseMenu switches it on and off.
     GameObject* pauseView = nullptr;
+    // The first-level demonstration over the play field, on only while it runs; it never slides either.
+    GameObject* demoView = nullptr;
 
     void Awake() override;
     // Leaves only the main menu and the play view on.

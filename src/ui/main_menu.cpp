@@ -10,6 +10,7 @@
 #include "services/brisko_analytics.h"
 #include "ui/best_line.h"
 #include "ui/camera_view_mover.h"
+#include "ui/first_level_demo.h"
 #include "ui/texts.h"
 
 namespace cr {
@@ -44,7 +45,9 @@ void MainMenu::StartNewGame() {
 void MainMenu::NewGame() {
     if (AudioController::ac) AudioController::ac->PlayNewGame();
     if (CameraViewMover::cvm) CameraViewMover::cvm->ShowPlayView();
-    if (GameManager::gm) GameManager::gm->PlayGame();
+    // A new player's first game on level 1 starts once the demonstration has shown what to do.
+    if (FirstLevelDemo::demo && FirstLevelDemo::demo->ShouldShow()) FirstLevelDemo::demo->Run();
+    else if (GameManager::gm) GameManager::gm->PlayGame();
     isFirstGame = false;
 }
 

@@ -64,6 +64,8 @@ const std::string& Texts::GameSpeed() { return ForKey("game_speed"); }
 const std::string& Texts::ReduceMotion() { return ForKey("reduce_motion"); }
 const std::string& Texts::ReduceMotionNote() { return ForKey("reduce_motion_note"); }
 const std::string& Texts::PlaySettings() { return ForKey("play_settings"); }
+const std::string& Texts::DemoLine() { return ForKey("demo_line"); }
+const std::string& Texts::DemoSkip() { return ForKey("demo_skip"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

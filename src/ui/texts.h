@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 36> KEYS{{
+    static constexpr std::array<Entry, 38> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -74,6 +74,8 @@ public:
         {"reduce_motion", "ReduceMotion"},
         {"reduce_motion_note", "ReduceMotionNote"},
         {"play_settings", "PlaySettings"},
+        {"demo_line", "DemoLine"},
+        {"demo_skip", "DemoSkip"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -123,6 +125,9 @@ public:
     static const std::string& ReduceMotion();
     static const std::string& ReduceMotionNote();
     static const std::string& PlaySettings();
+    // The first-level demonstration: its one line, and the note that a tap skips it.
+    static const std::string& DemoLine();
+    static const std::string& DemoSkip();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

@@ -120,6 +120,8 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::ReduceMotion, "reduce_motion"},
         {&Texts::ReduceMotionNote, "reduce_motion_note"},
         {&Texts::PlaySettings, "play_settings"},
+        {&Texts::DemoLine, "demo_line"},
+        {&Texts::DemoSkip, "demo_skip"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {

@@ -120,6 +120,8 @@ bool WebApp::Start(const std::vector<std::string>& args, bool adaptiveResolution
         return false;
     }
     const std::uint32_t seed = parsed.options.seed ? *parsed.options.seed : FreshSeed();
+    // A person plays the page unless the built-in player does.
+    const bool live = !parsed.options.autoplay;
     session_ = std::make_unique<app::Session>(
         backend_, app::SessionSettings{
                       .options = std::move(parsed.options),
@@ -129,6 +131,7 @@ bool WebApp::Start(const std::vector<std::string>& args, bool adaptiveResolution
                       .dataDir = "/data",  // in memory: the browser keeps nothing there
                       .seed = seed,
                       .prefersReducedMotion = cr_web_prefers_reduced_motion() != 0,
+                      .firstLevelDemo = live,
                   });
     if (!session_->Start(error)) {
         cr_web_fail(error.c_str());
