@@ -5,8 +5,10 @@
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "ui/info.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
+#include "ui/settings.h"
 
 namespace cr::scene {
 namespace {
@@ -23,6 +25,20 @@ void OpenPause(CameraViewMover& views) {
     if (PauseMenu::pm) PauseMenu::pm->Pause();
 }
 
+// "licenses": the info screen, then its licences button.
+void OpenLicenses(CameraViewMover& views) {
+    views.ShowInfoView();
+    if (Info* info = views.infoView ? views.infoView->GetComponentHereOrFirstChild<Info>() : nullptr)
+        info->ShowLicenses();
+}
+
+// "consent": the settings screen, then its ads privacy button.
+void OpenConsent(CameraViewMover& views) {
+    views.ShowSettingsView();
+    if (Settings* settings = views.settingsView ? views.settingsView->GetComponentHereOrFirstChild<Settings>() : nullptr)
+        settings->ShowAdsPrivacySettinngs();
+}
+
 constexpr std::array VIEWS{
     NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
     NamedView{"play", &CameraViewMover::playView, OpenPlay},
@@ -32,6 +48,8 @@ constexpr std::array VIEWS{
               [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
     NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
+    NamedView{"licenses", &CameraViewMover::licensesView, OpenLicenses, true},
+    NamedView{"consent", &CameraViewMover::consentView, OpenConsent, true},
 };
 
 }  // namespace
@@ -71,10 +89,12 @@ std::string ShownView(const Scene& scene) {
         }
     }
     if (!best) return {};
+    // An overlay under the camera itself (the consent form) stands over whichever view is shown.
     const GameObject& under = *(views->*best->view);
     for (const NamedView& entry : VIEWS) {
         const GameObject* over = views->*entry.view;
-        if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))
+        if (entry.overlay && over && over->ActiveInHierarchy() &&
+            (under.IsAncestorOf(*over) || cam->Object().IsAncestorOf(*over)))
             return std::string(entry.name);
     }
     return std::string(best->name);

@@ -54,6 +54,10 @@ public:
     DebugMenuControl* debugMenu = nullptr;    // none without the debug panel
     // The pause screen over the play field. It never slides: PauseMenu switches it on and off.
     GameObject* pauseView = nullptr;
+    // Neither slides either: the info screen's licences page (Info switches it) and the consent form
+    // over whatever is shown (ConsentForm).
+    GameObject* licensesView = nullptr;
+    GameObject* consentView = nullptr;
 
     void Awake() override;
     // Leaves only the main menu and the play view on.

@@ -15,6 +15,7 @@
 
 namespace cr {
 
+class GameObject;
 class Toggle;
 
 class Settings : public MenuView {
@@ -23,12 +24,13 @@ public:
     Toggle* soundToggle = nullptr;  // its value-changed handler is bound to SoundSettingsChanged
     Toggle* shapesToggle = nullptr;  // its value-changed handler is bound to ShapesSettingsChanged
     std::string privacyPolicyUrl;   // for the consent form; empty: the installed services' address
+    GameObject* adsPrivacyButton = nullptr;  // hidden where there is no consent form to open
     // False only during the first-frame synchronisation.
     bool areTogglesEnabled = true;
 
     // Takes the slot left of the origin.
     void Awake() override;
-    // Brings the switches to the saved settings.
+    // Brings the switches to the saved settings; hides the ads privacy button where it would do nothing.
     void Start() override;
 
     void SoundSettingsChanged();

@@ -7,6 +7,8 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "services/service_settings.h"
+#include <filesystem>
+
 #include "services_support.h"
 
 namespace cr {
@@ -18,7 +20,7 @@ void ExpectDefaults(const ServiceSettings& s) {
     EXPECT_EQ(s.interstitialAdUnitId, "");
     EXPECT_EQ(s.publisherId, "");
     EXPECT_TRUE(s.testDeviceIds.empty());
-    EXPECT_EQ(s.privacyPolicyUrl, "https://chromaring.example/privacy");
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html");
     EXPECT_EQ(s.analyticsSink, d.analyticsSink);
     EXPECT_EQ(s.localAdNetwork.loadDelaySeconds, d.localAdNetwork.loadDelaySeconds);
     EXPECT_EQ(s.localAdNetwork.failureRate, d.localAdNetwork.failureRate);
@@ -38,7 +40,9 @@ TEST(ServiceSettingsTest, TheShippedFileHoldsAWholeTestAccount) {
         for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(id.find("test"), std::string::npos) << id << " is not plainly a test id";
     }
-    EXPECT_EQ(s.privacyPolicyUrl, "https://chromaring.example/privacy");
+    // The page that ships with the game, and it is there.
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(CHROMARING_SOURCE_ASSETS) / s.privacyPolicyUrl));
     EXPECT_NE(s.consentManagerClass, "");
     EXPECT_EQ(s.analyticsSink, AnalyticsSinkKind::File);
     EXPECT_GT(s.localAdNetwork.loadDelaySeconds, 0.0);
@@ -112,7 +116,7 @@ TEST(ServiceSettingsTest, KeysLeftOutKeepTheirDefaultsWithoutALogLine) {
     EXPECT_EQ(s.publisherId, "pub");
     EXPECT_EQ(s.localAdNetwork.failureRate, 0.5);
     EXPECT_EQ(s.localAdNetwork.loadDelaySeconds, LocalAdNetworkSettings{}.loadDelaySeconds);
-    EXPECT_EQ(s.privacyPolicyUrl, "https://chromaring.example/privacy");
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html");
 }
 
 }  // namespace

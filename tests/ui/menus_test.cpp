@@ -40,6 +40,7 @@
 #include "services/service_host.h"
 #include "services/services_support.h"
 #include "ui/camera_view_mover.h"
+#include "ui/consent_form.h"
 #include "ui/game_over.h"
 #include "ui/level_complete.h"
 #include "ui/main_menu.h"
@@ -501,7 +502,10 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     }
     const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Effects", "Music",
                                          "Shapes", "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
-                                         "Paused", "Resume", "Restart", "Home"};
+                                         "Paused", "Resume", "Restart", "Home", "HowToPlay", "HowTurn",
+                                         "HowMatch", "HowHeal", "Licenses", "LicensesCaption", "LicensesNote",
+                                         "ConsentTitle", "ConsentQuestion", "ConsentPersonalised",
+                                         "ConsentNotPersonalised", "ConsentNote"};
     EXPECT_EQ(used, expected);
 
     Text& settingsCaption = *w.views.settings.view->FindDescendant("Caption")->GetComponent<Text>();
@@ -514,6 +518,10 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     w.views.mover->ShowLevelCompleteView();
     w.gm->PlayGame();
     w.views.pause.screen->Pause();
+    w.Frame();
+    // The pages that stand in for or over a screen: the licences page and the consent form.
+    w.views.info.screen->ShowLicenses();
+    w.views.consent.form->Open("");
     w.Frame();
     for (SimpleResourceTextSetter* s : setters) {
         SCOPED_TRACE(s->textToSet);

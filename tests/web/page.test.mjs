@@ -253,11 +253,8 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     await context.close();
   });
 
-  test('the privacy page opens in a new tab', async () => {
+  test('the privacy page opens in a new tab, from the page\'s own copy', async () => {
     const context = await env.browser.newContext({ ...h.PHONE });
-    // The page is answered here: nothing leaves the machine.
-    await context.route('https://chromaring.example/**', (route) =>
-      route.fulfill({ status: 200, contentType: 'text/html', body: '<title>Privacy</title>' }));
     const { page, errors } = await h.openPhone(env, { context });
     await h.frames(page, 3);
     await tapOn(page, 'InfoButton');
@@ -265,7 +262,10 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     await h.frames(page, 5);
     const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 15000 }), tapOn(page, 'PrivacyPolicyButton')]);
     await tab.waitForLoadState();
-    assert.equal(tab.url(), 'https://chromaring.example/privacy');
+    assert.equal(new URL(tab.url()).origin, new URL(page.url()).origin, 'no other site');
+    assert.ok(tab.url().endsWith('/privacy.html'), tab.url());
+    assert.match(await tab.title(), /Privacy policy/);
+    assert.match(await tab.textContent('body'), /sends nothing over the network/);
     const s = await h.state(page);
     assert.equal(s.pages_opened, 1);
     assert.equal(s.view, 'info', 'the game stays where it was');
