@@ -273,6 +273,23 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     await context.close();
   });
 
+  test('ads privacy settings opens the game\'s own consent form, and the answer is kept', async () => {
+    const { context, page, errors } = await h.openPhone(env);
+    await h.frames(page, 3);
+    await tapOn(page, 'SettingsButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'settings', 15000, 'the settings view');
+    await h.frames(page, 40);
+    await tapOn(page, 'AdsPrivacyButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'consent', 10000, 'the consent form');
+    assert.equal(await page.evaluate(() => localStorage.getItem('ADS_CONSENT')), null, 'no answer before one is given');
+    await h.frames(page, 3);
+    await tapOn(page, 'NotPersonalisedButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'settings', 10000, 'the form to close on the answer');
+    assert.equal(await page.evaluate(() => localStorage.getItem('ADS_CONSENT')), '0');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('turned to landscape, the game keeps its shape and its buttons still work', async () => {
     const { context, page, errors } = await h.openPhone(env);
     await h.frames(page, 3);
