@@ -82,14 +82,14 @@ TEST(ServiceHostTest, ThePrivacyPolicyOpensThroughTheScenesUrlOpener) {
         EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "privacy.html");
     }
     ServiceSettings settings = testing::AccountSettings();
-    settings.privacyPolicyUrl = "https://chromaring.example/privacy?v=2";
+    settings.privacyPolicyUrl = "file:///srv/chromaring/privacy.html?v=2";
     testing::AdsRig rig(settings);
     LoggingUrlOpener urls;
     rig.scene.GetServices().urls = &urls;
     log::Capture capture;
     AppUtils::OpenPrivacyPolicy();
-    EXPECT_EQ(urls.lastUrl, "https://chromaring.example/privacy?v=2");
-    EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "https://chromaring.example/privacy?v=2");
+    EXPECT_EQ(urls.lastUrl, "file:///srv/chromaring/privacy.html?v=2");
+    EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "file:///srv/chromaring/privacy.html?v=2");
 }
 
 // What each opener is handed: the desktop gets the shipped file itself (so nothing goes to the network),

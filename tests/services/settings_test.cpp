@@ -92,7 +92,7 @@ TEST(ServiceSettingsTest, TheFileIsReadThroughTheServicesResource) {
     std::ofstream(dir.path / "services.json") << R"({
         "application_id": "app", "interstitial_ad_unit_id": "inter", "banner_ad_unit_id": "",
         "publisher_id": "pub", "test_device_ids": ["d1", "d2", "d3"],
-        "privacy_policy_url": "https://elsewhere.example/p", "consent_manager_class": "a.b.C",
+        "privacy_policy_url": "file:///elsewhere/p.html", "consent_manager_class": "a.b.C",
         "analytics_sink": "none", "local_ad_network": {"load_delay_seconds": 3.5, "failure_rate": 0.25}})";
     log::Capture capture;
     const ServiceSettings s = LoadServiceSettings(Resources(dir.path));
@@ -101,7 +101,7 @@ TEST(ServiceSettingsTest, TheFileIsReadThroughTheServicesResource) {
     EXPECT_EQ(s.interstitialAdUnitId, "inter");
     EXPECT_EQ(s.publisherId, "pub");
     EXPECT_EQ(s.testDeviceIds, (std::vector<std::string>{"d1", "d2", "d3"}));
-    EXPECT_EQ(s.privacyPolicyUrl, "https://elsewhere.example/p");
+    EXPECT_EQ(s.privacyPolicyUrl, "file:///elsewhere/p.html");
     EXPECT_EQ(s.consentManagerClass, "a.b.C");
     EXPECT_EQ(s.analyticsSink, AnalyticsSinkKind::None);
     EXPECT_EQ(s.localAdNetwork.loadDelaySeconds, 3.5);

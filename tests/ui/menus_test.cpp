@@ -218,7 +218,7 @@ public:
     RecordingBridge bridge;
     ServiceSettings adSettings = [] {
         ServiceSettings s;
-        s.privacyPolicyUrl = "https://installed.example/privacy";
+        s.privacyPolicyUrl = "file:///installed/privacy.html";
         s.consentManagerClass = "com.example.Consent";
         return s;
     }();
@@ -420,7 +420,7 @@ TEST(MenuSettingsTest, SwitchingSoundOnClicksAfterSwitchingAndSwitchingOffIsSile
 
 TEST(MenuSettingsTest, TheAdsPrivacyButtonOpensTheConsentFormWithThePrivacyAddress) {
     for (const auto& [configured, expected] :
-         {std::pair{"", "https://installed.example/privacy"}, {"https://scene.example/p", "https://scene.example/p"}}) {
+         {std::pair{"", "file:///installed/privacy.html"}, {"file:///scene/p.html", "file:///scene/p.html"}}) {
         SCOPED_TRACE(configured);
         MenuOptions o;
         o.layout.privacyPolicyUrl = configured;
@@ -443,7 +443,7 @@ TEST(MenuInfoTest, ThePrivacyPolicyButtonOpensThePageOfTheServices) {
     w.Tap(w.views.mainMenu.infoButton);
     w.Frames(SLIDE_FRAMES);
     w.Tap(w.views.info.privacyPolicyButton);
-    EXPECT_EQ(w.urls.lastUrl, "https://installed.example/privacy");
+    EXPECT_EQ(w.urls.lastUrl, "file:///installed/privacy.html");
 }
 
 // ---- the back key
