@@ -162,7 +162,8 @@ Usage: chromaring [options]
   --debug                 debug keys and the debug panel
   --record FILE           record the run's input
   --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
-  --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
+  --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info,
+                          licenses, consent
   --window WxH            window size in pixels (default 540x960)
   --renderer software|gpu our own CPU painter, or OpenGL even where the CPU draws it
                           (default: the GPU, or the CPU painter where there is none)
