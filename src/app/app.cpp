@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "app/replay.h"
 #include "app/session.h"
 #include "app/stop_signals.h"
+#include "platform/draw/draw_list_json.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/native/prefs_file.h"
@@ -47,6 +49,8 @@ std::uint32_t ClockSeed() {
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
     if (replay) return replay->lastFrame + 1;
+    // A run that writes a draw list stops at that frame, however far on it is.
+    if (opt.headless && !opt.drawListFile.empty()) return std::max(DEFAULT_HEADLESS_FRAMES, opt.screenshotFrame);
     return opt.headless || !opt.videoFile.empty() ? DEFAULT_HEADLESS_FRAMES : 0;
 }
 
@@ -57,8 +61,8 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
     BackendSettings bs;
     if (opt.headless) {
         auto headless = std::make_unique<HeadlessBackend>();
-        bs.width = 1080;
-        bs.height = 1920;
+        bs.width = opt.windowGiven ? opt.windowWidth : 1080;
+        bs.height = opt.windowGiven ? opt.windowHeight : 1920;
         if (replay) {
             bs.width = replay->header.width;
             bs.height = replay->header.height;
@@ -100,10 +104,10 @@ std::unique_ptr<Backend> OpenBackend(const Options& opt, const std::optional<Rep
     return backend;
 }
 
-bool WriteSummary(const std::string& file, const nlohmann::json& summary) {
+bool WriteJson(const std::string& file, const nlohmann::json& json, int indent) {
     std::ofstream out(file, std::ios::trunc);
     if (!out) return false;
-    out << summary.dump(2) << '\n';
+    out << json.dump(indent) << '\n';
     return static_cast<bool>(out);
 }
 
@@ -155,7 +159,8 @@ int RunApp(const std::vector<std::string>& args) {
     }
     // A window measures its frames by the wall clock; a run that captures a frame steps a fixed 1/60 s
     // instead, so frame N is the same moment on every machine.
-    const bool fixedStep = !opt.headless && (!opt.screenshotFile.empty() || !opt.videoFile.empty());
+    const bool fixedStep =
+        !opt.headless && (!opt.screenshotFile.empty() || !opt.drawListFile.empty() || !opt.videoFile.empty());
     const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
 
     SessionSettings settings{
@@ -165,6 +170,7 @@ int RunApp(const std::vector<std::string>& args) {
         .seed = replay ? replay->header.seed : opt.seed ? *opt.seed : ClockSeed(),
         .clocksFollowFrames = opt.headless || fixedStep,
         .frameLimit = FrameLimit(opt, replay),
+        .drawListFrame = opt.drawListFile.empty() ? 0 : opt.screenshotFrame,
     };
     const std::uint32_t seed = settings.seed;
     ReplayRecorder recorder;
@@ -231,9 +237,13 @@ int RunApp(const std::vector<std::string>& args) {
             }
         }
 #endif
-        if (!opt.screenshotFile.empty() && session.Frames() == opt.screenshotFrame) {
-            if (!backend->SaveScreenshot(opt.screenshotFile, error)) {
+        if ((!opt.screenshotFile.empty() || !opt.drawListFile.empty()) && session.Frames() == opt.screenshotFrame) {
+            if (!opt.screenshotFile.empty() && !backend->SaveScreenshot(opt.screenshotFile, error)) {
                 std::cerr << "chromaring: screenshot failed: " << error << '\n';
+                exitCode = 1;
+            }
+            if (!opt.drawListFile.empty() && !WriteJson(opt.drawListFile, DrawListJson(session.LastDrawList()), -1)) {
+                std::cerr << "chromaring: cannot write the draw list to " << opt.drawListFile << '\n';
                 exitCode = 1;
             }
             break;
@@ -253,7 +263,7 @@ int RunApp(const std::vector<std::string>& args) {
 #endif
     if (StopSignals::Asked()) log::Line("stopped by a signal after " + std::to_string(session.Frames()) + " frames");
     if (!opt.summaryFile.empty()) {
-        if (!WriteSummary(opt.summaryFile, session.Summary())) {
+        if (!WriteJson(opt.summaryFile, session.Summary(), 2)) {
             std::cerr << "chromaring: cannot write the summary to " << opt.summaryFile << '\n';
             exitCode = 1;
         }

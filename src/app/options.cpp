@@ -102,6 +102,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WxH, like 540x960", r;
+            o.windowGiven = true;
         } else if (a == "--renderer") {
             if (!text(o.renderer, "software or gpu")) return r;
             if (o.renderer != "software" && o.renderer != "gpu")
@@ -109,6 +110,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") { if (!text(o.dataDir, "a folder")) return r; }
         else if (a == "--summary") { if (!text(o.summaryFile, "a file name")) return r; }
         else if (a == "--screenshot") { if (!text(o.screenshotFile, "a file name")) return r; }
+        else if (a == "--draw-list") { if (!text(o.drawListFile, "a file name")) return r; }
         else if (a == "--video") { if (!text(o.videoFile, "a file name")) return r; }
         else if (a == "--check-levels") { if (!text(o.checkLevelsFile, "a file name")) return r; }
         else if (a == "--levels") { if (!text(o.levelsFile, "a file name")) return r; }
@@ -128,6 +130,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     // A clip is drawn by the window backend (offscreen), so a replayed clip keeps the window.
     if (!o.videoFile.empty() && o.headless) return r.error = "--video draws with the window; drop --headless", r;
     if (!o.replayFile.empty() && o.videoFile.empty()) o.headless = true;
+    // A draw list is one frame's, like a screenshot; a clip runs on to its end.
+    if (!o.drawListFile.empty() && !o.videoFile.empty())
+        return r.error = "--draw-list writes one frame (--at-frame N); it does not go with --video", r;
+    if (!o.drawListFile.empty() && o.frames && *o.frames < o.screenshotFrame)
+        return r.error = "--draw-list at frame " + std::to_string(o.screenshotFrame) + " needs --frames of at least that", r;
+    if (!o.drawListFile.empty() && !o.checkLevelsFile.empty())
+        return r.error = "--draw-list needs a run; it does not go with --check-levels", r;
     if (!o.audioOutFile.empty() && !o.headless) return r.error = "--audio-out goes with --headless (a window plays its sound)", r;
     return r;
 }
@@ -148,7 +157,10 @@ Usage: chromaring [options]
                           (default: $XDG_DATA_HOME/chromaring or ~/.local/share/chromaring)
   --summary FILE          at exit, write a JSON summary of the run
   --screenshot FILE.png   save frame N (see --at-frame) as a PNG and exit
-  --at-frame N            the frame --screenshot saves (default 1; at most 1000000000)
+  --at-frame N            the frame --screenshot or --draw-list saves (default 1; at most 1000000000)
+  --draw-list FILE        write frame N (see --at-frame) as JSON and exit: the screen, its safe area
+                          and every item drawn (kind, text, rectangle in pixels from the top, colour);
+                          with --headless, --window WxH gives the screen size
   --video FILE.webp       draw the run offscreen into an animated WebP (stops at --frames, default 600;
                           with --replay: the recording's size and length)
   --video-fps N           the clip's frames a second, 1 to 60 (default 30: every 2nd frame)
@@ -164,7 +176,7 @@ Usage: chromaring [options]
   --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
   --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info,
                           licenses, consent
-  --window WxH            window size in pixels (default 540x960)
+  --window WxH            window size in pixels (default 540x960; headless: the screen, default 1080x1920)
   --renderer software|gpu our own CPU painter, or OpenGL even where the CPU draws it
                           (default: the GPU, or the CPU painter where there is none)
   --font FILE             the font for all text (default: DejaVu Sans)

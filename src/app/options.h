@@ -22,7 +22,8 @@ struct Options {
     std::string dataDir;                  // empty: the per-user data folder
     std::string summaryFile;
     std::string screenshotFile;
-    std::uint64_t screenshotFrame = 1;
+    std::uint64_t screenshotFrame = 1;    // --at-frame: also the frame --draw-list writes
+    std::string drawListFile;             // frame N's draw list as JSON
     std::string videoFile;                // an animated WebP of the run, drawn offscreen
     int videoFps = 30;                    // 1 to 60: keeps every (60 / fps)th frame of the run
     std::string checkLevelsFile;
@@ -37,6 +38,7 @@ struct Options {
     std::string scene = "game";           // "showcase": the engine's drawing test scene
     std::string view;                     // open this view first (screenshots of every screen)
     int windowWidth = 540, windowHeight = 960;
+    bool windowGiven = false;             // --window was on the command line (headless: the screen size)
     std::string renderer;                 // "software" forces the software renderer; "gpu" or empty: the default
     std::string font;
     std::string audioOutFile;             // headless: mix every sound of the run into this 48 kHz WAV

@@ -19,7 +19,10 @@ Session::Session(Backend& backend, SessionSettings settings)
     : backend_(backend),
       settings_(std::move(settings)),
       scene_(SceneSettings{
-          .screenWidth = backend.ScreenWidth(), .screenHeight = backend.ScreenHeight(), .seed = settings_.seed}),
+          .screenWidth = backend.ScreenWidth(),
+                                .screenHeight = backend.ScreenHeight(),
+                                .seed = settings_.seed,
+                                .safeArea = backend.SafeArea()}),
       prefs_(OrInMemory(std::move(settings_.prefsStorage))),
       resources_(settings_.assetsRoot),
       startedAt_(std::chrono::steady_clock::now()) {}
@@ -72,9 +75,10 @@ bool Session::Step(InputState input, float deltaTime) {
         over_ = true;
         return false;
     }
-    if (backend_.WantsDrawList()) {
+    const bool wanted = settings_.drawListFrame != 0 && frames_ == settings_.drawListFrame;
+    if (backend_.WantsDrawList() || wanted) {
         BuildDrawList(scene_, drawList_);
-        backend_.Draw(drawList_);
+        if (backend_.WantsDrawList()) backend_.Draw(drawList_);
     }
     return true;
 }

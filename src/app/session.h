@@ -39,6 +39,8 @@ struct SessionSettings {
     // follows the frames: headless runs, and window runs that must show the same frame N everywhere.
     bool clocksFollowFrames = false;
     std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
+    // This frame's draw list is built even for a backend that draws nothing (--draw-list); 0: none.
+    std::uint64_t drawListFrame = 0;
     // Sees each frame's input as the scene will (after the built-in player) with the frame's length,
     // just before the frame runs: a recorder.
     FrameInputHook onFrameInput;
@@ -69,6 +71,8 @@ public:
     // The view the camera is on, or empty.
     std::string ShownView() const;
     const Scene& GetScene() const { return scene_; }
+    // The draw list of the last frame that built one.
+    const DrawList& LastDrawList() const { return drawList_; }
 
 private:
     Backend& backend_;

@@ -1,5 +1,5 @@
 #pragma once
-// What differs per platform, and nothing else. A backend has ten members; four are the lifecycle verbs,
+// What differs per platform, and nothing else. A backend has eleven members; four are the lifecycle verbs,
 // called in this order: Init, then Frame each frame and Draw for each frame shown, then Shutdown.
 //   Init            open the window (or nothing) and the sound device
 //   Frame           poll input and report the frame time; stands still while the game is in the background
@@ -8,6 +8,7 @@
 //   SaveScreenshot  save the frame last drawn as a PNG; a backend that draws nothing refuses
 //   ScreenWidth     the logical screen size, pixels
 //   ScreenHeight
+//   SafeArea        the part of the screen nothing covers (notch, rounded corners, gesture bar)
 //   Audio           where the game's sounds go
 //   Urls            how a web page is opened
 //   Shutdown        close what Init opened
@@ -32,6 +33,11 @@ struct BackendSettings {
     bool cpuPainter = true;
     std::string fontPath;          // empty: DejaVu Sans
     std::string title = "Chroma Ring";
+    // Pixels cut off each edge of the screen by the device (a notch, a gesture bar), for a backend that
+    // cannot ask the device itself (the headless one, which tests give phone-like screens).
+    struct Insets {
+        int top = 0, right = 0, bottom = 0, left = 0;
+    } safeInsets;
 };
 
 class Backend {
@@ -52,6 +58,11 @@ public:
     // Screen size in pixels as the game sees it (the logical size).
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
+    // The safe part of the screen, pixels with y from the top; the whole screen where the device has no
+    // such notion.
+    virtual Rect SafeArea() const {
+        return {0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight())};
+    }
     virtual AudioOutput& Audio() = 0;
     virtual UrlOpener& Urls() = 0;
     virtual void Shutdown() = 0;

@@ -15,6 +15,14 @@ void Camera::OnDestroy() {
 int Camera::PixelWidth() const { return GetScene().ScreenWidth(); }
 int Camera::PixelHeight() const { return GetScene().ScreenHeight(); }
 
+Rect Camera::SafeViewRect() const {
+    const float upp = UnitsPerPixel();
+    const Rect safe = GetScene().SafeArea();
+    const float w = static_cast<float>(PixelWidth()), h = static_cast<float>(PixelHeight());
+    // The safe area's y runs down from the top; the world's runs up from the centre.
+    return {(safe.x - w * 0.5f) * upp, (h * 0.5f - safe.y - safe.h) * upp, safe.w * upp, safe.h * upp};
+}
+
 Vec3 Camera::ScreenToWorld(Vec2 pixel) const {
     const float upp = UnitsPerPixel();
     const Vec3 c = Object().Position();

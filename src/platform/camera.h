@@ -21,6 +21,9 @@ public:
     float Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
     // World units per pixel.
     float UnitsPerPixel() const { return 2.0f * orthographicSize / static_cast<float>(PixelHeight()); }
+    // The screen's safe area (Scene::SafeArea) in world units, relative to the camera's centre: what a
+    // screen may use wherever the camera stands.
+    Rect SafeViewRect() const;
     Vec3 ScreenToWorld(Vec2 pixel) const;
     Vec2 WorldToScreen(Vec3 world) const;
 };

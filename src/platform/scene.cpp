@@ -118,6 +118,16 @@ void Scene::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+Rect Scene::SafeArea() const {
+    const auto w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+    const Rect& s = settings_.safeArea;
+    if (s.w <= 0 || s.h <= 0) return {0, 0, w, h};
+    const float x0 = std::clamp(s.x, 0.0f, w), y0 = std::clamp(s.y, 0.0f, h);
+    const float x1 = std::clamp(s.x + s.w, x0, w), y1 = std::clamp(s.y + s.h, y0, h);
+    if (x1 - x0 < 1 || y1 - y0 < 1) return {0, 0, w, h};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void Scene::Frame(float rawDeltaTime, const InputState& input) {
     AwakePending();
     tweens_.BeginFrame();

@@ -40,6 +40,9 @@ struct SceneSettings {
     int screenWidth = 1080;   // pixels
     int screenHeight = 1920;
     std::uint32_t seed = 1;
+    // The part of the screen nothing covers (a notch, rounded corners, a gesture bar cut into the
+    // rest): pixels, y from the top. Empty: the whole screen.
+    Rect safeArea;
     // A long frame (the game was stopped in a debugger, the phone stalled) is cut to this: the game
     // jumps ahead no further. Balls fly even a cut frame in steps of 1/60 s, testing for the ring after
     // each, so a slow frame loses no catch.
@@ -97,6 +100,8 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    // The safe part of the screen (see SceneSettings::safeArea), never empty and never outside it.
+    Rect SafeArea() const;
 
     Camera* MainCamera() const { return mainCamera_; }
     void SetMainCamera(Camera* c) { mainCamera_ = c; }

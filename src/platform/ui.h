@@ -23,6 +23,9 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     int sortingOrder = 100;
+    // World units the text may take across, before its object's scale; a longer text is drawn at a
+    // smaller size so it fits, never cut. 0: no limit.
+    float maxWidth = 0;
 };
 
 // A rectangle of the interface with a size (world units); layout code reads and sets it.

@@ -41,6 +41,30 @@ TEST(AppCommandLine, HeadlessRunsTheAskedFramesAndWritesASummary) {
     EXPECT_TRUE(j.at("wall_seconds").is_number());
 }
 
+// A headless run takes its screen from --window and stops at the frame whose draw list it writes, even past
+// the 600 frames it would otherwise run; the list holds what a player sees there.
+TEST(AppCommandLine, HeadlessDrawListOfAFrameAtTheAskedScreenSize) {
+    const auto dir = TempDir("drawlist");
+    const auto file = dir / "frame.json";
+    const auto summary = dir / "s.json";
+    const GameRun r = RunGame("--headless --window 360x800 --seed 3 --view settings --at-frame 700 --draw-list " +
+                              file.string() + " --data-dir " + (dir / "data").string() + " --summary " +
+                              summary.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j.at("screen"), nlohmann::json::array({360, 800}));
+    EXPECT_EQ(j.at("safe"), nlohmann::json::array({0, 0, 360, 800}));
+    bool settingsTitle = false;
+    for (const auto& item : j.at("items")) {
+        ASSERT_TRUE(item.contains("kind") && item.contains("rect") && item.contains("color")) << item.dump();
+        if (item.at("kind") == "text" && item.at("text") == "Settings") settingsTitle = true;
+    }
+    EXPECT_TRUE(settingsTitle) << "the settings screen's title is drawn at frame 700";
+    std::ifstream sin(summary);
+    EXPECT_EQ(nlohmann::json::parse(sin).at("frames").get<int>(), 700);
+}
+
 TEST(AppCommandLine, HelpVersionAndMistakes) {
     const struct {
         const char* args;

@@ -40,6 +40,36 @@ TEST(Options, TheRendererIsSoftwareOrGpu) {
     EXPECT_EQ(ParseOptions({"--renderer=GPU"}).error, "--renderer takes software or gpu, not 'GPU'");
 }
 
+// A draw list is one frame of a run: it takes the frame of --at-frame, and refuses what would never reach
+// that frame or is no run at all, saying why.
+TEST(Options, TheDrawListIsOneFrameOfARun) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {{"--headless", "--draw-list", "f.json", "--at-frame", "30"}, ""},
+        {{"--draw-list", "f.json", "--screenshot", "f.png"}, ""},
+        {{"--headless", "--draw-list", "f.json", "--at-frame", "30", "--frames", "30"}, ""},
+        {{"--draw-list", "f.json", "--video", "c.webp"}, "does not go with --video"},
+        {{"--headless", "--draw-list", "f.json", "--at-frame", "31", "--frames", "30"}, "needs --frames of at least"},
+        {{"--draw-list", "f.json", "--check-levels", "l.json"}, "does not go with --check-levels"},
+        {{"--draw-list="}, "--draw-list needs a file name"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const ParseResult r = ParseOptions(c.args);
+        if (*c.error == 0) EXPECT_EQ(r.error, "");
+        else EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+    const Options o = ParseOptions({"--headless", "--window", "360x800", "--draw-list", "f.json", "--at-frame", "7"}).options;
+    EXPECT_EQ(o.drawListFile, "f.json");
+    EXPECT_EQ(o.screenshotFrame, 7u);
+    EXPECT_TRUE(o.windowGiven);
+    EXPECT_FALSE(ParseOptions({"--headless"}).options.windowGiven);
+}
+
 TEST(ReplayLimits, FramesStopShortOfTheCapAndLinesOfTheNestingLimit) {
     const std::string header = "{\"chromaring_replay\":1,\"seed\":1}\n";
     const struct {

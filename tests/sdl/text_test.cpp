@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_metrics.h"
 #include "sdl/sdl_fixture.h"
 
 namespace cr::sdl::test {
@@ -106,6 +107,32 @@ TEST_F(TextTest, InfinitySignHasAGlyph) {
     ASSERT_TRUE(ink.Any());
     // The sign is wider than high; a missing-glyph box would not be.
     EXPECT_GT(ink.maxX - ink.minX, (ink.maxY - ink.minY) * 3 / 2);
+}
+
+// The widths the layout works with (platform/text_metrics.h) are the rasteriser's own, kerning and
+// whole-pixel advances included, to a few per cent at the sizes the game draws: a fitted text fills its
+// box and is not cut.
+TEST_F(TextTest, LayoutWidthsAreTheRasterisersOwn) {
+    FontSet fonts;
+    std::string error;
+    ASSERT_TRUE(fonts.Open("", error)) << error;
+    const char* texts[] = {"Reach 25000 points!", "Heal the ring to full!", "Level 42 completed!",
+                           "Share anonymous play statistics", "\u00A9 2026 Chroma Ring team", "x 12", "\u221E",
+                           "WAVE AVATAR Tokyo"};
+    for (const int px : {24, 48, 96}) {
+        for (const bool bold : {false, true}) {
+            TTF_Font* font = fonts.Get(px, bold);
+            ASSERT_NE(font, nullptr);
+            for (const char* text : texts) {
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(font, text, &w, &h), 0);
+                const float ours = TextWidthEms(text, bold) * static_cast<float>(px);
+                EXPECT_NEAR(ours, static_cast<float>(w), std::max(2.0f, 0.03f * static_cast<float>(w)))
+                    << text << " at " << px << " px" << (bold ? " bold" : "");
+                EXPECT_NEAR(TEXT_LINE_HEIGHT * static_cast<float>(px), static_cast<float>(h), 1.5f) << text;
+            }
+        }
+    }
 }
 
 struct AlignCase {

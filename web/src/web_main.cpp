@@ -19,6 +19,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/draw/draw_list_json.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
 #include "game/game_data.h"
@@ -81,6 +82,7 @@ public:
 
     std::string Summary() const;
     std::string State() const;
+    std::string DrawList() const;
     std::string Locate(const std::string& objectName) const;
 
 private:
@@ -168,6 +170,8 @@ void WebApp::NoteShownView() {
 
 std::string WebApp::Summary() const { return session_ ? session_->Summary().dump() : "null"; }
 
+std::string WebApp::DrawList() const { return session_ ? DrawListJson(session_->LastDrawList()).dump() : "null"; }
+
 std::string WebApp::State() const {
     nlohmann::json s = nlohmann::json::object();
     s["view"] = session_ ? session_->ShownView() : std::string();
@@ -223,6 +227,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* chromaring_summary() { return Answer(g_app ? g_app->Summary() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* chromaring_state() { return Answer(g_app ? g_app->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* chromaring_draw_list() { return Answer(g_app ? g_app->DrawList() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* chromaring_locate(const char* name) {
     return Answer(g_app ? g_app->Locate(name) : "null");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera.h"
+#include "platform/text_metrics.h"
 #include "platform/scene.h"
 
 namespace cr {
@@ -24,6 +25,7 @@ void Visit(const GameObject& o, DrawList& out, std::uint32_t& seq) {
         d.kind = kind;
         d.sortingOrder = order;
         d.sequence = seq++;
+        d.object = &o;
         d.position = pos;
         d.rotation = rot;
         d.scale = scale;
@@ -55,7 +57,7 @@ void Visit(const GameObject& o, DrawList& out, std::uint32_t& seq) {
             DrawItem& d = base(DrawKind::Text, t->sortingOrder);
             d.text = &t->text;
             d.color = t->color;
-            d.fontSize = t->fontSize;
+            d.fontSize = FittedFontSize(t->text, t->fontSize, t->bold, t->maxWidth);
             d.align = t->align;
             d.bold = t->bold;
         } else if (auto* im = dynamic_cast<UIImage*>(&c)) {
@@ -84,6 +86,7 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     out.pixelWidth = cam->PixelWidth();
     out.pixelHeight = cam->PixelHeight();
     out.background = cam->background;
+    out.safeArea = scene.SafeArea();
     std::uint32_t seq = 0;
     for (std::size_t i = 0; i < scene.RootCount(); ++i) Visit(scene.Root(i), out, seq);
     // Ties keep hierarchy order. std::sort on (order, sequence) gives exactly what a stable sort on the

@@ -12,6 +12,7 @@
 
 namespace cr {
 
+class GameObject;
 class Scene;
 
 enum class DrawKind : std::uint8_t { Sprite, Shape, Text, Image };
@@ -20,6 +21,7 @@ struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     int sortingOrder = 0;
     std::uint32_t sequence = 0;  // hierarchy order, breaks ties of sortingOrder
+    const GameObject* object = nullptr;  // what it draws, for tools that name items; painters ignore it
     // World placement of the object.
     Vec3 position;
     float rotation = 0;  // degrees, counter-clockwise
@@ -47,6 +49,7 @@ struct DrawList {
     float orthographicSize = 5;
     int pixelWidth = 0, pixelHeight = 0;
     Color background{0, 0, 0, 1};
+    Rect safeArea;  // pixels, y from the top: the part of the screen nothing covers
     std::vector<DrawItem> items;  // sorted: draw in order
 
     float UnitsPerPixel() const { return 2.0f * orthographicSize / static_cast<float>(pixelHeight); }

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/log.h"
@@ -9,6 +11,7 @@ namespace cr {
 bool HeadlessBackend::Init(const BackendSettings& settings, std::string&) {
     width_ = settings.width;
     height_ = settings.height;
+    insets_ = settings.safeInsets;
     return true;
 }
 
@@ -76,6 +79,13 @@ void HeadlessBackend::TeeAudio::PlayMusic(std::shared_ptr<SampleStream> music) {
 void HeadlessBackend::TeeAudio::SetBusLevel(AudioBus bus, float level) {
     record.SetBusLevel(bus, level);
     if (mix) mix->SetBusLevel(bus, level);
+}
+
+Rect HeadlessBackend::SafeArea() const {
+    const int w = std::max(1, width_ - insets_.left - insets_.right);
+    const int h = std::max(1, height_ - insets_.top - insets_.bottom);
+    return {static_cast<float>(insets_.left), static_cast<float>(insets_.top), static_cast<float>(w),
+            static_cast<float>(h)};
 }
 
 }  // namespace cr

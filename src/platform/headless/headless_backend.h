@@ -8,6 +8,7 @@
 //  [X] Sound: a record of the latest requests (RecordingAudio); asked to, it also mixes them, through
 //      the mixer the window build uses, into a WAV file, each frame adding its own time of samples, so
 //      a run always sounds the same.
+//  [X] Safe area: the screen less the insets it is given (BackendSettings::safeInsets).
 //  [X] URLs: named in the log (LoggingUrlOpener); nothing opens.
 //  [X] Drawing on request: while RecordDrawing is on, every frame's draw list comes to Draw, which
 //      counts frames and items; otherwise the session builds no draw list at all.
@@ -46,6 +47,8 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
+    // The screen less the insets Init was given.
+    Rect SafeArea() const override;
     AudioOutput& Audio() override { return audio_; }
     UrlOpener& Urls() override { return urls_; }
     // Finishes the sound file, if one is written.
@@ -80,6 +83,7 @@ private:
     void MixUntil(double seconds);
 
     int width_ = 1080, height_ = 1920;
+    BackendSettings::Insets insets_;
     Script script_;
     std::function<float(std::uint64_t)> frameTimes_;
     InputState state_;

@@ -31,6 +31,17 @@ EM_JS(int, cr_web_element_rect, (const char* selector, double* out), {
     HEAPF64[(out >> 3) + 3] = r.height;
     return 1;
 });
+// The page's safe-area insets (CSS pixels: top, right, bottom, left), read off a probe padded by them.
+EM_JS(void, cr_web_safe_insets, (double* out), {
+    var probe = document.createElement("div");
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+    var cs = getComputedStyle(probe);
+    var sides = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
+    document.body.removeChild(probe);
+});
 // clang-format on
 
 }  // namespace
@@ -60,6 +71,18 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
         return false;
     }
     emscripten_set_element_css_size(selector_.c_str(), box.width, box.height);
+    {
+        // The canvas is centred in the page; what of it the insets cover is cut off the safe area.
+        double inset[4] = {0, 0, 0, 0};
+        cr_web_safe_insets(inset);
+        const double padX = (view[0] - box.width) * 0.5, padY = (view[1] - box.height) * 0.5;
+        const double top = std::max(0.0, inset[0] - padY), bottom = std::max(0.0, inset[2] - padY);
+        const double left = std::max(0.0, inset[3] - padX), right = std::max(0.0, inset[1] - padX);
+        const double px = static_cast<double>(width_) / box.width;
+        safe_ = {static_cast<float>(left * px), static_cast<float>(top * px),
+                 static_cast<float>(std::max(1.0, box.width - left - right) * px),
+                 static_cast<float>(std::max(1.0, box.height - top - bottom) * px)};
+    }
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);

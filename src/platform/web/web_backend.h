@@ -63,6 +63,9 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
+    // The canvas less what the phone's notch, corners and gesture bar cover (the page's
+    // env(safe-area-inset-*)), taken when the canvas is sized.
+    Rect SafeArea() const override { return safe_; }
     AudioOutput& Audio() override { return audio_; }
     UrlOpener& Urls() override { return urls_; }
     void Shutdown() override;
@@ -93,6 +96,7 @@ private:
 
     std::string selector_;
     int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
+    Rect safe_;                   // device pixels, y from the top
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int webglVersion_ = 0;
     bool contextLost_ = false;  // nothing is drawn until the browser restores it
