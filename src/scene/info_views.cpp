@@ -92,10 +92,10 @@ void BuildLicensesPage(Scene& scene, GameObject& page, Info& screen, InfoParts& 
                                     {.width = CARD_WIDTH, .height = rowHeight, .corner = 0.14f, .face = UI_PANEL},
                                     WithClick([&screen, i] { screen.OpenLicense(i); }));
         const float left = -CARD_WIDTH * 0.5f + 0.22f;
-        AddText(Child(scene, row.face, "Name", {left, 0.1f, 0}),
+        AddText(Child(scene, row.face, "Name", {left, 0.12f, 0}),
                 {.size = TYPE_SMALL * 1.08f, .color = UI_TEXT, .bold = true, .align = TextAlign::Left},
                 line.substr(0, cut));
-        AddText(Child(scene, row.face, "Terms", {left, -0.13f, 0}),
+        AddText(Child(scene, row.face, "Terms", {left, -0.14f, 0}),
                 {.size = TYPE_SMALL * 0.82f, .color = UI_TEXT_MUTED, .align = TextAlign::Left},
                 cut == std::string::npos ? std::string() : line.substr(cut + 1));
         AddText(Child(scene, row.face, "Opens", {CARD_WIDTH * 0.5f - 0.25f, 0.02f, 0}),

@@ -15,11 +15,14 @@
 #include "game/game_data.h"
 #include "platform/camera.h"
 #include "platform/draw/draw_list.h"
+#include "platform/draw/draw_list_json.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "scene/game_scene.h"
 #include "scene/game_world.h"
+#include "scene/view_layout.h"
 #include "scene/view_table.h"
 #include "services/admob_android.h"
 #include "services/consent_sdk.h"
@@ -29,6 +32,7 @@
 #include "ui/consent_form.h"
 #include "ui/info.h"
 #include "ui/texts.h"
+#include "scene/ui_art.h"
 
 namespace cr {
 namespace {
@@ -197,6 +201,60 @@ TEST(InfoScreenTest, ThePrivacyPolicyIsTheShippedPageAndNamesNoAddressToGoTo) {
     for (const auto& entry : fs::recursive_directory_iterator(w.scene.GetServices().resources->AssetDir())) {
         if (!entry.is_regular_file()) continue;
         EXPECT_EQ(FileText(entry.path()).find(".example"), std::string::npos) << entry.path();
+    }
+}
+
+// On the tallest and on the smallest phone screens every word of these screens is inside the screen,
+// measured as drawn (after fitting), and no two of their lines overlap.
+TEST(InfoScreenTest, EveryTextOfTheNewScreensFitsTheScreen) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+        for (const char* view : {"info", "licenses", "consent"}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + view);
+            Scene scene(SceneSettings{.screenWidth = width, .screenHeight = height});
+            PrefsStore prefs(std::make_unique<MemoryPrefsStorage>());
+            scene.GetServices().prefs = &prefs;
+            scene::SceneContext ctx;
+            ctx.headless = true;
+            ctx.dataDir = testing::FreshDir("fit");
+            ctx.view = view;
+            std::string error;
+            const auto run = scene::BuildGameScene(scene, ctx, error);
+            ASSERT_TRUE(run) << error;
+            for (int i = 0; i < 60; ++i) {
+                InputState in;
+                run->BeforeFrame(in);
+                scene.Frame(in);
+            }
+            ASSERT_EQ(scene::ShownView(scene), view);
+            DrawList list;
+            BuildDrawList(scene, list);
+            const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            struct Line {
+                std::string text;
+                Rect rect;
+                bool overlay;  // the consent form's, over the dimmed screen under it
+            };
+            std::vector<Line> lines;
+            for (const DrawItem& item : list.items) {
+                if (item.kind != DrawKind::Text || !item.text || item.text->empty()) continue;
+                const Rect r = ScreenRect(list, item);
+                // Other views stand a screen or more away; only what is on this screen counts.
+                if (r.x > screen.w || r.x + r.w < 0 || r.y > screen.h || r.y + r.h < 0) continue;
+                EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.x + r.w, r.y + r.h}))
+                    << *item.text << " leaves the screen";
+                lines.push_back({*item.text, r, item.sortingOrder >= scene::OVERLAY_LIFT});
+            }
+            EXPECT_GE(lines.size(), 6u);
+            // The settings' words under the consent form's dim may lie under the form's own.
+            for (std::size_t a = 0; a < lines.size(); ++a)
+                for (std::size_t b = a + 1; b < lines.size(); ++b) {
+                    if (lines[a].overlay != lines[b].overlay) continue;
+                    const Rect &p = lines[a].rect, &q = lines[b].rect;
+                    const float overlapX = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
+                    const float overlapY = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);
+                    EXPECT_FALSE(overlapX > 1 && overlapY > 1) << lines[a].text << " and " << lines[b].text;
+                }
+        }
     }
 }
 
