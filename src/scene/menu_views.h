@@ -20,6 +20,7 @@ class PauseMenu;
 class Settings;
 class Text;
 class Toggle;
+class UIImage;
 }  // namespace cr
 
 namespace cr::scene {
@@ -28,6 +29,7 @@ struct MainMenuParts {
     GameObject* view = nullptr;
     MainMenu* screen = nullptr;  // on the view's first child, the canvas
     Text* nextLevelText = nullptr;
+    Text* bestText = nullptr;
     Button* playButton = nullptr;
     Button* settingsButton = nullptr;
     Button* infoButton = nullptr;
@@ -37,6 +39,10 @@ struct GameOverParts {
     GameObject* view = nullptr;
     GameOver* screen = nullptr;
     Text* scoreText = nullptr;
+    Text* levelText = nullptr;
+    Text* bestText = nullptr;
+    Text* goalText = nullptr;
+    UIImage* goalBar = nullptr;
     Button* playAgainButton = nullptr;
     Button* menuButton = nullptr;
 };
@@ -45,6 +51,9 @@ struct LevelCompleteParts {
     GameObject* view = nullptr;
     LevelComplete* screen = nullptr;
     Text* levelCompletedText = nullptr;
+    Text* scoreText = nullptr;
+    Text* bestText = nullptr;
+    Text* nextGoalText = nullptr;
     Button* nextLevelButton = nullptr;
     Button* menuButton = nullptr;
 };
@@ -61,7 +70,16 @@ struct SettingsParts {
     Button* musicDown = nullptr;
     Button* musicUp = nullptr;
     Button* adsPrivacyButton = nullptr;
-    Button* backButton = nullptr;
+    Button* backButton = nullptr;       // on both pages
+    // The second page: the play settings, and the arrows between the pages.
+    Button* sensitivityDown = nullptr;
+    Button* sensitivityUp = nullptr;
+    Button* gameSpeedDown = nullptr;
+    Button* gameSpeedUp = nullptr;
+    Toggle* reduceMotionToggle = nullptr;
+    Button* reduceMotionSwitch = nullptr;
+    Button* playPageButton = nullptr;   // on the first page, to the second
+    Button* soundPageButton = nullptr;  // on the second, back to the first
 };
 
 struct PauseParts {

@@ -502,7 +502,8 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     }
     const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Effects", "Music",
                                          "Shapes", "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
-                                         "Paused", "Resume", "Restart", "Home", "HowToPlay", "HowTurn",
+                                         "Paused", "Resume", "Restart", "Home", "Sensitivity", "GameSpeed",
+                                         "ReduceMotion", "ReduceMotionNote", "PlaySettings", "HowToPlay", "HowTurn",
                                          "HowMatch", "HowHeal", "Licenses", "LicensesCaption", "LicensesNote",
                                          "ConsentTitle", "ConsentQuestion", "ConsentPersonalised",
                                          "ConsentNotPersonalised", "ConsentNote"};
@@ -519,6 +520,8 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     w.gm->PlayGame();
     w.views.pause.screen->Pause();
     w.Frame();
+    // And the settings screen's second page.
+    w.views.settings.screen->ShowPage(1);
     // The pages that stand in for or over a screen: the licences page and the consent form.
     w.views.info.screen->ShowLicenses();
     w.views.consent.form->Open("");
