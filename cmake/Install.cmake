@@ -41,7 +41,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME chromaring)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Chroma Ring team")
-set(CPACK_PACKAGE_CONTACT "Chroma Ring team <team@chromaring.example>")
+# The game has no web site or mail address of its own yet: none is made up here.
+set(CPACK_PACKAGE_CONTACT "Chroma Ring team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger arcade game: spin the ring so every ball meets its colour")
 # The long text under the summary; CPack indents it as Debian's control file wants.
 set(CPACK_PACKAGE_DESCRIPTION "A ring of coloured arcs sits in the middle of a portrait screen and balls
@@ -49,7 +50,6 @@ fly in from above and below. Spin the ring by dragging so that every ball meets
 the arc of its own colour; a ball that meets another colour, or a dead zone,
 damages the ring. Reach each level's goal to move on.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://chromaring.example/)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The libraries the game links (SDL2, SDL2_ttf, OpenSSL, the C++ runtime), as dpkg-shlibdeps

@@ -175,7 +175,8 @@ Usage: chromaring [options]
   --record FILE           record the run's input
   --replay FILE           replay a recorded run (headless unless it makes a clip or a screenshot;
                           its frames lie below 1000000000)
-  --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
+  --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info,
+                          licenses, consent
   --window WxH            window size in pixels (default 540x960; headless: the screen, default 1080x1920)
   --renderer software|gpu our own CPU painter, or OpenGL even where the CPU draws it
                           (default: the GPU, or the CPU painter where there is none)

@@ -13,6 +13,10 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual void Open(const std::string& url) = 0;
+    // True where an address without a scheme ("privacy.html") reaches the opener's own copy of a page
+    // that ships with the game (the browser build serves them beside its page). Elsewhere the caller
+    // turns such an address into the file in the asset folder (AppUtils::PageAddress).
+    virtual bool OpensShippedPages() const { return false; }
 };
 
 // Where there is no browser (headless runs) the page is only named in the log.

@@ -142,7 +142,8 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
 
     const HudObjects hud = BuildHud(scene, playView, context.debug);
     gm.hint = hud.hint;
-    BuildViews(scene, camObj, playView, {.debug = context.debug, .privacyPolicyUrl = services.privacyPolicyUrl});
+    BuildViews(scene, camObj, playView,
+               {.debug = context.debug, .privacyPolicyUrl = services.privacyPolicyUrl, .consent = installed.host.Consent()});
     if (auto* views = camObj.GetComponent<CameraViewMover>()) views->demoView = demo.visuals;
 
     RegisterBallTemplates(scene);

@@ -12,7 +12,6 @@
 #include "scene/widgets.h"
 #include "ui/camera_view_mover.h"
 #include "ui/game_over.h"
-#include "ui/info.h"
 #include "ui/level_complete.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
@@ -21,7 +20,6 @@
 namespace cr::scene {
 namespace {
 
-constexpr float CAPTION_Y = 3.0f;
 constexpr float LOWER_BUTTON_Y = -2.7f;  // back and menu buttons
 
 // A view object carrying its screen component (both kept in the view's parts), and the canvas its
@@ -261,27 +259,6 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
     if (GameObject* icon = toSound.face->FindChild("Icon")) icon->SetLocalRotation(180);
     parts.soundPageButton = toSound.button;
     AddCaption(Child(scene, &play, "SoundPageNote", {-pagerX, noteY, 0}), "Sound", note);
-    return parts;
-}
-
-InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at) {
-    InfoParts parts;
-    GameObject& canvas = StartView<Info>(scene, parent, "InfoView", at, parts);
-    Info& screen = *parts.screen;
-
-    AddCaption(Child(scene, &canvas, "Caption", {0, CAPTION_Y, 0}), "Info",
-               {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
-    AddCaption(Child(scene, &canvas, "Copyright", {0, 1.3f, 0}), "Copyright",
-               {.size = TYPE_SMALL, .color = UI_TEXT_MUTED});
-    parts.privacyPolicyButton = AddWideButton(scene, canvas, "PrivacyPolicyButton", {0, 0.0f, 0},
-                                              {.label = "PrivacyPolicy"},
-                                              WithClick([&screen] { screen.ShowPrivacyPolicy(); }))
-                                    .button;
-    // Phones have a back key; this is for everyone else.
-    parts.backButton = AddLowerButton(scene, canvas, "BackButton", Icon::Back, WithClick([] {
-                                          if (CameraViewMover::cvm) CameraViewMover::cvm->ShowMainMenu();
-                                      }))
-                           .button;
     return parts;
 }
 

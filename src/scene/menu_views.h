@@ -1,6 +1,6 @@
 #pragma once
-// The five menu screens: main menu, game over, level complete, settings and info, and the pause screen
-// that stands over the play field. Every screen is a canvas (UIRect + UICanvasResizer) holding its
+// The menu screens: main menu, game over, level complete and settings (the info screen is in
+// info_views.h), and the pause screen that stands over the play field. Every screen is a canvas (UIRect + UICanvasResizer) holding its
 // captions, texts and buttons from the widget kit; static captions take their words from the text table
 // (SimpleResourceTextSetter).
 //
@@ -14,7 +14,6 @@
 namespace cr {
 class Button;
 class GameOver;
-class Info;
 class LevelComplete;
 class MainMenu;
 class PauseMenu;
@@ -83,13 +82,6 @@ struct SettingsParts {
     Button* soundPageButton = nullptr;  // on the second, back to the first
 };
 
-struct InfoParts {
-    GameObject* view = nullptr;
-    Info* screen = nullptr;
-    Button* privacyPolicyButton = nullptr;
-    Button* backButton = nullptr;
-};
-
 struct PauseParts {
     GameObject* view = nullptr;     // the pause screen, a child of the play view; off until a pause
     PauseMenu* screen = nullptr;    // on the play view's canvas, so it hears the keys during play
@@ -110,7 +102,6 @@ GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at,
 LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3 at,
                                           const TitleColors& colors = DEFAULT_TITLE_COLORS);
 SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at);
-InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at);
 
 // The pause: its button in the top-left corner of `playCanvas` (the play view's canvas, a view
 // `viewWidth` units wide), and the pause screen "PauseView" over `playView`, dimming it, drawn above

@@ -40,7 +40,10 @@ ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, c
     v.levelComplete = BuildLevelCompleteView(scene, nullptr, settings.levelComplete, settings.titleColors);
     v.settings = BuildSettingsView(scene, nullptr, settings.settings);
     v.settings.screen->privacyPolicyUrl = settings.privacyPolicyUrl;
-    v.info = BuildInfoView(scene, nullptr, settings.info);
+    if (v.settings.adsPrivacyButton) v.settings.screen->adsPrivacyButton = &v.settings.adsPrivacyButton->Object();
+    v.info = BuildInfoView(scene, nullptr, settings.info, settings.titleColors);
+    v.consent = BuildConsentForm(scene, camera, cam ? MenuView::ViewWidth(*cam) : BACKGROUND_WIDTH,
+                                 settings.consent);
 
     CameraViewMover& mover = *v.mover;
     mover.playView = &playView;
@@ -51,6 +54,8 @@ ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, c
     mover.infoView = v.info.view;
     mover.debugMenu = v.debugPanel.control;
     mover.pauseView = v.pause.view;
+    mover.licensesView = v.info.licensesPage;
+    mover.consentView = v.consent.panel;
     return v;
 }
 

@@ -12,12 +12,14 @@
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "scene/debug_panel.h"
+#include "scene/info_views.h"
 #include "scene/menu_views.h"
 #include "scene/title_lettering.h"
 
 namespace cr {
 class BackgroundResizer;
 class CameraViewMover;
+class LocalConsentManager;
 }  // namespace cr
 
 namespace cr::scene {
@@ -36,6 +38,8 @@ struct ViewLayoutSettings {
     bool debug = false;             // builds the debug panel
     std::string privacyPolicyUrl;   // for the consent form; empty: the installed services' address
     TitleColors titleColors = DEFAULT_TITLE_COLORS;
+    // The installed services' consent manager (ServiceHost::Consent); none: a form that keeps nothing.
+    LocalConsentManager* consent = nullptr;
 };
 
 struct ViewObjects {
@@ -48,17 +52,20 @@ struct ViewObjects {
     SettingsParts settings;
     InfoParts info;
     PauseParts pause;
+    ConsentParts consent;  // the form over every screen
     DebugPanelParts debugPanel;  // empty without debug
 };
 
 // Puts the view navigation and the background on `camera` (an object with a Camera, created before
-// the screens) and moves it to its start; builds every menu view and wires the navigation to them and
+// the screens) and moves it to its start; builds every menu view and the consent form (attached to the
+// installed services' consent manager, when there is one) and wires the navigation to them and
 // to `playView`, which holds the play field (the ring, the HUD) and stays where it is. Controllers
 // (GameManager and the like) must not go under a view: the views are switched off when not shown.
 ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings = {});
 
 // Opens a view as its button would, for screenshots of every screen: "menu", "play" (starts a game
-// as the play button does), "pause" (that game, paused), "gameover", "complete", "settings", "info".
+// as the play button does), "pause" (that game, paused), "gameover", "complete", "settings", "info",
+// "licenses" (the info screen's licences page), "consent" (the consent form over the settings).
 // An unknown name is logged.
 void OpenView(Scene& scene, const std::string& name);
 

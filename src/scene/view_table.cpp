@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "ui/first_level_demo.h"
+#include "ui/info.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
 #include "ui/settings.h"
@@ -69,6 +70,20 @@ void OpenSettingsPlay(CameraViewMover& views) {
         screen->ShowPage(1);
 }
 
+// "licenses": the info screen, then its licences button.
+void OpenLicenses(CameraViewMover& views) {
+    views.ShowInfoView();
+    if (Info* info = views.infoView ? views.infoView->GetComponentHereOrFirstChild<Info>() : nullptr)
+        info->ShowLicenses();
+}
+
+// "consent": the settings screen, then its ads privacy button.
+void OpenConsent(CameraViewMover& views) {
+    views.ShowSettingsView();
+    if (Settings* settings = views.settingsView ? views.settingsView->GetComponentHereOrFirstChild<Settings>() : nullptr)
+        settings->ShowAdsPrivacySettinngs();
+}
+
 constexpr std::array VIEWS{
     NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
     NamedView{"play", &CameraViewMover::playView, OpenPlay},
@@ -80,6 +95,8 @@ constexpr std::array VIEWS{
     // After "settings", so the distance test above finds "settings" first (ShownView tells the pages apart).
     NamedView{"settings-play", &CameraViewMover::settingsView, OpenSettingsPlay},
     NamedView{"demo", &CameraViewMover::demoView, OpenDemo, true},
+    NamedView{"licenses", &CameraViewMover::licensesView, OpenLicenses, true},
+    NamedView{"consent", &CameraViewMover::consentView, OpenConsent, true},
 };
 
 }  // namespace
@@ -119,15 +136,17 @@ std::string ShownView(const Scene& scene) {
         }
     }
     if (!best) return {};
+    // An overlay under the camera itself (the consent form) stands over whichever view is shown.
     const GameObject& under = *(views->*best->view);
+    for (const NamedView& entry : VIEWS) {
+        const GameObject* over = views->*entry.view;
+        if (entry.overlay && over && over->ActiveInHierarchy() &&
+            (under.IsAncestorOf(*over) || cam->Object().IsAncestorOf(*over)))
+            return std::string(entry.name);
+    }
     // The settings screen's second page has a name of its own.
     if (best->view == &CameraViewMover::settingsView)
         if (const Settings* screen = under.GetComponent<Settings>(); screen && screen->Page() == 1) return "settings-play";
-    for (const NamedView& entry : VIEWS) {
-        const GameObject* over = views->*entry.view;
-        if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))
-            return std::string(entry.name);
-    }
     return std::string(best->name);
 }
 

@@ -15,8 +15,9 @@ struct NamedView {
     std::string_view name;
     GameObject* CameraViewMover::*view;  // the screen's object in the navigation
     void (*open)(CameraViewMover&);      // opens it as its button would
-    // Stands over another view instead of beside it (the pause screen over the play field): it is the
-    // one shown while it is on and the view under it is the one the camera is on.
+    // Stands over another view instead of beside it (the pause screen over the play field), or over
+    // whatever view is shown (an overlay under the camera): it is the one shown while it is on and the
+    // view under it is the one the camera is on.
     bool overlay = false;
 };
 

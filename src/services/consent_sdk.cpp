@@ -29,6 +29,10 @@ void ConsentSDK::Reset() {
     CurrentBridge() = &DesktopBridge();
 }
 
+void ConsentSDK::Release(const JavaBridge& bridge) {
+    if (CurrentBridge() == &bridge) Reset();
+}
+
 bool ConsentSDK::CheckConsent(const std::string& publisherId, const std::string& testDeviceId,
                               const std::string& privacyPolicyUrl) {
     // An unreachable consent manager counts as a demand for non-personalised ads.
@@ -40,5 +44,7 @@ bool ConsentSDK::CheckConsent(const std::string& publisherId, const std::string&
 void ConsentSDK::ShowConsentForm(const std::string& privacyPolicyUrl) {
     CurrentBridge()->CallStaticVoid(consentManagerClass, "showConsentForm", {privacyPolicyUrl});
 }
+
+bool ConsentSDK::HasConsentForm() { return CurrentBridge()->HasClass(consentManagerClass); }
 
 }  // namespace cr

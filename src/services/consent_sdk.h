@@ -19,6 +19,8 @@ public:
     // The bridge must outlive its use; the default is the desktop one.
     static void Configure(std::string className, JavaBridge& bridge);
     static void Reset();
+    // Reset, if `bridge` is the one in use (its owner is going away).
+    static void Release(const JavaBridge& bridge);
 
     // Whether ads must not be personalised ("checkConsent"); true when the consent manager cannot be
     // reached. Asked anew for every ad request.
@@ -26,6 +28,8 @@ public:
                              const std::string& privacyPolicyUrl);
     // Opens the consent manager's form ("showConsentForm"); nothing happens when it cannot be reached.
     static void ShowConsentForm(const std::string& privacyPolicyUrl);
+    // Whether there is a form to show: where there is none, the button that would open it is hidden.
+    static bool HasConsentForm();
 };
 
 }  // namespace cr

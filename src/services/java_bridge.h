@@ -17,6 +17,8 @@ public:
     // False when the class cannot be obtained (the method did not run).
     virtual bool CallStaticVoid(const std::string& className, const std::string& method,
                                 const std::vector<std::string>& args) = 0;
+    // Whether the class can be obtained at all, asked before offering what it does (a button for its form).
+    virtual bool HasClass(const std::string& /*className*/) const { return true; }
 };
 
 class DesktopJavaBridge final : public JavaBridge {
@@ -28,6 +30,7 @@ public:
     bool CallStaticVoid(const std::string&, const std::string&, const std::vector<std::string>&) override {
         return false;
     }
+    bool HasClass(const std::string&) const override { return false; }
 };
 
 }  // namespace cr

@@ -7,6 +7,7 @@
 #include "services/consent_sdk.h"
 #include "services/local_ad_network.h"
 #include "services/local_clock.h"
+#include "services/local_consent_manager.h"
 
 namespace cr {
 namespace {
@@ -43,6 +44,8 @@ InstalledServices InstallServices(Scene& scene, const ServiceSettings& settings,
     else owned.clock = std::make_unique<FrameClock>(scene);
     owned.adClient = std::make_unique<LocalAdNetwork>(scene, *owned.clock, settings.localAdNetwork);
     owned.analytics = MakeAnalyticsService(settings, options.dataDir, *owned.clock);
+    owned.consent = std::make_unique<LocalConsentManager>(settings.consentManagerClass, scene);
+    ConsentSDK::Configure(settings.consentManagerClass, *owned.consent);
     LocalClock& clock = *owned.clock;
     AdNetworkClient& client = *owned.adClient;
     AnalyticsService& analytics = *owned.analytics;

@@ -29,6 +29,7 @@ namespace cr {
 class Ads;
 class AdNetworkClient;
 class LocalClock;
+class LocalConsentManager;
 class Scene;
 
 enum class LocalClockKind { System, Frame };
@@ -49,6 +50,7 @@ public:
         std::unique_ptr<LocalClock> clock;
         std::unique_ptr<AdNetworkClient> adClient;
         std::unique_ptr<AnalyticsService> analytics;
+        std::unique_ptr<LocalConsentManager> consent;  // none where the caller brings its own bridge
     };
 
     ServiceHost(ServiceSettings settings, LocalClock& clock, AdNetworkClient& adClient, AnalyticsService& analytics,
@@ -64,6 +66,8 @@ public:
     LocalClock& Clock() const { return clock_; }
     AdNetworkClient& AdClient() const { return adClient_; }
     AnalyticsService& Analytics() const { return analytics_; }
+    // The game's own consent manager, which ConsentSDK reaches; null where InstallAds was used.
+    LocalConsentManager* Consent() const { return owned_.consent.get(); }
 
 private:
     ServiceSettings settings_;
@@ -82,7 +86,8 @@ struct InstalledServices {
 };
 
 // Everything owned by the scene: a local ad network, the chosen clock, the analytics sink of the
-// settings.
+// settings, and the local consent manager (keeping its answer in the scene's preference store), which
+// ConsentSDK then calls.
 InstalledServices InstallServices(Scene& scene, const ServiceSettings& settings, const ServiceInstallOptions& options);
 
 // With a client and clock that the caller owns and that outlive the scene; analytics go nowhere.

@@ -24,7 +24,8 @@ struct ServiceSettings {
     std::string bannerAdUnitId;  // no banner unit is booked yet
     std::string publisherId;
     std::vector<std::string> testDeviceIds;  // added to every ad request, in order
-    std::string privacyPolicyUrl = "https://chromaring.example/privacy";
+    // The page that ships with the game (assets/privacy.html); an address with a scheme is opened as it is.
+    std::string privacyPolicyUrl = "privacy.html";
     std::string consentManagerClass;  // fully qualified Java class name of the consent manager
     AnalyticsSinkKind analyticsSink = AnalyticsSinkKind::File;
     LocalAdNetworkSettings localAdNetwork;

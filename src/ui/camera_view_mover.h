@@ -57,6 +57,10 @@ public:
     GameObject* pauseView = nullptr;
     // The first-level demonstration over the play field, on only while it runs; it never slides either.
     GameObject* demoView = nullptr;
+    // Neither slides either: the info screen's licences page (Info switches it) and the consent form
+    // over whatever is shown (ConsentForm).
+    GameObject* licensesView = nullptr;
+    GameObject* consentView = nullptr;
 
     void Awake() override;
     // Leaves only the main menu and the play view on.

@@ -4,14 +4,17 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "ui/camera_view_mover.h"
+#include "ui/consent_form.h"
 
 namespace cr {
 
 // On the way to the play field the key is the play field's, even while the screen left behind is
-// still on: it must not send the camera away from a game that has started.
+// still on: it must not send the camera away from a game that has started. The consent form over a
+// screen takes the key for itself.
 void MenuView::Update() {
     if (!GetScene().GetInput().KeyDown(Key::Back)) return;
     if (CameraViewMover::cvm && CameraViewMover::cvm->HeadsToPlayView()) return;
+    if (ConsentForm::cf && ConsentForm::cf->HoldsBackKey()) return;
     OnBackButton();
 }
 

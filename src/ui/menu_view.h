@@ -1,7 +1,8 @@
 #pragma once
 // Base of the menu screens. A screen sits on its view object (the main menu's on the view's first
 // child); while that view is active the back key runs the screen's own back action, once per press,
-// except while the camera heads to the play field (the key pauses the game there).
+// except while the camera heads to the play field (the key pauses the game there) or the consent form
+// stands over the screen (the key closes the form).
 // The side screens place their views one screen width left or right of the scene origin when they
 // are created, so the slot follows the screen's aspect ratio.
 

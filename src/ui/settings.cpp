@@ -2,6 +2,7 @@
 
 #include "fx/audio_controller.h"
 #include "game/game_data.h"
+#include "platform/game_object.h"
 #include "platform/ui.h"
 #include "services/app_utils.h"
 #include "services/consent_sdk.h"
@@ -17,6 +18,7 @@ void Settings::Start() {
     if (shapesToggle && GameData::gd) shapesToggle->SetIsOn(GameData::gd->isShapesOn);
     if (reduceMotionToggle && GameData::gd) reduceMotionToggle->SetIsOn(GameData::gd->isReduceMotionOn);
     areTogglesEnabled = true;
+    if (adsPrivacyButton) adsPrivacyButton->SetActive(ConsentSDK::HasConsentForm());
 }
 
 // Sound goes on before the click, so switching on is heard and switching off is not.

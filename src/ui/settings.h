@@ -19,6 +19,7 @@
 
 namespace cr {
 
+class GameObject;
 class Toggle;
 
 class Settings : public MenuView {
@@ -29,12 +30,13 @@ public:
     Toggle* reduceMotionToggle = nullptr;  // bound to ReduceMotionSettingsChanged
     GameObject* pages[2] = {nullptr, nullptr};  // the two pages' objects; one is shown at a time
     std::string privacyPolicyUrl;   // for the consent form; empty: the installed services' address
+    GameObject* adsPrivacyButton = nullptr;  // hidden where there is no consent form to open
     // False only during the first-frame synchronisation.
     bool areTogglesEnabled = true;
 
     // Takes the slot left of the origin.
     void Awake() override;
-    // Brings the switches to the saved settings.
+    // Brings the switches to the saved settings; hides the ads privacy button where it would do nothing.
     void Start() override;
     void OnEnable() override;
 

@@ -66,6 +66,28 @@ const std::string& Texts::ReduceMotionNote() { return ForKey("reduce_motion_note
 const std::string& Texts::PlaySettings() { return ForKey("play_settings"); }
 const std::string& Texts::DemoLine() { return ForKey("demo_line"); }
 const std::string& Texts::DemoSkip() { return ForKey("demo_skip"); }
+const std::string& Texts::HowToPlay() { return ForKey("how_to_play"); }
+const std::string& Texts::HowTurn() { return ForKey("how_turn"); }
+const std::string& Texts::HowMatch() { return ForKey("how_match"); }
+const std::string& Texts::HowHeal() { return ForKey("how_heal"); }
+const std::string& Texts::Version() { return ForKey("version"); }
+const std::string& Texts::Licenses() { return ForKey("licenses"); }
+const std::string& Texts::LicensesCaption() { return ForKey("licenses_caption"); }
+const std::string& Texts::LicensesNote() { return ForKey("licenses_note"); }
+const std::string& Texts::LicenseSdl2() { return ForKey("license_sdl2"); }
+const std::string& Texts::LicenseSdl2Ttf() { return ForKey("license_sdl2_ttf"); }
+const std::string& Texts::LicenseOpenSsl() { return ForKey("license_openssl"); }
+const std::string& Texts::LicenseLibwebp() { return ForKey("license_libwebp"); }
+const std::string& Texts::LicenseNlohmannJson() { return ForKey("license_nlohmann_json"); }
+const std::string& Texts::LicenseStb() { return ForKey("license_stb"); }
+const std::string& Texts::LicenseDejaVu() { return ForKey("license_dejavu"); }
+const std::string& Texts::LicenseCryptoJs() { return ForKey("license_crypto_js"); }
+const std::string& Texts::LicenseEmscripten() { return ForKey("license_emscripten"); }
+const std::string& Texts::ConsentTitle() { return ForKey("consent_title"); }
+const std::string& Texts::ConsentQuestion() { return ForKey("consent_question"); }
+const std::string& Texts::ConsentPersonalised() { return ForKey("consent_personalised"); }
+const std::string& Texts::ConsentNotPersonalised() { return ForKey("consent_not_personalised"); }
+const std::string& Texts::ConsentNote() { return ForKey("consent_note"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 38> KEYS{{
+    static constexpr std::array<Entry, 60> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -76,6 +76,29 @@ public:
         {"play_settings", "PlaySettings"},
         {"demo_line", "DemoLine"},
         {"demo_skip", "DemoSkip"},
+        // the info screen, its licences page and the consent form
+        {"how_to_play", "HowToPlay"},
+        {"how_turn", "HowTurn"},
+        {"how_match", "HowMatch"},
+        {"how_heal", "HowHeal"},
+        {"version", "Version"},
+        {"licenses", "Licenses"},
+        {"licenses_caption", "LicensesCaption"},
+        {"licenses_note", "LicensesNote"},
+        {"license_sdl2", "LicenseSdl2"},
+        {"license_sdl2_ttf", "LicenseSdl2Ttf"},
+        {"license_openssl", "LicenseOpenSsl"},
+        {"license_libwebp", "LicenseLibwebp"},
+        {"license_nlohmann_json", "LicenseNlohmannJson"},
+        {"license_stb", "LicenseStb"},
+        {"license_dejavu", "LicenseDejaVu"},
+        {"license_crypto_js", "LicenseCryptoJs"},
+        {"license_emscripten", "LicenseEmscripten"},
+        {"consent_title", "ConsentTitle"},
+        {"consent_question", "ConsentQuestion"},
+        {"consent_personalised", "ConsentPersonalised"},
+        {"consent_not_personalised", "ConsentNotPersonalised"},
+        {"consent_note", "ConsentNote"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -128,6 +151,32 @@ public:
     // The first-level demonstration: its one line, and the note that a tap skips it.
     static const std::string& DemoLine();
     static const std::string& DemoSkip();
+    // The info screen: how to play in three lines, the version (pattern: "{0}" = the game's version), the
+    // licences button; the licences page: its caption, its note and one line per licence (the name,
+    // then after a line break the licence and what it is for).
+    static const std::string& HowToPlay();
+    static const std::string& HowTurn();
+    static const std::string& HowMatch();
+    static const std::string& HowHeal();
+    static const std::string& Version();
+    static const std::string& Licenses();
+    static const std::string& LicensesCaption();
+    static const std::string& LicensesNote();
+    static const std::string& LicenseSdl2();
+    static const std::string& LicenseSdl2Ttf();
+    static const std::string& LicenseOpenSsl();
+    static const std::string& LicenseLibwebp();
+    static const std::string& LicenseNlohmannJson();
+    static const std::string& LicenseStb();
+    static const std::string& LicenseDejaVu();
+    static const std::string& LicenseCryptoJs();
+    static const std::string& LicenseEmscripten();
+    // The consent form: its caption, its question, the two answers and the note under them.
+    static const std::string& ConsentTitle();
+    static const std::string& ConsentQuestion();
+    static const std::string& ConsentPersonalised();
+    static const std::string& ConsentNotPersonalised();
+    static const std::string& ConsentNote();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

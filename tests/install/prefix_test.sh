@@ -17,6 +17,7 @@ cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || { cat "$t
 share=$tmp/prefix/share
 [ -x "$tmp/prefix/bin/chromaring" ] || fail "no bin/chromaring"
 for f in chromaring/assets/levels.json chromaring/assets/texts_en.json chromaring/assets/services.json \
+         chromaring/assets/privacy.html chromaring/assets/licenses/SDL2.txt chromaring/assets/licenses/OpenSSL.txt \
          applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/scalable/apps/$id.svg; do
   [ -s "$share/$f" ] || fail "share/$f is not installed"
 done

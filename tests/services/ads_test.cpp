@@ -270,14 +270,14 @@ TEST_F(AdsTest, TheConsentManagerIsAskedAnewForEveryRequest) {
 TEST(ConsentTest, TheConsentFormOpensOnlyWhereTheManagerIsReachable) {
     ConsentSDK::Reset();
     EXPECT_TRUE(ConsentSDK::CheckConsent("p", "d", "u"));
-    ConsentSDK::ShowConsentForm("https://chromaring.example/privacy");  // desktop: nothing, no crash
+    ConsentSDK::ShowConsentForm("privacy.html");  // desktop: nothing, no crash
 
     ScriptedBridge bridge;
     bridge.answer = true;
     ConsentSDK::Configure("a.b.Consent", bridge);
-    ConsentSDK::ShowConsentForm("https://chromaring.example/privacy");
+    ConsentSDK::ShowConsentForm("privacy.html");
     EXPECT_EQ(bridge.calls, (std::vector<std::string>{"a.b.Consent.showConsentForm"}));
-    EXPECT_EQ(bridge.lastArgs, (std::vector<std::string>{"https://chromaring.example/privacy"}));
+    EXPECT_EQ(bridge.lastArgs, (std::vector<std::string>{"privacy.html"}));
     ConsentSDK::Reset();
 }
 

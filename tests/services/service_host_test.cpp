@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/services.h"
 #include "services/app_utils.h"
 #include "services_support.h"
 
@@ -77,17 +79,49 @@ TEST(ServiceHostTest, ThePrivacyPolicyOpensThroughTheScenesUrlOpener) {
         log::Capture capture;
         AppUtils::OpenPrivacyPolicy();  // no services: one line, nothing opened
         EXPECT_EQ(capture.lines.size(), 1u);
-        EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "https://chromaring.example/privacy");
+        EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "privacy.html");
     }
     ServiceSettings settings = testing::AccountSettings();
-    settings.privacyPolicyUrl = "https://chromaring.example/privacy?v=2";
+    settings.privacyPolicyUrl = "file:///srv/chromaring/privacy.html?v=2";
     testing::AdsRig rig(settings);
     LoggingUrlOpener urls;
     rig.scene.GetServices().urls = &urls;
     log::Capture capture;
     AppUtils::OpenPrivacyPolicy();
-    EXPECT_EQ(urls.lastUrl, "https://chromaring.example/privacy?v=2");
-    EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "https://chromaring.example/privacy?v=2");
+    EXPECT_EQ(urls.lastUrl, "file:///srv/chromaring/privacy.html?v=2");
+    EXPECT_EQ(AppUtils::PrivacyPolicyUrl(), "file:///srv/chromaring/privacy.html?v=2");
+}
+
+// What each opener is handed: the desktop gets the shipped file itself (so nothing goes to the network),
+// the browser the page's own copy, and an address with a scheme goes as it is everywhere.
+TEST(ServiceHostTest, AShippedPageOpensAsItsFileOnTheDesktopAndAsItIsInTheBrowser) {
+    struct BrowserOpener final : UrlOpener {
+        void Open(const std::string&) override {}
+        bool OpensShippedPages() const override { return true; }
+    };
+    const LoggingUrlOpener desktop;
+    const BrowserOpener browser;
+    const struct {
+        const char* address;
+        const char* assetDir;
+        std::string onDesktop, inBrowser;
+    } cases[] = {
+        {"privacy.html", "/usr/share/chromaring/assets", "file:///usr/share/chromaring/assets/privacy.html",
+         "privacy.html"},
+        {"licenses/SDL2.txt", "/opt/Chroma Ring/assets/", "file:///opt/Chroma%20Ring/assets/licenses/SDL2.txt",
+         "licenses/SDL2.txt"},
+        {"privacy.html", "/home/ren\xc3\xa9/a#b?c", "file:///home/ren%C3%A9/a%23b%3Fc/privacy.html", "privacy.html"},
+        {"https://chromaring.org/privacy", "/x", "https://chromaring.org/privacy", "https://chromaring.org/privacy"},
+        {"file:///elsewhere/p.html", "/x", "file:///elsewhere/p.html", "file:///elsewhere/p.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(AppUtils::PageAddress(c.address, desktop, c.assetDir), c.onDesktop);
+        EXPECT_EQ(AppUtils::PageAddress(c.address, browser, c.assetDir), c.inBrowser);
+    }
+    // A relative asset folder is taken from the working folder, as the game would find it.
+    const std::string relative = AppUtils::PageAddress("privacy.html", desktop, "assets");
+    EXPECT_EQ(relative, AppUtils::FileAddress(std::filesystem::current_path() / "assets" / "privacy.html"));
 }
 
 }  // namespace

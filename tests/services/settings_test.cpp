@@ -7,6 +7,8 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "services/service_settings.h"
+#include <filesystem>
+
 #include "services_support.h"
 
 namespace cr {
@@ -18,7 +20,7 @@ void ExpectDefaults(const ServiceSettings& s) {
     EXPECT_EQ(s.interstitialAdUnitId, "");
     EXPECT_EQ(s.publisherId, "");
     EXPECT_TRUE(s.testDeviceIds.empty());
-    EXPECT_EQ(s.privacyPolicyUrl, "https://chromaring.example/privacy");
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html");
     EXPECT_EQ(s.analyticsSink, d.analyticsSink);
     EXPECT_EQ(s.localAdNetwork.loadDelaySeconds, d.localAdNetwork.loadDelaySeconds);
     EXPECT_EQ(s.localAdNetwork.failureRate, d.localAdNetwork.failureRate);
@@ -38,7 +40,9 @@ TEST(ServiceSettingsTest, TheShippedFileHoldsAWholeTestAccount) {
         for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(id.find("test"), std::string::npos) << id << " is not plainly a test id";
     }
-    EXPECT_EQ(s.privacyPolicyUrl, "https://chromaring.example/privacy");
+    // The page that ships with the game, and it is there.
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(CHROMARING_SOURCE_ASSETS) / s.privacyPolicyUrl));
     EXPECT_NE(s.consentManagerClass, "");
     EXPECT_EQ(s.analyticsSink, AnalyticsSinkKind::File);
     EXPECT_GT(s.localAdNetwork.loadDelaySeconds, 0.0);
@@ -88,7 +92,7 @@ TEST(ServiceSettingsTest, TheFileIsReadThroughTheServicesResource) {
     std::ofstream(dir.path / "services.json") << R"({
         "application_id": "app", "interstitial_ad_unit_id": "inter", "banner_ad_unit_id": "",
         "publisher_id": "pub", "test_device_ids": ["d1", "d2", "d3"],
-        "privacy_policy_url": "https://elsewhere.example/p", "consent_manager_class": "a.b.C",
+        "privacy_policy_url": "file:///elsewhere/p.html", "consent_manager_class": "a.b.C",
         "analytics_sink": "none", "local_ad_network": {"load_delay_seconds": 3.5, "failure_rate": 0.25}})";
     log::Capture capture;
     const ServiceSettings s = LoadServiceSettings(Resources(dir.path));
@@ -97,7 +101,7 @@ TEST(ServiceSettingsTest, TheFileIsReadThroughTheServicesResource) {
     EXPECT_EQ(s.interstitialAdUnitId, "inter");
     EXPECT_EQ(s.publisherId, "pub");
     EXPECT_EQ(s.testDeviceIds, (std::vector<std::string>{"d1", "d2", "d3"}));
-    EXPECT_EQ(s.privacyPolicyUrl, "https://elsewhere.example/p");
+    EXPECT_EQ(s.privacyPolicyUrl, "file:///elsewhere/p.html");
     EXPECT_EQ(s.consentManagerClass, "a.b.C");
     EXPECT_EQ(s.analyticsSink, AnalyticsSinkKind::None);
     EXPECT_EQ(s.localAdNetwork.loadDelaySeconds, 3.5);
@@ -112,7 +116,7 @@ TEST(ServiceSettingsTest, KeysLeftOutKeepTheirDefaultsWithoutALogLine) {
     EXPECT_EQ(s.publisherId, "pub");
     EXPECT_EQ(s.localAdNetwork.failureRate, 0.5);
     EXPECT_EQ(s.localAdNetwork.loadDelaySeconds, LocalAdNetworkSettings{}.loadDelaySeconds);
-    EXPECT_EQ(s.privacyPolicyUrl, "https://chromaring.example/privacy");
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html");
 }
 
 }  // namespace

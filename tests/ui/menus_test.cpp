@@ -40,6 +40,7 @@
 #include "services/service_host.h"
 #include "services/services_support.h"
 #include "ui/camera_view_mover.h"
+#include "ui/consent_form.h"
 #include "ui/game_over.h"
 #include "ui/level_complete.h"
 #include "ui/main_menu.h"
@@ -217,7 +218,7 @@ public:
     RecordingBridge bridge;
     ServiceSettings adSettings = [] {
         ServiceSettings s;
-        s.privacyPolicyUrl = "https://installed.example/privacy";
+        s.privacyPolicyUrl = "file:///installed/privacy.html";
         s.consentManagerClass = "com.example.Consent";
         return s;
     }();
@@ -419,7 +420,7 @@ TEST(MenuSettingsTest, SwitchingSoundOnClicksAfterSwitchingAndSwitchingOffIsSile
 
 TEST(MenuSettingsTest, TheAdsPrivacyButtonOpensTheConsentFormWithThePrivacyAddress) {
     for (const auto& [configured, expected] :
-         {std::pair{"", "https://installed.example/privacy"}, {"https://scene.example/p", "https://scene.example/p"}}) {
+         {std::pair{"", "file:///installed/privacy.html"}, {"file:///scene/p.html", "file:///scene/p.html"}}) {
         SCOPED_TRACE(configured);
         MenuOptions o;
         o.layout.privacyPolicyUrl = configured;
@@ -442,7 +443,7 @@ TEST(MenuInfoTest, ThePrivacyPolicyButtonOpensThePageOfTheServices) {
     w.Tap(w.views.mainMenu.infoButton);
     w.Frames(SLIDE_FRAMES);
     w.Tap(w.views.info.privacyPolicyButton);
-    EXPECT_EQ(w.urls.lastUrl, "https://installed.example/privacy");
+    EXPECT_EQ(w.urls.lastUrl, "file:///installed/privacy.html");
 }
 
 // ---- the back key
@@ -502,7 +503,10 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Effects", "Music",
                                          "Shapes", "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
                                          "Paused", "Resume", "Restart", "Home", "Sensitivity", "GameSpeed",
-                                         "ReduceMotion", "ReduceMotionNote", "PlaySettings"};
+                                         "ReduceMotion", "ReduceMotionNote", "PlaySettings", "HowToPlay", "HowTurn",
+                                         "HowMatch", "HowHeal", "Licenses", "LicensesCaption", "LicensesNote",
+                                         "ConsentTitle", "ConsentQuestion", "ConsentPersonalised",
+                                         "ConsentNotPersonalised", "ConsentNote"};
     EXPECT_EQ(used, expected);
 
     Text& settingsCaption = *w.views.settings.view->FindDescendant("Caption")->GetComponent<Text>();
@@ -518,6 +522,9 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     w.Frame();
     // And the settings screen's second page.
     w.views.settings.screen->ShowPage(1);
+    // The pages that stand in for or over a screen: the licences page and the consent form.
+    w.views.info.screen->ShowLicenses();
+    w.views.consent.form->Open("");
     w.Frame();
     for (SimpleResourceTextSetter* s : setters) {
         SCOPED_TRACE(s->textToSet);

@@ -122,6 +122,28 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::PlaySettings, "play_settings"},
         {&Texts::DemoLine, "demo_line"},
         {&Texts::DemoSkip, "demo_skip"},
+        {&Texts::HowToPlay, "how_to_play"},
+        {&Texts::HowTurn, "how_turn"},
+        {&Texts::HowMatch, "how_match"},
+        {&Texts::HowHeal, "how_heal"},
+        {&Texts::Version, "version"},
+        {&Texts::Licenses, "licenses"},
+        {&Texts::LicensesCaption, "licenses_caption"},
+        {&Texts::LicensesNote, "licenses_note"},
+        {&Texts::LicenseSdl2, "license_sdl2"},
+        {&Texts::LicenseSdl2Ttf, "license_sdl2_ttf"},
+        {&Texts::LicenseOpenSsl, "license_openssl"},
+        {&Texts::LicenseLibwebp, "license_libwebp"},
+        {&Texts::LicenseNlohmannJson, "license_nlohmann_json"},
+        {&Texts::LicenseStb, "license_stb"},
+        {&Texts::LicenseDejaVu, "license_dejavu"},
+        {&Texts::LicenseCryptoJs, "license_crypto_js"},
+        {&Texts::LicenseEmscripten, "license_emscripten"},
+        {&Texts::ConsentTitle, "consent_title"},
+        {&Texts::ConsentQuestion, "consent_question"},
+        {&Texts::ConsentPersonalised, "consent_personalised"},
+        {&Texts::ConsentNotPersonalised, "consent_not_personalised"},
+        {&Texts::ConsentNote, "consent_note"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {
@@ -224,7 +246,7 @@ TEST_F(TextsTest, TheShippedFileHoldsEveryKeyWithPatternsWhereNeeded) {
         EXPECT_FALSE(Texts::ForKey(e.key).empty());
         const bool pattern = e.key == "level_completed" || e.key == "reach_points_goal" ||
                              e.key == "level_number" || e.key == "points_short" ||
-                             e.key == "ring_health_reached" || e.key == "next_goal";
+                             e.key == "ring_health_reached" || e.key == "next_goal" || e.key == "version";
         EXPECT_EQ(Texts::ForKey(e.key).find("{0}") != std::string::npos, pattern);
     }
 }

@@ -38,7 +38,10 @@ function writeWorker(dir, files, version = PROJECT_VERSION) {
 // A copy of the built page that a test may change.
 function copyBuild(dir) {
   mkdirSync(dir, { recursive: true });
-  for (const f of [...worker(h.BUILD).files, 'sw.js']) copyFileSync(path.join(h.BUILD, f), path.join(dir, f));
+  for (const f of [...worker(h.BUILD).files, 'sw.js']) {
+    mkdirSync(path.dirname(path.join(dir, f)), { recursive: true });  // the licence texts have a folder
+    copyFileSync(path.join(h.BUILD, f), path.join(dir, f));
+  }
   return dir;
 }
 

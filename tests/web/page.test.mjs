@@ -252,11 +252,8 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     await context.close();
   });
 
-  test('the privacy page opens in a new tab', async () => {
+  test('the privacy page opens in a new tab, from the page\'s own copy', async () => {
     const context = await env.browser.newContext({ ...h.PHONE });
-    // The page is answered here: nothing leaves the machine.
-    await context.route('https://chromaring.example/**', (route) =>
-      route.fulfill({ status: 200, contentType: 'text/html', body: '<title>Privacy</title>' }));
     const { page, errors } = await h.openPhone(env, { context });
     await h.frames(page, 3);
     await tapOn(page, 'InfoButton');
@@ -264,10 +261,30 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     await h.frames(page, 5);
     const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 15000 }), tapOn(page, 'PrivacyPolicyButton')]);
     await tab.waitForLoadState();
-    assert.equal(tab.url(), 'https://chromaring.example/privacy');
+    assert.equal(new URL(tab.url()).origin, new URL(page.url()).origin, 'no other site');
+    assert.ok(tab.url().endsWith('/privacy.html'), tab.url());
+    assert.match(await tab.title(), /Privacy policy/);
+    assert.match(await tab.textContent('body'), /sends nothing over the network/);
     const s = await h.state(page);
     assert.equal(s.pages_opened, 1);
     assert.equal(s.view, 'info', 'the game stays where it was');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('ads privacy settings opens the game\'s own consent form, and the answer is kept', async () => {
+    const { context, page, errors } = await h.openPhone(env);
+    await h.frames(page, 3);
+    await tapOn(page, 'SettingsButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'settings', 15000, 'the settings view');
+    await h.frames(page, 40);
+    await tapOn(page, 'AdsPrivacyButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'consent', 10000, 'the consent form');
+    assert.equal(await page.evaluate(() => localStorage.getItem('ADS_CONSENT')), null, 'no answer before one is given');
+    await h.frames(page, 3);
+    await tapOn(page, 'NotPersonalisedButton');
+    await h.waitFor(page, h.state, (s) => s.view === 'settings', 10000, 'the form to close on the answer');
+    assert.equal(await page.evaluate(() => localStorage.getItem('ADS_CONSENT')), '0');
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -21,11 +21,20 @@ EM_JS(int, cr_web_open_url, (const char* url), {
 });
 // clang-format on
 
+// A page of the game's own is named relative to the game's page ("privacy.html"), which the browser
+// resolves. A leading slash or backslash could make "//host/..." (another site), and a scheme such as
+// "javascript:" is no page at all.
+bool IsOwnPage(const std::string& url) {
+    if (url.empty() || url[0] == '/' || url[0] == '\\') return false;
+    const auto colon = url.find(':');
+    return colon == std::string::npos || url.find_first_of("/?#") < colon;
+}
+
 }  // namespace
 
 void WebUrlOpener::Open(const std::string& url) {
     lastUrl = url;
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && !IsOwnPage(url)) {
         log::Line("not opening " + url + ": only web pages are opened");
         return;
     }
