@@ -203,16 +203,20 @@ InfoParts BuildInfoView(Scene& scene, GameObject* parent, Vec3 at) {
     return parts;
 }
 
-PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, float viewWidth) {
+PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, const ScreenFit& fit) {
+    const float viewWidth = fit.viewWidth;
     PauseParts parts;
     PauseMenu& screen = playCanvas.AddComponent<PauseMenu>();
     parts.screen = &screen;
 
     // A thumb's width (over 9 mm on a phone), clear of the score in the middle and of the multiplier
     // under it; shown only while a game plays.
-    constexpr float pauseDiameter = 0.76f, cornerInset = 0.55f;
+    // In the top-left corner of what the screen shows whole, whatever its shape.
+    constexpr float pauseDiameter = 0.76f;
+    // Its pressable area is its face and the ledge under it.
+    const float r = pauseDiameter * 0.5f, rh = r + LEDGE * 0.5f;
     const ButtonParts pause =
-        AddRoundButton(scene, playCanvas, "PauseButton", {-viewWidth * 0.5f + cornerInset, 4.3f, 0},
+        AddRoundButton(scene, playCanvas, "PauseButton", {fit.usableLeft + r, fit.usableTop - rh, 0},
                        {.diameter = pauseDiameter, .icon = Icon::Pause}, WithClick([&screen] { screen.Pause(); }));
     parts.pauseButton = pause.button;
     pause.button->Object().SetActive(false);
@@ -227,7 +231,7 @@ PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCa
     // the field's own texts do not show through them); the score above the card stays in sight. The dim
     // leaves out what the card covers: a phone's browser fills every pixel it draws, and the card's
     // are drawn anyway. A press anywhere on the screen reaches nothing under it.
-    const float halfW = viewWidth * 0.5f + 0.1f, halfH = 5.1f;
+    const float halfW = viewWidth * 0.5f + 0.1f, halfH = fit.viewHeight * 0.5f + 0.1f;
     const float cardTop = 2.6f, cardBottom = -3.6f;
     const float cardHalfW = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f) * 0.5f;
     const float corner = WIDE_BUTTON_CORNER * 1.5f;

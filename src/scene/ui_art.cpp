@@ -144,7 +144,10 @@ float Noise(int x, int y) {
     return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f - 0.5f;
 }
 
-std::shared_ptr<const Sprite> MakeBackground() {
+// The background's pixel (x, y), y from the bottom; `cover` (0..1 by the row's v, -1 bottom .. 1 top)
+// gives its alpha.
+template <class Cover>
+std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name) {
     auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, BACKGROUND_PIXELS_HIGH);
     const float w = BACKGROUND_PIXELS_WIDE, h = BACKGROUND_PIXELS_HIGH;
     for (int y = 0; y < BACKGROUND_PIXELS_HIGH; ++y) {
@@ -152,6 +155,7 @@ std::shared_ptr<const Sprite> MakeBackground() {
         const float t = SmoothStep(-1.1f, 1.1f, v);
         const Color row = Lerp(BACKGROUND_BOTTOM, BACKGROUND_TOP, t);
         const float vv = v * v * 0.55f;
+        const float alpha = cover(v);
         for (int x = 0; x < BACKGROUND_PIXELS_WIDE; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
             Color c = row;
@@ -162,11 +166,15 @@ std::shared_ptr<const Sprite> MakeBackground() {
             const float k = lift * vignette;
             // Dark gradients band in 8 bits; half a level of noise hides the steps.
             const float dither = Noise(x, y) / 255.0f;
-            c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), 1};
+            c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), alpha};
             art::Put(*image, x, y, c);
         }
     }
-    return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, "background");
+    return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, name);
+}
+
+std::shared_ptr<const Sprite> MakeBackground() {
+    return PaintBackground([](float) { return 1.0f; }, "background");
 }
 
 }  // namespace
@@ -174,6 +182,12 @@ std::shared_ptr<const Sprite> MakeBackground() {
 std::shared_ptr<const Sprite> BackgroundSprite() {
     static const std::shared_ptr<const Sprite> sprite = MakeBackground();
     return sprite;
+}
+
+std::shared_ptr<const Sprite> BackgroundCoverSprite(float viewHalfHeight, float clearHalfHeight, float fade) {
+    return PaintBackground(
+        [=](float v) { return SmoothStep(clearHalfHeight - fade, clearHalfHeight, std::abs(v) * viewHalfHeight); },
+        "background cover");
 }
 
 std::shared_ptr<const Sprite> IconSprite(Icon icon) {

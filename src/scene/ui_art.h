@@ -26,6 +26,7 @@ inline Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by),
 
 // ---- draw order: the background behind everything, the interface above the play field
 inline constexpr int BACKGROUND_ORDER = -1000;
+inline constexpr int BACKGROUND_COVER_ORDER = 30;  // over the balls (20), under the HUD and the screens
 inline constexpr int UI_SHADOW_ORDER = 110;
 inline constexpr int UI_FACE_ORDER = 111;
 inline constexpr int UI_CONTENT_ORDER = 112;  // labels and icons on a face, captions
@@ -41,6 +42,10 @@ enum class Icon { Play, Retry, Home, Gear, Info, Back, Pause };
 inline constexpr float BACKGROUND_WIDTH = 5.625f;
 inline constexpr float BACKGROUND_HEIGHT = 10.0f;
 std::shared_ptr<const Sprite> BackgroundSprite();
+// The same picture, stretched the same way over a view `viewHalfHeight` units high each way, but clear
+// within `clearHalfHeight` of its middle and fading in over the `fade` units before: drawn over the
+// balls, it hides them where a tall screen would show them appear.
+std::shared_ptr<const Sprite> BackgroundCoverSprite(float viewHalfHeight, float clearHalfHeight, float fade);
 
 // A white pictogram on clear, one unit square at scale 1; tinted by whatever shows it.
 std::shared_ptr<const Sprite> IconSprite(Icon icon);
