@@ -213,10 +213,10 @@ PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCa
     // under it; shown only while a game plays.
     // In the top-left corner of what the screen shows whole, whatever its shape.
     constexpr float pauseDiameter = 0.76f;
-    // Its pressable area is its face and the ledge under it.
-    const float r = pauseDiameter * 0.5f, rh = r + LEDGE * 0.5f;
+    // Its face stands a ledge above the object's position.
+    const float r = pauseDiameter * 0.5f;
     const ButtonParts pause =
-        AddRoundButton(scene, playCanvas, "PauseButton", {fit.usableLeft + r, fit.usableTop - rh, 0},
+        AddRoundButton(scene, playCanvas, "PauseButton", {fit.usableLeft + r, fit.usableTop - r - LEDGE, 0},
                        {.diameter = pauseDiameter, .icon = Icon::Pause}, WithClick([&screen] { screen.Pause(); }));
     parts.pauseButton = pause.button;
     pause.button->Object().SetActive(false);

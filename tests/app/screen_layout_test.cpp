@@ -138,7 +138,7 @@ void CollectButtons(const GameObject& o, std::vector<const Button*>& out) {
 
 // What must be whole inside the safe area less the margin, of everything that shows on the screen at
 // all: every text, every button narrower than the screen (a screen-wide one only catches presses
-// behind a screen), and the ring's segments.
+// behind a screen) and its face and ledge as drawn, and the ring's segments.
 std::vector<std::string> Misplaced(ShapedRun& run) {
     const DrawList& list = run.Draw();
     const Scene& scene = run.session->GetScene();
@@ -152,9 +152,11 @@ std::vector<std::string> Misplaced(ShapedRun& run) {
         if (Overlaps(r, screen) && !Inside(r, box, 0.5f)) out.push_back(what + " at " + Show(r) + " outside " + Show(box));
     };
     for (const DrawItem& item : list.items) {
-        const bool segment = item.object && item.object->Name().rfind("SubArc", 0) == 0;
+        const std::string name = item.object ? item.object->Name() : std::string();
         if (item.kind == DrawKind::Text) check("text \"" + *item.text + "\"", ScreenRect(list, item));
-        else if (segment) check("ring segment " + item.object->Name(), ScreenRect(list, item));
+        else if (name.rfind("SubArc", 0) == 0) check("ring segment " + name, ScreenRect(list, item));
+        // A button's face stands above its pressable area by its ledge: both must show whole.
+        else if (name == "Face" || name == "Ledge") check("button " + name, ScreenRect(list, item));
     }
     std::vector<const Button*> buttons;
     for (std::size_t i = 0; i < scene.RootCount(); ++i) CollectButtons(scene.Root(i), buttons);
