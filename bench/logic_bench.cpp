@@ -1,7 +1,8 @@
 // Game logic of one frame: Scene::Frame on the real game scene while a game plays, with N balls in
 // flight: every component's Update and LateUpdate, the tweens and timed sequences, the frame's
 // bookkeeping. Nothing is drawn. The per-ball cost is the slope between the ball counts
-// (scripts/bench works it out from these results).
+// (scripts/bench works it out from these results); up to 40,000 balls, so that a cost that grows faster
+// than the count (a walk per component, a working set past the caches) shows.
 //
 // Every 60 frames the balls are put back out on their starting circle, outside the timing, so no ball
 // reaches the ring and each measured frame does the same work. The allocation counter covers only the
@@ -47,7 +48,7 @@ void BM_GameLogicFrame(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(w.scene.ComponentCount());
 }
 BENCHMARK(BM_GameLogicFrame)
-    ->Arg(0)->Arg(20)->Arg(200)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Arg(0)->Arg(20)->Arg(200)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000)->Arg(40000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -52,8 +52,16 @@ std::vector<std::string> PaletteMessages(const std::vector<Color>& colorSet) {
     return PaletteJudge().Messages(colorSet);
 }
 
+std::string PaletteFinding::Message() const { return "COLOR_SET: " + pair + " are hard to tell apart with " + seenWith; }
+
 std::vector<std::string> PaletteJudge::Messages(const std::vector<Color>& colorSet) {
     std::vector<std::string> out;
+    for (const PaletteFinding& f : Findings(colorSet)) out.push_back(f.Message());
+    return out;
+}
+
+std::vector<PaletteFinding> PaletteJudge::Findings(const std::vector<Color>& colorSet) {
+    std::vector<PaletteFinding> out;
     for (std::size_t i = 0; i < colorSet.size(); ++i)
         for (std::size_t j = i + 1; j < colorSet.size(); ++j) {
             const Color a = colorSet[i], b = colorSet[j];
@@ -66,9 +74,8 @@ std::vector<std::string> PaletteJudge::Messages(const std::vector<Color>& colorS
                     if (d >= HARD_TO_TELL_APART) continue;
                     char distance[32];
                     std::snprintf(distance, sizeof distance, "%.1f", d);
-                    it->second.push_back("COLOR_SET: " + ColorName(a) + " and " + ColorName(b) +
-                                         " are hard to tell apart with " + std::string(ColorVisionName(v)) +
-                                         " (ΔE " + distance + ")");
+                    it->second.push_back({.pair = ColorName(a) + " and " + ColorName(b),
+                                          .seenWith = std::string(ColorVisionName(v)) + " (ΔE " + distance + ")"});
                 }
             out.insert(out.end(), it->second.begin(), it->second.end());
         }

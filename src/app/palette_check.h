@@ -38,15 +38,25 @@ double ClosestInPlay(Color a, Color b, ColorVision vision);
 // reports on its own.
 std::vector<std::string> PaletteMessages(const std::vector<Color>& colorSet);
 
+// One pair of colours too close for one dichromacy: "red and green", "deuteranopia (ΔE 2.2)".
+struct PaletteFinding {
+    std::string pair;
+    std::string seenWith;
+
+    // "COLOR_SET: red and green are hard to tell apart with deuteranopia (ΔE 2.2)"
+    std::string Message() const;
+};
+
 // PaletteMessages for many colour sets, each pair of colours judged once: the levels of a file draw on one
 // small palette, so a file of thousands of levels costs no more than its distinct pairs.
 class PaletteJudge {
 public:
     std::vector<std::string> Messages(const std::vector<Color>& colorSet);
+    std::vector<PaletteFinding> Findings(const std::vector<Color>& colorSet);
 
 private:
     using Key = std::pair<std::array<float, 3>, std::array<float, 3>>;
-    std::map<Key, std::vector<std::string>> pairs_;  // the messages of each pair judged so far
+    std::map<Key, std::vector<PaletteFinding>> pairs_;  // the findings of each pair judged so far
 };
 
 // The same as whole lines of the check: "warning: level 3: COLOR_SET: ...".

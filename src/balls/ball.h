@@ -27,6 +27,19 @@ public:
     static constexpr float DEFAULT_START_DISTANCE = 6.0f;
     static constexpr float TRAIL_COLOR_TRANSPARENCY = 0.2f;
 
+    // ---- the ball's state; readable from outside, written only by the ball. What a frame of flight
+    // reads comes first, beside the component's own flags: with thousands of balls in flight, each
+    // ball's step then reads one or two cache lines of it.
+    float radius = 1.0f;  // collision radius, world units; recomputed whenever the size is set
+    Vec3 dir;             // unit flight direction; zero until placed
+    // Cleared on contact with the ring: from then on the ball neither moves nor tests again.
+    bool isFinalDestinationNotReached = true;
+    ColorType CType = ColorType::TYPE_1;
+    int Size = 0;
+    // Held, not owned: the power-ups manager owns what it hands out. &PowerUp::none until one is attached.
+    const PowerUp* powerUp = nullptr;
+    Vec3 zAxis{0, 0, 1};  // the start angle turns the ball about this axis
+
     // ---- set by the "Ball" template
     std::shared_ptr<const Sprite> normalBall;
     std::shared_ptr<const Sprite> healthBall;
@@ -35,17 +48,6 @@ public:
     SpriteRenderer* trailRenderer = nullptr;  // child object; drawn for a ball coming from straight above
     SpriteRenderer* spr = nullptr;            // the body, a child object; stays upright
     ColorSymbolMark* symbol = nullptr;        // the colour-blind aid's shape, on the body; may be absent
-
-    // ---- the ball's state; readable from outside, written only by the ball
-    float radius = 1.0f;  // collision radius, world units; recomputed whenever the size is set
-    // Held, not owned: the power-ups manager owns what it hands out. &PowerUp::none until one is attached.
-    const PowerUp* powerUp = nullptr;
-    int Size = 0;
-    ColorType CType = ColorType::TYPE_1;
-    Vec3 dir;                    // unit flight direction; zero until placed
-    Vec3 zAxis{0, 0, 1};         // the start angle turns the ball about this axis
-    // Cleared on contact with the ring: from then on the ball neither moves nor tests again.
-    bool isFinalDestinationNotReached = true;
 
     // Every colour type in ascending order; colour type k takes entry k of a level's colour set.
     static const std::array<ColorType, 6>& GetAllColorTpes();

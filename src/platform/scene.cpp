@@ -62,6 +62,9 @@ void Scene::StepAll(std::vector<Component*>& list, void (Component::*step)(), bo
     const std::size_t n = list.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        // With thousands of balls the components no longer sit in the caches, and reading each one's
+        // flags would wait on memory every step: ask for the one 32 steps ahead now.
+        if (i + 32 < n) __builtin_prefetch(list[i + 32]);
         Component* c = list[i];
         if (c->started_ && c->IsActiveAndEnabled()) (c->*step)();
         if (c->*has) list[kept++] = c;

@@ -150,6 +150,12 @@ template <class Cover>
 std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name) {
     auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, BACKGROUND_PIXELS_HIGH);
     const float w = BACKGROUND_PIXELS_WIDE, h = BACKGROUND_PIXELS_HIGH;
+    // The across term of the distance from the middle, once per column.
+    std::array<float, BACKGROUND_PIXELS_WIDE> uu{};
+    for (int x = 0; x < BACKGROUND_PIXELS_WIDE; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
+        uu[static_cast<std::size_t>(x)] = u * u * 0.8f;
+    }
     for (int y = 0; y < BACKGROUND_PIXELS_HIGH; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / h * 2 - 1;  // -1 bottom .. 1 top
         const float t = SmoothStep(-1.1f, 1.1f, v);
@@ -157,10 +163,9 @@ std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name) {
         const float vv = v * v * 0.55f;
         const float alpha = cover(v);
         for (int x = 0; x < BACKGROUND_PIXELS_WIDE; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
             Color c = row;
             // A faint lift in the middle, where the ring and the menus stand; darker towards the corners.
-            const float r = std::sqrt(u * u * 0.8f + vv);
+            const float r = std::sqrt(uu[static_cast<std::size_t>(x)] + vv);
             const float lift = 1 + 0.18f * (1 - SmoothStep(0.0f, 0.9f, r));
             const float vignette = 1 - 0.42f * SmoothStep(0.55f, 1.35f, r);
             const float k = lift * vignette;

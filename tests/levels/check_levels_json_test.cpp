@@ -2,7 +2,10 @@
 // with the same problems and exit code as the plain check, through the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,12 +32,29 @@ Checked CheckJson(const fs::path& file) {
     return c;
 }
 
-// The plain check's lines, read back out of the JSON: the file's problems, then each level's.
+// The lines of the JSON: the file's problems, then each level's.
 std::vector<std::string> LinesOf(const json& report) {
     std::vector<std::string> out;
     for (const json& p : report.at("problems")) out.push_back(p.at("line"));
     for (const json& level : report.at("levels"))
         for (const json& p : level.at("problems")) out.push_back(p.at("line"));
+    return out;
+}
+
+// The levels a line of the plain check is about: "warning: levels 3, 5-7: ..." is 3, 5, 6 and 7.
+std::set<int> LevelsOfLine(const std::string& line) {
+    std::set<int> out;
+    std::size_t at = line.find("level");
+    if (at == std::string::npos) return out;
+    at = line.find(' ', at) + 1;
+    const std::string list = line.substr(at, line.find(": ", at) - at);
+    std::stringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        const std::size_t dash = item.find('-');
+        const int first = std::stoi(item.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
+        for (int n = first; n <= last; ++n) out.insert(n);
+    }
     return out;
 }
 
@@ -59,7 +79,33 @@ TEST(CheckLevelsJson, SaysWhatThePlainCheckSaysForEveryFile) {
         ASSERT_TRUE(c.report.is_object()) << file << "\n" << c.run.output;
         EXPECT_EQ(c.run.exitCode, plain.exitCode) << file;
         EXPECT_EQ(c.report.at("usable").get<bool>(), plain.exitCode == 0) << file;
-        EXPECT_EQ(LinesOf(c.report), Lines(plain.output)) << file;
+        // The plain check names the file on each line and says each colour pair once for all its levels
+        // and deficiencies, after the rest; the JSON keeps every one of them on its own.
+        const std::string named = file.string() + ": ";
+        std::vector<std::string> jsonRest, plainRest, plainPairs;
+        for (const std::string& l : LinesOf(c.report))
+            if (l.find("hard to tell apart") == std::string::npos) jsonRest.push_back(l);
+        for (const std::string& l : Lines(plain.output)) {
+            const std::string line = l.starts_with(named) ? l.substr(named.size()) : l;
+            (line.find("hard to tell apart") == std::string::npos ? plainRest : plainPairs).push_back(line);
+        }
+        EXPECT_EQ(jsonRest.size(), plainRest.size()) << file;
+        for (std::size_t i = 0; i < std::min(jsonRest.size(), plainRest.size()); ++i)
+            EXPECT_TRUE(plainRest[i] == jsonRest[i] || named + plainRest[i] == jsonRest[i]) << plainRest[i];
+        for (const json& level : c.report.at("levels"))
+            for (const json& p : level.at("problems")) {
+                const std::string message = p.at("message");
+                const std::size_t with = message.find(" are hard to tell apart with ");
+                if (with == std::string::npos) continue;
+                const std::string pair = message.substr(0, with);
+                const std::string seen = message.substr(with + std::string(" are hard to tell apart with ").size());
+                const int number = level.at("level");
+                bool said = false;
+                for (const std::string& l : plainPairs)
+                    said |= l.find("COLOR_SET: " + pair + " are hard") != std::string::npos &&
+                            l.find(seen) != std::string::npos && LevelsOfLine(l).contains(number);
+                EXPECT_TRUE(said) << file << ": level " << number << ": " << message;
+            }
         EXPECT_EQ(c.report.at("file"), file.string());
         for (const json& level : c.report.at("levels"))
             for (const json& p : level.at("problems")) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,9 +23,20 @@ GameRun Check(const fs::path& file) { return RunGame("--check-levels " + file.st
 // The colour-vision warnings have their own tests; here they would only hide the line a file is about.
 bool IsPaletteWarning(const std::string& line) { return line.find("hard to tell apart") != std::string::npos; }
 
-std::vector<std::string> TrustLines(const std::string& output) {
+// Every line names the file first; the rest, the finding, is what the cases below list.
+std::vector<std::string> Findings(const fs::path& file, const std::string& output) {
     std::vector<std::string> out;
-    for (std::string& l : Lines(output))
+    const std::string prefix = file.string() + ": ";
+    for (std::string& l : Lines(output)) {
+        EXPECT_TRUE(l.starts_with(prefix)) << l;
+        out.push_back(l.starts_with(prefix) ? l.substr(prefix.size()) : l);
+    }
+    return out;
+}
+
+std::vector<std::string> TrustLines(const fs::path& file, const std::string& output) {
+    std::vector<std::string> out;
+    for (std::string& l : Findings(file, output))
         if (!IsPaletteWarning(l)) out.push_back(std::move(l));
     return out;
 }
@@ -141,7 +153,7 @@ TEST(CheckLevels, EveryBrokenFileGivesExactlyItsLines) {
     for (const BrokenFile& c : BrokenFiles()) {
         const GameRun r = Check(BROKEN / c.file);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.file << "\n" << r.output;
-        EXPECT_EQ(TrustLines(r.output), c.lines) << c.file;
+        EXPECT_EQ(TrustLines(BROKEN / c.file, r.output), c.lines) << c.file;
     }
 }
 
@@ -156,16 +168,55 @@ TEST(CheckLevels, EveryFileOfTheBrokenFolderHasARow) {
 }
 
 TEST(CheckLevels, TheShippedFilePassesWithOnlyColourVisionWarnings) {
-    const GameRun r = Check(fs::path(CHROMARING_SOURCE_ASSETS) / "levels.json");
+    const fs::path shipped = fs::path(CHROMARING_SOURCE_ASSETS) / "levels.json";
+    const GameRun r = Check(shipped);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(TrustLines(r.output), std::vector<std::string>{});
+    EXPECT_EQ(TrustLines(shipped, r.output), std::vector<std::string>{});
     // The palette leans on red, yellow and green, which is why the game offers shapes.
     bool redGreen = false;
-    for (const std::string& l : Lines(r.output)) {
-        EXPECT_EQ(l.rfind("warning: level ", 0), 0u) << l;
-        redGreen |= l.find("red and green are hard to tell apart with deuteranopia") != std::string::npos;
+    for (const std::string& l : Findings(shipped, r.output)) {
+        EXPECT_TRUE(l.starts_with("warning: levels ")) << l;
+        redGreen |= l.find("red and green are hard to tell apart with") != std::string::npos &&
+                    l.find("deuteranopia") != std::string::npos;
     }
     EXPECT_TRUE(redGreen) << r.output;
+}
+
+// A pair of colours colour-blind players confuse is said once for the file, after the other problems, with
+// the levels it affects (runs of levels as ranges) and every deficiency that confuses it; --json keeps one
+// problem per level and deficiency, for tools.
+TEST(CheckLevels, AConfusedPairIsSaidOnceForTheFileWithItsLevels) {
+    const std::string redYellow = R"({"GOAL_TYPE": "REACH_SCORE", "GOAL_SCORE": 500, "COLOR_SET": [0, 1], "ARCS": )"
+                                  R"([{"COLOR_TYPE": "TYPE_1", "SUB_ARCS": [0, 1, 2, 3, 4, 5]}, {"COLOR_TYPE": "TYPE_2", )"
+                                  R"("SUB_ARCS": [6, 7, 8, 9, 10, 11]}], "EMITTERS": [{"TYPE": "RANDOM_BALL", "F": 1}]})";
+    const std::string redBlueOneSpeedWrong =
+        R"({"GOAL_TYPE": "REACH_SCORE", "GOAL_SCORE": 500, "COLOR_SET": [0, 2], "ARCS": )"
+        R"([{"COLOR_TYPE": "TYPE_1", "SUB_ARCS": [0, 1, 2, 3, 4, 5]}, {"COLOR_TYPE": "TYPE_2", )"
+        R"("SUB_ARCS": [6, 7, 8, 9, 10, 11]}], "EMITTERS": [{"TYPE": "RANDOM_BALL", "F": 1}], "BALL": {"MIN_BALL_SPEED": -1}})";
+    const fs::path file = FreshDir("confused-pair") / "levels.json";
+    {
+        std::ofstream out(file);
+        out << "[" << redYellow << "," << redBlueOneSpeedWrong << "," << redYellow << "," << redYellow << ","
+            << redYellow << "]";
+    }
+    const GameRun r = Check(file);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const std::vector<std::string> lines = Findings(file, r.output);
+    ASSERT_EQ(lines.size(), 2u) << r.output;
+    EXPECT_EQ(lines[0], "level 2: BALL: MIN_BALL_SPEED must be above 0, is -1");
+    EXPECT_TRUE(lines[1].starts_with("warning: levels 1, 3-5: COLOR_SET: red and yellow are hard to tell apart with "
+                                     "protanopia (ΔE "))
+        << lines[1];
+    EXPECT_NE(lines[1].find(") and deuteranopia (ΔE "), std::string::npos) << lines[1];
+
+    const GameRun json = RunGame("--check-levels " + file.string() + " --json");
+    int pairProblems = 0;
+    for (const std::string& l : Lines(json.output)) {
+        std::size_t at = 0;
+        while ((at = l.find("red and yellow are hard to tell apart", at)) != std::string::npos) ++pairProblems, ++at;
+    }
+    // Four levels, two deficiencies each; "message" and "line" both say it.
+    EXPECT_EQ(pairProblems, 4 * 2 * 2) << json.output;
 }
 
 TEST(CheckLevels, AFileThatCannotBeReadFails) {

@@ -438,12 +438,13 @@ TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesEachColourOnce) {
     const struct {
         const char* name;
         std::string content;
-        std::vector<std::string> lines;  // "FILE" stands for the file's path
+        std::vector<std::string> lines;  // of --json; "FILE" stands for the file's path
+        std::vector<std::string> plain;  // the plain output, where it differs (each pair once)
     } cases[] = {
         {"a goal type nested 80,000 levels deep", R"([{"GOAL_TYPE":)" + deep + "}]",
-         {"FILE: nested deeper than 64 levels"}},
+         {"FILE: nested deeper than 64 levels"}, {}},
         {"a goal score nested 80,000 levels deep", R"([{"GOAL_TYPE":"REACH_SCORE","GOAL_SCORE":)" + deep + "}]",
-         {"FILE: nested deeper than 64 levels"}},
+         {"FILE: nested deeper than 64 levels"}, {}},
         {"4,500 colours (9 kB)", "[" + LevelWith(R"("EMITTERS":[{"TYPE":"RANDOM_BALL","F":1}])", "[" + nineKilobytes + "]") + "]",
          {"level 1: COLOR_SET: 4500 colours; a level has at most 4 (TYPE_1 to TYPE_4)",
           "level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught",
@@ -455,21 +456,35 @@ TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesEachColourOnce) {
           "warning: level 1: COLOR_SET: red and green are hard to tell apart with deuteranopia (ΔE 2.2)",
           "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with protanopia (ΔE 0.0)",
           "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with deuteranopia (ΔE 1.2)",
-          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"}},
+          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"},
+         {"FILE: level 1: COLOR_SET: 4500 colours; a level has at most 4 (TYPE_1 to TYPE_4)",
+          "FILE: level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught",
+          "FILE: level 1: ARCS: TYPE_4 has no arc, so its balls can never be caught",
+          "FILE: warning: level 1: COLOR_SET: red and yellow are hard to tell apart with protanopia (ΔE 0.3) and "
+          "deuteranopia (ΔE 1.2)",
+          "FILE: warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 0.4) and "
+          "deuteranopia (ΔE 2.2)",
+          "FILE: warning: level 1: COLOR_SET: yellow and green are hard to tell apart with protanopia (ΔE 0.0) and "
+          "deuteranopia (ΔE 1.2)",
+          "FILE: warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir("check-deep");
         const fs::path levels = dir / "levels.json";
         WriteBytes(levels, c.content);
-        std::vector<std::string> expected;
-        for (std::string line : c.lines) {
-            if (line.starts_with("FILE")) line.replace(0, 4, levels.string());
-            expected.push_back(line);
-        }
+        const auto named = [&](const std::vector<std::string>& lines) {
+            std::vector<std::string> out;
+            for (std::string line : lines) {
+                if (line.starts_with("FILE")) line.replace(0, 4, levels.string());
+                out.push_back(line);
+            }
+            return out;
+        };
+        const std::vector<std::string> expected = named(c.lines);
         const Finished plain = RunGame({"--check-levels", levels.string()});
         EXPECT_EQ(plain.exitCode, 1) << plain.err;
-        EXPECT_EQ(plain.OutLines(), expected);
+        EXPECT_EQ(plain.OutLines(), c.plain.empty() ? expected : named(c.plain));
 
         const Finished json = RunGame({"--check-levels", levels.string(), "--json"});
         EXPECT_EQ(json.exitCode, 1) << json.err;
