@@ -179,6 +179,12 @@ TEST(ScreenLayout, EveryViewOnEveryShapeKeepsItsTextsButtonsAndRingInsideTheSafe
             SCOPED_TRACE(std::string(shape.name) + ", " + view);
             ShapedRun run(shape, "--view " + (view == "ad" ? std::string("gameover") : view));
             Open(run, view);
+            // The device's insets reach the scene and its draw list.
+            const Rect safe = run.Draw().safeArea;
+            EXPECT_EQ(safe.x, shape.insets.left);
+            EXPECT_EQ(safe.y, shape.insets.top);
+            EXPECT_EQ(safe.w, shape.width - shape.insets.left - shape.insets.right);
+            EXPECT_EQ(safe.h, shape.height - shape.insets.top - shape.insets.bottom);
             const auto misplaced = Misplaced(run);
             EXPECT_TRUE(misplaced.empty()) << Join(misplaced);
             if (view == "play") {
