@@ -144,11 +144,12 @@ float Noise(int x, int y) {
     return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f - 0.5f;
 }
 
-// The background's pixel (x, y), y from the bottom; `cover` (0..1 by the row's v, -1 bottom .. 1 top)
-// gives its alpha.
+// The background's rows `fromRow` to `toRow` (exclusive, counted from the bottom) as a picture; `cover`
+// (0..1 by the row's v, -1 bottom .. 1 top) gives their alpha.
 template <class Cover>
-std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name) {
-    auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, BACKGROUND_PIXELS_HIGH);
+std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name, int fromRow = 0,
+                                              int toRow = BACKGROUND_PIXELS_HIGH) {
+    auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, toRow - fromRow);
     const float w = BACKGROUND_PIXELS_WIDE, h = BACKGROUND_PIXELS_HIGH;
     // The across term of the distance from the middle, once per column.
     std::array<float, BACKGROUND_PIXELS_WIDE> uu{};
@@ -156,7 +157,7 @@ std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name) {
         const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
         uu[static_cast<std::size_t>(x)] = u * u * 0.8f;
     }
-    for (int y = 0; y < BACKGROUND_PIXELS_HIGH; ++y) {
+    for (int y = fromRow; y < toRow; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / h * 2 - 1;  // -1 bottom .. 1 top
         const float t = SmoothStep(-1.1f, 1.1f, v);
         const Color row = Lerp(BACKGROUND_BOTTOM, BACKGROUND_TOP, t);
@@ -172,7 +173,7 @@ std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name) {
             // Dark gradients band in 8 bits; half a level of noise hides the steps.
             const float dither = Noise(x, y) / 255.0f;
             c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), alpha};
-            art::Put(*image, x, y, c);
+            art::Put(*image, x, y - fromRow, c);
         }
     }
     return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, name);
@@ -189,10 +190,19 @@ std::shared_ptr<const Sprite> BackgroundSprite() {
     return sprite;
 }
 
-std::shared_ptr<const Sprite> BackgroundCoverSprite(float viewHalfHeight, float clearHalfHeight, float fade) {
-    return PaintBackground(
+BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade) {
+    const float h = BACKGROUND_PIXELS_HIGH;
+    // Rows beyond |v| = (clear - fade) / S, where the cover starts to show.
+    const float v0 = std::clamp((clearHalfHeight - fade) / viewHalfHeight, 0.0f, 1.0f);
+    const int rows = std::max(1, static_cast<int>(std::ceil((1 - v0) * 0.5f * h)));
+    const int from = top ? BACKGROUND_PIXELS_HIGH - rows : 0, to = top ? BACKGROUND_PIXELS_HIGH : rows;
+    BackgroundBand band;
+    band.sprite = PaintBackground(
         [=](float v) { return SmoothStep(clearHalfHeight - fade, clearHalfHeight, std::abs(v) * viewHalfHeight); },
-        "background cover");
+        top ? "background cover, top" : "background cover, bottom", from, to);
+    // Where the band's middle stands in the full picture, as a share of its half height (-1 .. 1).
+    band.middle = ((static_cast<float>(from + to) * 0.5f) / h) * 2 - 1;
+    return band;
 }
 
 std::shared_ptr<const Sprite> IconSprite(Icon icon) {

@@ -42,10 +42,15 @@ enum class Icon { Play, Retry, Home, Gear, Info, Back, Pause };
 inline constexpr float BACKGROUND_WIDTH = 5.625f;
 inline constexpr float BACKGROUND_HEIGHT = 10.0f;
 std::shared_ptr<const Sprite> BackgroundSprite();
-// The same picture, stretched the same way over a view `viewHalfHeight` units high each way, but clear
-// within `clearHalfHeight` of its middle and fading in over the `fade` units before: drawn over the
-// balls, it hides them where a tall screen would show them appear.
-std::shared_ptr<const Sprite> BackgroundCoverSprite(float viewHalfHeight, float clearHalfHeight, float fade);
+// The top or bottom edge of the same picture, as it shows when stretched over a view `viewHalfHeight`
+// units high each way: clear within `clearHalfHeight` of the view's middle, fading in over the `fade`
+// units before. Drawn over the balls, it hides them where a tall screen would show them appear; only
+// the band is painted, so a frame blends no more of it than shows.
+struct BackgroundBand {
+    std::shared_ptr<const Sprite> sprite;  // at scale 1 as wide as the background, as high as its rows
+    float middle = 0;                      // its middle in the full picture: -1 bottom .. 1 top
+};
+BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade);
 
 // A white pictogram on clear, one unit square at scale 1; tinted by whatever shows it.
 std::shared_ptr<const Sprite> IconSprite(Icon icon);

@@ -31,11 +31,17 @@ BackgroundResizer& BuildBackground(Scene& scene, GameObject& camera) {
     const Camera* cam = camera.GetComponent<Camera>();
     const ScreenFit fit = cam ? FitCamera(*cam) : ScreenFit{};
     if (fit.orthographicSize > CLEAR - FADE) {
-        GameObject& cover = Child(scene, &camera, "BackgroundCover", {0, 0, 9});
-        SpriteRenderer& c = cover.AddComponent<SpriteRenderer>();
-        c.sprite = BackgroundCoverSprite(fit.orthographicSize, CLEAR, FADE);
-        c.sortingOrder = BACKGROUND_COVER_ORDER;
-        cover.AddComponent<BackgroundResizer>();
+        // Stretched as the background is: its 10 units of height over the view's, its width over the view's.
+        const float sx = fit.viewWidth / BACKGROUND_WIDTH, sy = fit.viewHeight / BACKGROUND_HEIGHT;
+        for (const bool top : {true, false}) {
+            const BackgroundBand band = BackgroundCoverBand(top, fit.orthographicSize, CLEAR, FADE);
+            GameObject& cover = Child(scene, &camera, top ? "BackgroundCoverTop" : "BackgroundCoverBottom",
+                                      {0, band.middle * fit.orthographicSize, 9});
+            cover.SetLocalScale({sx, sy, 1});
+            SpriteRenderer& c = cover.AddComponent<SpriteRenderer>();
+            c.sprite = band.sprite;
+            c.sortingOrder = BACKGROUND_COVER_ORDER;
+        }
     }
     return resizer;
 }
