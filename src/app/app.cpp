@@ -48,7 +48,10 @@ std::uint32_t ClockSeed() {
 // default count.
 std::uint64_t FrameLimit(const Options& opt, const std::optional<Replay>& replay) {
     if (opt.frames) return *opt.frames;
-    if (replay) return replay->lastFrame + 1;
+    // A replay's screenshot or draw list may be of a frame after its last input.
+    if (replay)
+        return std::max<std::uint64_t>(replay->lastFrame + 1,
+                                       opt.screenshotFile.empty() && opt.drawListFile.empty() ? 0 : opt.screenshotFrame);
     // A run that writes a draw list stops at that frame, however far on it is.
     if (opt.headless && !opt.drawListFile.empty()) return std::max(DEFAULT_HEADLESS_FRAMES, opt.screenshotFrame);
     return opt.headless || !opt.videoFile.empty() ? DEFAULT_HEADLESS_FRAMES : 0;
@@ -214,16 +217,17 @@ int RunApp(const std::vector<std::string>& args) {
     int exitCode = 0;
     std::uint64_t frame = 0;  // frames the backend has given so far
     while (!StopSignals::Asked() && backend->Frame(input, dt)) {
-        // A replayed clip draws with the window, so the recording's input and steps replace the window's.
-        if (replay && !opt.videoFile.empty()) {
+        // A replayed clip or screenshot draws with the window, so the recording's input and steps replace
+        // the window's.
+        const bool replayedCapture = replay && fixedStep;
+        if (replayedCapture) {
             auto it = replay->frames.find(frame);
             input = it != replay->frames.end() ? it->second.input : InputState{};
             dt = it != replay->frames.end() && it->second.deltaTime ? *it->second.deltaTime
                                                                     : HeadlessBackend::FRAME_TIME;
         }
         ++frame;
-        const bool replayedClip = replay && !opt.videoFile.empty();
-        if (!session.Step(input, fixedStep && !replayedClip ? HeadlessBackend::FRAME_TIME : dt)) break;
+        if (!session.Step(input, fixedStep && !replayedCapture ? HeadlessBackend::FRAME_TIME : dt)) break;
 #ifdef CHROMARING_HAVE_SDL
         // Keeps frame k (from 0) when k * fps / 60 reaches a new whole number: every 2nd frame at 30.
         const std::uint64_t k = session.Frames() - 1;

@@ -127,9 +127,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.checkLevelsJson && o.checkLevelsFile.empty()) return r.error = "--json goes with --check-levels FILE", r;
-    // A clip is drawn by the window backend (offscreen), so a replayed clip keeps the window.
+    // A clip or a screenshot is drawn by the window backend, so a replay that makes one keeps the window.
     if (!o.videoFile.empty() && o.headless) return r.error = "--video draws with the window; drop --headless", r;
-    if (!o.replayFile.empty() && o.videoFile.empty()) o.headless = true;
+    if (!o.replayFile.empty() && o.videoFile.empty() && o.screenshotFile.empty()) o.headless = true;
     // A draw list is one frame's, like a screenshot; a clip runs on to its end.
     if (!o.drawListFile.empty() && !o.videoFile.empty())
         return r.error = "--draw-list writes one frame (--at-frame N); it does not go with --video", r;
@@ -173,7 +173,8 @@ Usage: chromaring [options]
   --texts FILE            use another text file
   --debug                 debug keys and the debug panel
   --record FILE           record the run's input
-  --replay FILE           replay a recorded run (headless; its frames lie below 1000000000)
+  --replay FILE           replay a recorded run (headless unless it makes a clip or a screenshot;
+                          its frames lie below 1000000000)
   --view NAME             open a view first: menu, play, pause, gameover, complete, settings, info
   --window WxH            window size in pixels (default 540x960; headless: the screen, default 1080x1920)
   --renderer software|gpu our own CPU painter, or OpenGL even where the CPU draws it

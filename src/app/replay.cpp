@@ -13,7 +13,9 @@
 namespace cr::app {
 namespace {
 
-constexpr const char* KEY_NAMES[] = {"Back", "R", "Plus", "KeypadPlus", "Minus", "KeypadMinus", "B", "G", "CameBack"};
+constexpr const char* KEY_NAMES[] = {"Back", "R",     "Plus", "KeypadPlus", "Minus", "KeypadMinus",
+                                     "B",    "G",     "CameBack", "Left",   "Right", "Up",
+                                     "Down", "Tab",   "BackTab",  "Confirm"};
 static_assert(std::size(KEY_NAMES) == static_cast<std::size_t>(Key::Count));
 constexpr float FIXED_FRAME = 1.0f / 60.0f;
 
@@ -24,6 +26,34 @@ bool Flag(const nlohmann::json& line, const char* key) {
     if (it == line.end()) return false;
     if (it->is_number_float()) return it->get<double>() >= 1 && it->get<double>() < 2;
     return it->get<int>() == 1;
+}
+
+nlohmann::json KeyList(const std::bitset<static_cast<std::size_t>(Key::Count)>& keys) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t k = 0; k < std::size(KEY_NAMES); ++k)
+        if (keys.test(k)) list.push_back(KEY_NAMES[k]);
+    return list;
+}
+
+// Reads a list of key names into `keys`; false (with the reason) when it is not one.
+bool ReadKeyList(const nlohmann::json& list, std::bitset<static_cast<std::size_t>(Key::Count)>& keys,
+                 std::string& why) {
+    why = "bad keys";
+    if (!list.is_array()) return false;
+    for (const auto& k : list) {
+        if (!k.is_string()) return false;
+        bool known = false;
+        for (std::size_t i = 0; i < std::size(KEY_NAMES); ++i)
+            if (k.get<std::string>() == KEY_NAMES[i]) {
+                keys.set(i);
+                known = true;
+            }
+        if (!known) {
+            why = "unknown key " + k.get<std::string>();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -43,7 +73,7 @@ bool ReplayRecorder::Open(const std::string& file, const ReplayHeader& header, s
 
 void ReplayRecorder::Frame(std::uint64_t frame, const InputState& in, float deltaTime) {
     if (!out_) return;
-    const bool quiet = !in.pointerDown && !in.pointerHeld && !in.pointerUp && in.keysDown.none();
+    const bool quiet = !in.pointerDown && !in.pointerHeld && !in.pointerUp && !in.AnyKeyOrPad();
     if (quiet && deltaTime == FIXED_FRAME) return;
     nlohmann::json j = {{"f", frame}};
     if (deltaTime != FIXED_FRAME) j["t"] = deltaTime;
@@ -51,12 +81,9 @@ void ReplayRecorder::Frame(std::uint64_t frame, const InputState& in, float delt
     if (in.pointerDown) j["d"] = 1;
     if (in.pointerHeld) j["h"] = 1;
     if (in.pointerUp) j["u"] = 1;
-    if (in.keysDown.any()) {
-        nlohmann::json keys = nlohmann::json::array();
-        for (std::size_t k = 0; k < std::size(KEY_NAMES); ++k)
-            if (in.keysDown.test(k)) keys.push_back(KEY_NAMES[k]);
-        j["k"] = keys;
-    }
+    if (in.keysDown.any()) j["k"] = KeyList(in.keysDown);
+    if (in.keysHeld.any()) j["kh"] = KeyList(in.keysHeld);
+    if (in.turn != 0) j["tn"] = in.turn;
     out_ << j.dump() << '\n';
     out_.flush();  // a run that is killed keeps what it recorded
 }
@@ -128,18 +155,13 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
         rf.input.pointerDown = Flag(j, "d");
         rf.input.pointerHeld = Flag(j, "h");
         rf.input.pointerUp = Flag(j, "u");
-        if (j.contains("k")) {
-            if (!j["k"].is_array()) return fail("bad keys");
-            for (const auto& k : j["k"]) {
-                if (!k.is_string()) return fail("bad keys");
-                bool known = false;
-                for (std::size_t i = 0; i < std::size(KEY_NAMES); ++i)
-                    if (k.get<std::string>() == KEY_NAMES[i]) {
-                        rf.input.keysDown.set(i);
-                        known = true;
-                    }
-                if (!known) return fail("unknown key " + k.get<std::string>());
-            }
+        std::string why;
+        if (j.contains("k") && !ReadKeyList(j["k"], rf.input.keysDown, why)) return fail(why);
+        if (j.contains("kh") && !ReadKeyList(j["kh"], rf.input.keysHeld, why)) return fail(why);
+        if (j.contains("tn")) {
+            const auto& tn = j["tn"];
+            if (!tn.is_number() || !(std::abs(tn.get<double>()) <= 1)) return fail("bad pad turn");
+            rf.input.turn = tn.get<float>();
         }
         r.frames[frame] = rf;
         r.lastFrame = frame;

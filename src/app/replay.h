@@ -3,10 +3,12 @@
 // headless backend with the same seed, a run ends in the same state, bit for bit.
 //
 // File: a first line {"chromaring_replay":1,"seed":S,"width":W,"height":H}, then one line per frame
-// that had any input or a length other than 1/60 s: {"f":N,"t":dt,"p":[x,y],"d":1,"h":1,"u":1,"k":["R"]}
-// (keys present only when set). Frames not listed had no input and the fixed length. Frame numbers lie
+// that had any input or a length other than 1/60 s: {"f":N,"t":dt,"p":[x,y],"d":1,"h":1,"u":1,"k":["R"],
+// "kh":["Left"],"tn":-0.5} (keys present only when set: "k" the keys pressed in the frame, "kh" those
+// held, "tn" the pad's turn). Recordings made before keys were held lack "kh" and "tn" and read as they did. Frames not listed had no input and the fixed length. Frame numbers lie
 // below MAX_FRAMES (app/options.h), and no line nests deeper than MAX_JSON_NESTING.
 
+#include <bitset>
 #include <cstdint>
 #include <fstream>
 #include <map>

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "game/game_data.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
 namespace cr {
 
+// Reduce motion keeps the camera still.
 void CameraShaker::ShakeTheCamera() {
+    if (GameData::ReduceMotion()) return;
     GameObject& target = Object();
     if (runningShakes_ == 0) restPosition_ = target.LocalPosition();
     ++runningShakes_;

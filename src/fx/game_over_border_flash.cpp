@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_data.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -31,8 +32,9 @@ void GameOverBorderFlash::Update() {
     if (debugKeys && GetScene().GetInput().KeyDown(Key::G)) GameOver();
 }
 
+// Reduce motion shows no pulse at all: a red border blinking up is the kind of flash it is for.
 void GameOverBorderFlash::GameOver() {
-    if (!gameOverPanel) return;
+    if (!gameOverPanel || GameData::ReduceMotion()) return;
     runtTime = 0;
     gameOverPanel->SetActive(true);
     // The frame that starts the pulse already shows its start (clear), not the colour of the last one.

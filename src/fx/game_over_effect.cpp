@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_data.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/renderers.h"
@@ -29,6 +30,11 @@ void GameOverEffect::RunEffect() {
 }
 
 void GameOverEffect::RunAfterWave() {
+    if (GameData::ReduceMotion()) {
+        if (afterWave) afterWave->SetActive(false);
+        isWaveRunning = false;
+        return;
+    }
     if (Material* m = WaveMaterial()) {
         // An outer radius far past the quad's edge: the wave covers everything outside its hole.
         m->SetFloat("_OuterRadius", 2);
@@ -46,7 +52,11 @@ void GameOverEffect::RunInitialBlast() {
     if (sr) {
         auto get = [sr] { return sr->color.a; };
         auto set = [sr](float a) { sr->color.a = a; };
-        seq.Append(TweenFloat(get, set, 1, BLAST_IN_TIME)).Append(TweenFloat(get, set, 0, BLAST_OUT_TIME));
+        if (GameData::ReduceMotion())
+            seq.Append(TweenFloat(get, set, GENTLE_PEAK_ALPHA, GENTLE_IN_TIME))
+                .Append(TweenFloat(get, set, 0, BLAST_IN_TIME + BLAST_OUT_TIME - GENTLE_IN_TIME));
+        else
+            seq.Append(TweenFloat(get, set, 1, BLAST_IN_TIME)).Append(TweenFloat(get, set, 0, BLAST_OUT_TIME));
     } else {
         // Nothing to show, but the copy still lives exactly as long as a flash would.
         log::Line("GameOverEffect: the flash has no sprite");

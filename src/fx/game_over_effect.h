@@ -18,6 +18,10 @@ public:
     // The flash: in, then out; the copy goes when it is out.
     static constexpr float BLAST_IN_TIME = 0.1f;
     static constexpr float BLAST_OUT_TIME = 0.6f;
+    // With reduce motion on: no wave, and the flash becomes a faint glow that fades in and out, the
+    // copy living exactly as long.
+    static constexpr float GENTLE_PEAK_ALPHA = 0.3f;
+    static constexpr float GENTLE_IN_TIME = 0.35f;
 
     // ---- template configuration
     GameObject* initialBlast = nullptr;  // the flash: an object with a SpriteRenderer, faded by its alpha

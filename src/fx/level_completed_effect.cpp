@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/game_data.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/renderers.h"
@@ -14,6 +15,7 @@ void LevelCompletedEffect::Update() {
 }
 
 void LevelCompletedEffect::RunEffect() {
+    constexpr float TOTAL = GLARE_IN_TIME + GLARE_GROW_TIME + GLARE_OUT_TIME;
     Scene& scene = GetScene();
     SequenceHandle seq = scene.Tweens().NewSequence(OwnerId());
     auto* sr = glare ? glare->GetComponent<SpriteRenderer>() : nullptr;
@@ -24,13 +26,17 @@ void LevelCompletedEffect::RunEffect() {
         auto getScale = [g] { const Vec3 s = g->LocalScale(); return std::array<float, 3>{s.x, s.y, s.z}; };
         auto setScale = [g](const std::array<float, 3>& s) { g->SetLocalScale({s[0], s[1], s[2]}); };
         constexpr float S = GLARE_END_SCALE;
-        seq.Append(TweenFloat(getAlpha, setAlpha, 1, GLARE_IN_TIME))
-            .Append(TweenFloat3(getScale, setScale, {S, S, S}, GLARE_GROW_TIME))
-            .Append(TweenFloat(getAlpha, setAlpha, 0, GLARE_OUT_TIME));
+        if (GameData::ReduceMotion())
+            seq.Append(TweenFloat(getAlpha, setAlpha, GENTLE_PEAK_ALPHA, TOTAL * 0.5f))
+                .Append(TweenFloat(getAlpha, setAlpha, 0, TOTAL * 0.5f));
+        else
+            seq.Append(TweenFloat(getAlpha, setAlpha, 1, GLARE_IN_TIME))
+                .Append(TweenFloat3(getScale, setScale, {S, S, S}, GLARE_GROW_TIME))
+                .Append(TweenFloat(getAlpha, setAlpha, 0, GLARE_OUT_TIME));
     } else {
         // Nothing to show, but the copy still lives exactly as long as a glare would.
         log::Line("LevelCompletedEffect: the glare has no sprite");
-        seq.AppendInterval(GLARE_IN_TIME + GLARE_GROW_TIME + GLARE_OUT_TIME);
+        seq.AppendInterval(TOTAL);
     }
     seq.OnComplete([this] { GetScene().Destroy(Object()); });
 }

@@ -15,6 +15,8 @@ public:
     static constexpr float GLARE_GROW_TIME = 0.4f;
     static constexpr float GLARE_OUT_TIME = 0.5f;
     static constexpr float GLARE_END_SCALE = 1.7f;  // uniform; the template chooses the starting scale
+    // With reduce motion on: the glare does not grow, and fades in and out softly over the same second.
+    static constexpr float GENTLE_PEAK_ALPHA = 0.45f;
 
     // ---- template configuration
     GameObject* glare = nullptr;  // an object with a SpriteRenderer, faded by its alpha and scaled

@@ -1,6 +1,8 @@
 #include "game/game_data.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -10,9 +12,23 @@
 #include "game/secure_prefs.h"
 #include "platform/store/prefs_store.h"
 #include "platform/scene.h"
+#include "ring/touch_control.h"
 
 namespace cr {
 namespace {
+
+int NearestSensitivity(int percent) {
+    const int clamped = std::clamp(percent, GameData::SENSITIVITY_MIN, GameData::SENSITIVITY_MAX);
+    const int steps = (clamped - GameData::SENSITIVITY_MIN + GameData::SENSITIVITY_STEP / 2) / GameData::SENSITIVITY_STEP;
+    return GameData::SENSITIVITY_MIN + steps * GameData::SENSITIVITY_STEP;
+}
+
+int NearestGameSpeed(int percent) {
+    int best = GameData::DEFAULT_GAME_SPEED;
+    for (int s : GameData::GAME_SPEEDS)
+        if (std::abs(s - percent) < std::abs(best - percent)) best = s;
+    return best;
+}
 
 bool IsBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
@@ -42,7 +58,18 @@ void GameData::LoadGeneralData() {
     // A step out of range (an edited file) is brought to the nearest one, so it never stops the start.
     effectsVolume = std::clamp(prefs.GetInt(std::string(EFFECTS_VOLUME), VOLUME_STEPS), 0, VOLUME_STEPS);
     musicVolume = std::clamp(prefs.GetInt(std::string(MUSIC_VOLUME), VOLUME_STEPS), 0, VOLUME_STEPS);
+    dragSensitivity = NearestSensitivity(prefs.GetInt(std::string(DRAG_SENSITIVITY), DEFAULT_SENSITIVITY));
+    isReduceMotionOn = prefs.GetInt(std::string(REDUCE_MOTION), GetScene().Settings().prefersReducedMotion ? 1 : 0) != 0;
+    gameSpeed = NearestGameSpeed(prefs.GetInt(std::string(GAME_SPEED), DEFAULT_GAME_SPEED));
     gameRun = prefs.GetInt(std::string(GAME_RUN), 1);
+    ApplyPlaySettings();
+}
+
+// The clock takes the game speed here; the touch control takes the sensitivity on its first frame (it
+// may not exist yet) and again whenever it changes.
+void GameData::ApplyPlaySettings() {
+    GetScene().SetTimeScale(static_cast<float>(gameSpeed) / 100.0f);
+    if (TouchControl::tc) TouchControl::tc->SetSensitivity(dragSensitivity);
 }
 
 // The store keeps the number of the next run; gameRun stays the number of this one.
@@ -95,6 +122,40 @@ void GameData::SetMusicVolume(int step) {
     PrefsStore& prefs = *GetScene().GetServices().prefs;
     prefs.SetInt(std::string(MUSIC_VOLUME), musicVolume);
     prefs.Save();
+}
+
+void GameData::SetDragSensitivity(int percent) {
+    dragSensitivity = NearestSensitivity(percent);
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(DRAG_SENSITIVITY), dragSensitivity);
+    prefs.Save();
+    ApplyPlaySettings();
+}
+
+void GameData::SetReduceMotion(bool isOn) {
+    isReduceMotionOn = isOn;
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(REDUCE_MOTION), isOn ? 1 : 0);
+    prefs.Save();
+}
+
+void GameData::SetGameSpeed(int percent) {
+    gameSpeed = NearestGameSpeed(percent);
+    PrefsStore& prefs = *GetScene().GetServices().prefs;
+    prefs.SetInt(std::string(GAME_SPEED), gameSpeed);
+    prefs.Save();
+    ApplyPlaySettings();
+}
+
+int GameData::StepSensitivity(int percent, int delta) {
+    return NearestSensitivity(NearestSensitivity(percent) + delta * SENSITIVITY_STEP);
+}
+
+int GameData::StepGameSpeed(int percent, int delta) {
+    const int* first = std::begin(GAME_SPEEDS);
+    const int* at = std::find(first, std::end(GAME_SPEEDS), NearestGameSpeed(percent));
+    const long i = std::clamp<long>((at - first) + delta, 0, static_cast<long>(std::size(GAME_SPEEDS)) - 1);
+    return GAME_SPEEDS[i];
 }
 
 void GameData::SetCurrentLevel(int index) {

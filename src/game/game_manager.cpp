@@ -168,6 +168,7 @@ void GameManager::CompleteLevel() {
     if (AudioController::ac) AudioController::ac->PlayLevelComplete();
     isPlaying = false;
     isGameOver = true;
+    KeepResult(true);
     PlayLevelcompleteEffect();
     GoToLevelCompletedMenu();
 }
@@ -177,8 +178,24 @@ void GameManager::GameIsOver() {
     if (AudioController::ac) AudioController::ac->PlayGameOver();
     isPlaying = false;
     isGameOver = true;
+    KeepResult(false);
     PlayGameOverEffect();
     GoToGameOverMenu();
+}
+
+void GameManager::KeepResult(bool completed) {
+    if (!level) return;
+    GameResult r{.levelNum = level->levelNum,
+                 .completed = completed,
+                 .score = Score,
+                 .goal = level->goal,
+                 .goalScore = level->goalScore,
+                 .ringHealth = Gyro::g ? Gyro::g->GetHealth() : 0};
+    BestScores bests(GetScene().GetServices().prefs);
+    r.previousBest = bests.Best(r.levelNum);
+    r.newBest = bests.Offer(r.levelNum, Score);
+    r.best = bests.Best(r.levelNum);
+    lastResult = r;
 }
 
 // The sequences are bound to the controller's object, so they die with it; nothing else cancels them.

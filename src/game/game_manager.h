@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/best_scores.h"
 #include "game/level.h"
 #include "game/level_manager.h"
 #include "game/types.h"
@@ -53,6 +54,10 @@ public:
     bool isGameOver = false;
     int newBallsCount = 0;             // balls created since the game started (the ad decision reads it)
 
+    // ---- set when a game ends, for the result screens; its best is kept at once, so a run closed
+    // before the screen shows still keeps it
+    GameResult lastResult;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -84,6 +89,8 @@ public:
 private:
     void CompleteLevel();
     void GameIsOver();
+    // Fills lastResult and offers the score as the level's best.
+    void KeepResult(bool completed);
     void ScoreMultiplierUp();
     void UpdateSpeed();
     void ResetSpeed();

@@ -49,14 +49,14 @@ nlohmann::json LevelManager::ParseLevelFile(std::string_view text) {
     return parsed;
 }
 
-std::unique_ptr<Level> LevelManager::GetLevel() const {
+std::unique_ptr<Level> LevelManager::GetLevelAt(int index) const {
     // Past the last entry the last definition is used again, under the rising level number. Below 0, or in
     // an empty file, there is no entry: it reads as an empty object, whose goal type fails to read.
     static const nlohmann::json NO_ENTRY;
     const int count = LevelCount();
     const nlohmann::json& d =
-        level >= 0 && count > 0 ? jsnLevels[static_cast<std::size_t>(std::min(level, count - 1))] : NO_ENTRY;
-    return std::make_unique<Level>(level + 1, d, *env_);
+        index >= 0 && count > 0 ? jsnLevels[static_cast<std::size_t>(std::min(index, count - 1))] : NO_ENTRY;
+    return std::make_unique<Level>(index + 1, d, *env_);
 }
 
 std::unique_ptr<Level> LevelManager::GetNextLevel() {

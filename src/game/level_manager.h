@@ -37,7 +37,10 @@ public:
 
     // A new Level for the current index. Throws when that entry cannot be read (also when the file
     // is empty or the index is below 0: there is no entry, and its goal type reads as an empty name).
-    std::unique_ptr<Level> GetLevel() const;
+    std::unique_ptr<Level> GetLevel() const { return GetLevelAt(level); }
+    // A new Level for any index, the current one staying as it is (what the level after this one asks
+    // of the player, say). Throws as GetLevel does.
+    std::unique_ptr<Level> GetLevelAt(int index) const;
     // Moves to the next index, saves it through GameData::gd, and builds that level.
     std::unique_ptr<Level> GetNextLevel();
     // Jumps to an index without saving it.

@@ -113,6 +113,11 @@ GameObject& Scene::Instantiate(std::string_view name, Vec3 position, float rotat
     return obj;
 }
 
+void Scene::SetTimeScale(float scale) {
+    assert(scale > 0 && scale <= 1 && "the game speed assist only slows the game down");
+    time_.timeScale = scale;
+}
+
 void Scene::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
@@ -133,7 +138,7 @@ void Scene::Frame(float rawDeltaTime, const InputState& input) {
     tweens_.BeginFrame();
     timers_.BeginFrame();
     input_.Set(input);
-    time_.deltaTime = std::clamp(rawDeltaTime, 0.0f, settings_.maxDeltaTime);
+    time_.deltaTime = std::clamp(rawDeltaTime, 0.0f, settings_.maxDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 

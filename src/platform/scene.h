@@ -31,7 +31,8 @@ class Button;
 
 // The frame clock. Game time comes only from here.
 struct Time {
-    float deltaTime = 0;          // seconds of this frame, capped
+    float deltaTime = 0;          // game seconds of this frame: capped, then times timeScale
+    float timeScale = 1;          // the game speed assist: game time runs at this rate of real time
     double time = 0;              // game seconds since the scene started
     std::uint64_t frameCount = 0; // frames run so far
 };
@@ -47,6 +48,9 @@ struct SceneSettings {
     // jumps ahead no further. Balls fly even a cut frame in steps of 1/60 s, testing for the ring after
     // each, so a slow frame loses no catch.
     float maxDeltaTime = 1.0f / 3.0f;
+    // The platform says its user prefers reduced motion (the browser's prefers-reduced-motion): the
+    // reduce-motion setting starts on until the player changes it.
+    bool prefersReducedMotion = false;
 };
 
 // Services the scene hands to components. Every pointer is always valid: the scene keeps local
@@ -90,6 +94,9 @@ public:
     void Frame(const InputState& input) { Frame(1.0f / 60.0f, input); }
 
     const Time& GetTime() const { return time_; }
+    // From the next frame on, game time (every deltaTime, tween and timed sequence) runs at `scale`
+    // (0 < scale <= 1) of the frames' real time.
+    void SetTimeScale(float scale);
     const Input& GetInput() const { return input_; }
     Random& GetRandom() { return random_; }
     TweenManager& Tweens() { return tweens_; }

@@ -55,6 +55,7 @@ public:
 class Button : public Component {
 public:
     float width = 1, height = 1;  // world units around the object
+    float cornerRadius = 0;       // of the face it shows: the keyboard's focus ring follows it
     bool interactable = true;
     int sortingOrder = 90;        // the highest button under the pointer takes the press
     std::function<void()> onClick;

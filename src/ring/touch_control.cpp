@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -14,6 +15,7 @@ void TouchControl::Awake() { tc = this; }
 void TouchControl::Start() {
     // A drag across the whole screen width is 500° before clamping, whatever the screen's resolution.
     factor = 500.0f / static_cast<float>(GetScene().ScreenWidth());
+    if (const GameData* data = GameData::gd) SetSensitivity(data->dragSensitivity);
 }
 
 void TouchControl::OnDestroy() {
@@ -22,19 +24,52 @@ void TouchControl::OnDestroy() {
 
 void TouchControl::Update() {
     const GameManager* gm = GameManager::gm;
-    if (!gm || !gm->isPlaying) return;
+    if (!gm || !gm->isPlaying) {
+        keyHeldFor = 0;  // a turn held through a pause eases in again
+        return;
+    }
     const Input& in = GetScene().GetInput();
     if (in.PointerDown()) {
         isTouching = true;
+        keyHeldFor = 0;  // a key still held when the finger lifts eases in from the drag's spin
         const Vec2 p = in.PointerPosition();
         lastTouch = {p.x, p.y, 0};
     } else if (in.PointerUp()) {
         isTouching = false;
     } else if (isTouching) {
         CalcTouchRotation();
+    } else if (const float turn = KeyTurn(); turn != 0) {
+        CalcKeyRotation(turn);
     } else {
+        keyHeldFor = 0;
         CalcFreeRotation();
     }
+}
+
+float TouchControl::KeyTurn() const {
+    const Input& in = GetScene().GetInput();
+    // Right turns the ring clockwise (negative angles), as the top of a wheel moves when pushed right.
+    float turn = -in.Turn();
+    if (in.KeyHeld(Key::Left)) turn += 1;
+    if (in.KeyHeld(Key::Right)) turn -= 1;
+    return std::clamp(turn, -1.0f, 1.0f);
+}
+
+void TouchControl::CalcKeyRotation(float turn) {
+    const float dt = GetScene().GetTime().deltaTime;
+    const float target = turn * keyTurnRate * keyTurnScale * dt;
+    // A new press, or one the other way: the ease starts from the spin the ring has now.
+    if (keyHeldFor == 0 || (turn > 0) != keyTurnsLeft_) {
+        keyHeldFor = 0;
+        keyStartSpeed = speed;
+        keyTurnsLeft_ = turn > 0;
+    }
+    keyHeldFor += dt;
+    const float eased = keyEaseTime > 0 ? std::min(1.0f, keyHeldFor / keyEaseTime) : 1.0f;
+    const float rot = std::clamp(keyStartSpeed + (target - keyStartSpeed) * eased, -maxRotSpeed, maxRotSpeed);
+    speed = rot;
+    euler = {0, 0, rot};
+    Object().Rotate(rot);
 }
 
 void TouchControl::InitialSpin() {
@@ -55,14 +90,19 @@ void TouchControl::CalcTouchRotation() {
     lastTouch = {p.x, p.y, 0};
 }
 
+// The free spin is a turn per frame; with the game speed assist it turns that share of it per frame (and
+// decays by game time), so it covers the same angle over proportionally more frames. A drag is the
+// finger's own movement and is never slowed.
 void TouchControl::CalcFreeRotation() {
-    const float dt = GetScene().GetTime().deltaTime;
+    const Time& time = GetScene().GetTime();
+    const float dt = time.deltaTime;
     // Slow spins die off five times faster, so the ring settles instead of creeping.
     const float t = std::abs(speed) > 1 ? dt * speedDamping : dt * speedDamping * 5;
     speed += (0 - speed) * std::clamp(t, 0.0f, 1.0f);
     if (std::abs(speed) < 0.3f) speed = 0;
-    euler = {0, 0, speed};
-    Object().Rotate(speed);
+    const float turn = speed * time.timeScale;
+    euler = {0, 0, turn};
+    Object().Rotate(turn);
 }
 
 float TouchControl::CalcRot() const {

@@ -14,6 +14,7 @@
 #include "ring/gyro.h"
 #include "scene/ball_art.h"
 #include "scene/effect_art.h"
+#include "scene/focus_ring.h"
 #include "scene/game_sound.h"
 #include "scene/hud_layout.h"
 #include "scene/level_reload.h"
@@ -156,6 +157,7 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
 
     RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
     if (context.debug) AddLevelReload(scene, camObj, viewH);
+    AddFocusRing(scene);
     scene.AwakePending();
     return std::make_unique<GameSceneRun>(scene, stats, context.view);
 }

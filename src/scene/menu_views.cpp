@@ -34,6 +34,20 @@ GameObject& StartView(Scene& scene, GameObject* parent, const char* name, Vec3 a
     return AddCanvas(scene, view);
 }
 
+// The best on a level, on the result screens and the main menu (a new best turns gold by itself).
+const Color RESULT_BEST = UI_TEXT_MUTED;
+constexpr float RESULT_NOTE = 0.27f;  // the goal lines under the figures: small enough for 4.5 units across
+
+// The result screens' best line, "Best".
+Text& AddBestLine(Scene& scene, GameObject& canvas, float y, BestLine& line) {
+    // A new best swells by up to a fifth (BestLine), so it fits a fifth narrower.
+    Text& text = AddText(Child(scene, &canvas, "Best", {0, y, 0}),
+                         {.size = TYPE_BODY, .color = RESULT_BEST, .bold = true, .maxWidth = CONTENT_WIDTH / 1.2f});
+    line.text = &text;
+    line.plainColor = RESULT_BEST;
+    return text;
+}
+
 // The round button low on a screen that leads back (home or back icon).
 ButtonParts AddLowerButton(Scene& scene, GameObject& canvas, const char* name, Icon icon,
                            std::function<void()> onClick) {
@@ -61,9 +75,14 @@ MainMenuParts BuildMainMenuView(Scene& scene, GameObject* parent, Vec3 at, const
     AddTitleWord(scene, canvas, "RING", 2.0f,
                  {.size = TYPE_LINE * 1.2f, .tracking = 0.55f, .colorOf = [](std::size_t) { return UI_TEXT; }});
 
-    Text& next = AddText(Child(scene, &canvas, "NextLevel", {0, 0.7f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
+    Text& next =
+        AddText(Child(scene, &canvas, "NextLevel", {0, 0.78f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
     screen.nextLevelText = &next;
     parts.nextLevelText = &next;
+    Text& best = AddText(Child(scene, &canvas, "NextLevelBest", {0, 0.38f, 0}),
+                         {.size = TYPE_SMALL, .color = RESULT_BEST});
+    screen.bestText = &best;
+    parts.bestText = &best;
 
     const float playDiameter = 1.9f;
     AddColorRing(scene, canvas, "PlayRing", {0, -1.05f + LEDGE * 0.5f, 0}, colors,
@@ -99,13 +118,33 @@ GameOverParts BuildGameOverView(Scene& scene, GameObject* parent, Vec3 at, const
     GameObject& canvas = StartView<GameOver>(scene, parent, "GameOverView", at, parts);
     GameOver& screen = *parts.screen;
 
-    AddCaption(Child(scene, &canvas, "Caption", {0, 2.5f, 0}), "GameOver",
+    Text& level = AddText(Child(scene, &canvas, "Level", {0, 3.3f, 0}), {.size = TYPE_BODY, .color = UI_TEXT_MUTED});
+    screen.levelText = &level;
+    parts.levelText = &level;
+    AddCaption(Child(scene, &canvas, "Caption", {0, 2.6f, 0}), "GameOver",
                {.size = TYPE_CAPTION, .color = Lighter(colors[0], 0.35f), .bold = true});
-    Text& score = AddText(Child(scene, &canvas, "Score", {0, 1.45f, 0}), {.size = TYPE_LINE, .color = UI_TEXT});
+    Text& score = AddText(Child(scene, &canvas, "Score", {0, 1.7f, 0}), {.size = TYPE_LINE, .color = UI_TEXT});
     screen.scoreText = &score;
     parts.scoreText = &score;
+    parts.bestText = &AddBestLine(scene, canvas, 1.12f, screen.best);
 
-    parts.playAgainButton = AddRoundButton(scene, canvas, "PlayAgainButton", {0, -0.45f, 0},
+    // How far the goal was: a line of words over a small bar.
+    Text& goal =
+        AddText(Child(scene, &canvas, "GoalLeft", {0, 0.5f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
+    screen.goalText = &goal;
+    parts.goalText = &goal;
+    GameObject& meter = Child(scene, &canvas, "GoalMeter", {0, 0.12f, 0});
+    PanelLook bar{.width = 3.0f, .height = 0.14f, .corner = 0.07f, .color = {1, 1, 1, 0.12f}};
+    AddPanel(Child(scene, &meter, "Track", {}), bar);
+    bar.color = Lighter(colors[0], 0.35f);
+    bar.order = UI_CONTENT_ORDER;
+    UIImage& fill = AddPanel(Child(scene, &meter, "Bar", {}), bar);
+    fill.fillAmount = 0;
+    screen.goalBar = &fill;
+    screen.goalMeter = &meter;
+    parts.goalBar = &fill;
+
+    parts.playAgainButton = AddRoundButton(scene, canvas, "PlayAgainButton", {0, -1.05f, 0},
                                            {.diameter = 1.6f,
                                             .face = UI_PRIMARY,
                                             .icon = Icon::Retry,
@@ -130,8 +169,16 @@ LevelCompleteParts BuildLevelCompleteView(Scene& scene, GameObject* parent, Vec3
                             {.size = TYPE_LINE * 0.85f, .color = Lighter(colors[1], 0.3f), .bold = true});
     screen.levelCompletedText = &message;
     parts.levelCompletedText = &message;
+    Text& score = AddText(Child(scene, &canvas, "Score", {0, 0.78f, 0}), {.size = TYPE_LINE * 0.8f, .color = UI_TEXT});
+    screen.scoreText = &score;
+    parts.scoreText = &score;
+    parts.bestText = &AddBestLine(scene, canvas, 0.28f, screen.best);
+    Text& next =
+        AddText(Child(scene, &canvas, "NextGoal", {0, -0.28f, 0}), {.size = RESULT_NOTE, .color = UI_TEXT_MUTED});
+    screen.nextGoalText = &next;
+    parts.nextGoalText = &next;
 
-    parts.nextLevelButton = AddWideButton(scene, canvas, "NextLevelButton", {0, -0.45f, 0},
+    parts.nextLevelButton = AddWideButton(scene, canvas, "NextLevelButton", {0, -1.2f, 0},
                                           {.label = "PlayNextLevel", .face = UI_PRIMARY, .labelColor = UI_ON_PRIMARY},
                                           [&screen] { screen.PlayNextLevel(); })
                                 .button;
@@ -146,39 +193,75 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
     GameObject& canvas = StartView<Settings>(scene, parent, "SettingsView", at, parts);
     Settings& screen = *parts.screen;
 
-    // Six rows and the way back: the screen's own, closer spacing, the caption a little higher.
+    // Five rows and the way back: the screen's own, closer spacing, the caption a little higher.
     constexpr float PITCH = 1.12f, TOP_ROW = 2.15f;
     AddCaption(Child(scene, &canvas, "Caption", {0, 3.4f, 0}), "Settings",
                {.size = TYPE_CAPTION, .color = UI_TEXT, .bold = true});
 
-    // The sound: on or off, then the volumes of the effects and the music; then the shapes of the
-    // colour-blind aid.
+    // First page: the sound, on or off, then the volumes of the effects and the music; then the shapes
+    // of the colour-blind aid.
+    GameObject& sounds = Child(scene, &canvas, "SoundPage", {});
+    screen.pages[0] = &sounds;
     const SwitchRow sound =
-        AddSwitchRow(scene, canvas, "Sound", TOP_ROW, [&screen] { screen.SoundSettingsChanged(); });
+        AddSwitchRow(scene, sounds, "Sound", TOP_ROW, [&screen] { screen.SoundSettingsChanged(); });
     screen.soundToggle = sound.toggle;
     parts.soundToggle = sound.toggle;
     parts.soundSwitch = sound.row;
-    const StepRow effects = AddStepRow(scene, canvas, "Effects", TOP_ROW - PITCH, GameData::VOLUME_STEPS,
+    const StepRow effects = AddStepRow(scene, sounds, "Effects", TOP_ROW - PITCH, GameData::VOLUME_STEPS,
                                        &Settings::EffectsVolume, [&screen](int d) { screen.EffectsVolumeChanged(d); });
     parts.effectsDown = effects.down;
     parts.effectsUp = effects.up;
-    const StepRow music = AddStepRow(scene, canvas, "Music", TOP_ROW - 2 * PITCH, GameData::VOLUME_STEPS,
+    const StepRow music = AddStepRow(scene, sounds, "Music", TOP_ROW - 2 * PITCH, GameData::VOLUME_STEPS,
                                      &Settings::MusicVolume, [&screen](int d) { screen.MusicVolumeChanged(d); });
     parts.musicDown = music.down;
     parts.musicUp = music.up;
     const SwitchRow shapes =
-        AddSwitchRow(scene, canvas, "Shapes", TOP_ROW - 3 * PITCH, [&screen] { screen.ShapesSettingsChanged(); });
+        AddSwitchRow(scene, sounds, "Shapes", TOP_ROW - 3 * PITCH, [&screen] { screen.ShapesSettingsChanged(); });
     screen.shapesToggle = shapes.toggle;
     parts.shapesToggle = shapes.toggle;
     parts.shapesSwitch = shapes.row;
 
-    parts.adsPrivacyButton = AddWideButton(scene, canvas, "AdsPrivacyButton", {0, TOP_ROW - 4 * PITCH, 0},
+    parts.adsPrivacyButton = AddWideButton(scene, sounds, "AdsPrivacyButton", {0, TOP_ROW - 4 * PITCH, 0},
                                            {.label = "AdsPrivacySettings"},
                                            WithClick([&screen] { screen.ShowAdsPrivacySettinngs(); }))
                                  .button;
-    parts.backButton = AddRoundButton(scene, canvas, "BackButton", {0, TOP_ROW - 5 * PITCH - 0.1f, 0},
-                                      {.icon = Icon::Back}, WithClick([&screen] { screen.BackToMainMenuButton(); }))
+
+    // Second page: how the game plays. The rows say their values, which mean more here than bars.
+    GameObject& play = Child(scene, &canvas, "PlayPage", {});
+    screen.pages[1] = &play;
+    const float top = TOP_ROW - (TALL_ROW_HEIGHT - WIDE_BUTTON_HEIGHT) * 0.5f;
+    const float gap = TALL_ROW_HEIGHT + 0.22f;
+    const StepRow sensitivity = AddPercentRow(scene, play, "Sensitivity", top, &Settings::SensitivityPercent,
+                                              [&screen](int d) { screen.SensitivityChanged(d); });
+    parts.sensitivityDown = sensitivity.down;
+    parts.sensitivityUp = sensitivity.up;
+    const StepRow speed = AddPercentRow(scene, play, "GameSpeed", top - gap, &Settings::GameSpeedPercent,
+                                        [&screen](int d) { screen.GameSpeedChanged(d); });
+    parts.gameSpeedDown = speed.down;
+    parts.gameSpeedUp = speed.up;
+    const SwitchRow motion = AddTallSwitchRow(scene, play, "ReduceMotion", "ReduceMotionNote", top - 2 * gap,
+                                              [&screen] { screen.ReduceMotionSettingsChanged(); });
+    screen.reduceMotionToggle = motion.toggle;
+    parts.reduceMotionToggle = motion.toggle;
+    parts.reduceMotionSwitch = motion.row;
+
+    // The way back on both pages, and beside it the way to the other page, named under its arrow.
+    const float lowerY = TOP_ROW - 5 * PITCH - 0.1f;
+    parts.backButton = AddRoundButton(scene, canvas, "BackButton", {0, lowerY, 0}, {.icon = Icon::Back},
+                                      WithClick([&screen] { screen.BackToMainMenuButton(); }))
                            .button;
+    const float pagerX = 1.3f, noteY = lowerY - ROUND_BUTTON * 0.5f - 0.3f;
+    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED};
+    const ButtonParts toPlay = AddRoundButton(scene, sounds, "PlayPageButton", {pagerX, lowerY, 0},
+                                              {.icon = Icon::Play}, WithClick([&screen] { screen.ShowPage(1); }));
+    parts.playPageButton = toPlay.button;
+    AddCaption(Child(scene, &sounds, "PlayPageNote", {pagerX, noteY, 0}), "PlaySettings", note);
+    const ButtonParts toSound = AddRoundButton(scene, play, "SoundPageButton", {-pagerX, lowerY, 0},
+                                               {.icon = Icon::Play}, WithClick([&screen] { screen.ShowPage(0); }));
+    // The same arrow, pointing the other way.
+    if (GameObject* icon = toSound.face->FindChild("Icon")) icon->SetLocalRotation(180);
+    parts.soundPageButton = toSound.button;
+    AddCaption(Child(scene, &play, "SoundPageNote", {-pagerX, noteY, 0}), "Sound", note);
     return parts;
 }
 

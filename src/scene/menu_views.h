@@ -22,6 +22,7 @@ class PauseMenu;
 class Settings;
 class Text;
 class Toggle;
+class UIImage;
 }  // namespace cr
 
 namespace cr::scene {
@@ -30,6 +31,7 @@ struct MainMenuParts {
     GameObject* view = nullptr;
     MainMenu* screen = nullptr;  // on the view's first child, the canvas
     Text* nextLevelText = nullptr;
+    Text* bestText = nullptr;
     Button* playButton = nullptr;
     Button* settingsButton = nullptr;
     Button* infoButton = nullptr;
@@ -39,6 +41,10 @@ struct GameOverParts {
     GameObject* view = nullptr;
     GameOver* screen = nullptr;
     Text* scoreText = nullptr;
+    Text* levelText = nullptr;
+    Text* bestText = nullptr;
+    Text* goalText = nullptr;
+    UIImage* goalBar = nullptr;
     Button* playAgainButton = nullptr;
     Button* menuButton = nullptr;
 };
@@ -47,6 +53,9 @@ struct LevelCompleteParts {
     GameObject* view = nullptr;
     LevelComplete* screen = nullptr;
     Text* levelCompletedText = nullptr;
+    Text* scoreText = nullptr;
+    Text* bestText = nullptr;
+    Text* nextGoalText = nullptr;
     Button* nextLevelButton = nullptr;
     Button* menuButton = nullptr;
 };
@@ -63,7 +72,16 @@ struct SettingsParts {
     Button* musicDown = nullptr;
     Button* musicUp = nullptr;
     Button* adsPrivacyButton = nullptr;
-    Button* backButton = nullptr;
+    Button* backButton = nullptr;       // on both pages
+    // The second page: the play settings, and the arrows between the pages.
+    Button* sensitivityDown = nullptr;
+    Button* sensitivityUp = nullptr;
+    Button* gameSpeedDown = nullptr;
+    Button* gameSpeedUp = nullptr;
+    Toggle* reduceMotionToggle = nullptr;
+    Button* reduceMotionSwitch = nullptr;
+    Button* playPageButton = nullptr;   // on the first page, to the second
+    Button* soundPageButton = nullptr;  // on the second, back to the first
 };
 
 struct InfoParts {

@@ -3,10 +3,14 @@
 #include <array>
 #include <cmath>
 
+#include "game/best_scores.h"
+#include "game/game_manager.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/scene.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
+#include "ui/settings.h"
 
 namespace cr::scene {
 namespace {
@@ -23,15 +27,51 @@ void OpenPause(CameraViewMover& views) {
     if (PauseMenu::pm) PauseMenu::pm->Pause();
 }
 
+// The result screens opened by name show a game that has just ended on the current level, with numbers
+// a real game could end on (a loss at three fifths of the goal, a win just past it); the level's kept
+// best is read as it is and nothing is saved. The score is put back once the screen has taken it, so a
+// game started from there begins at 0 as any other.
+void OpenResult(CameraViewMover& views, bool completed) {
+    GameManager* game = GameManager::gm;
+    if (!game || !game->level) return;
+    const Level& level = *game->level;
+    GameResult r{.levelNum = level.levelNum, .completed = completed, .goal = level.goal, .goalScore = level.goalScore};
+    if (level.goal == GoalType::FILL_HEALTH) {
+        r.score = completed ? 260 : 140;
+        r.ringHealth = completed ? 100 : 60;
+    } else if (level.goalScore > 0) {
+        r.score = completed ? level.goalScore + 30 : level.goalScore * 3 / 5 / 10 * 10;
+    } else {
+        r.score = 420;
+    }
+    r.previousBest = BestScores(views.GetScene().GetServices().prefs).Best(r.levelNum);
+    r.newBest = r.score > r.previousBest;
+    r.best = r.newBest ? r.score : r.previousBest;
+    game->lastResult = r;
+    const int score = game->Score;
+    game->Score = r.score;
+    if (completed) views.ShowLevelCompleteView();
+    else views.ShowGameOverView();
+    game->Score = score;
+}
+
+// "settings-play": the settings screen turned to its second page, the play settings.
+void OpenSettingsPlay(CameraViewMover& views) {
+    views.ShowSettingsView();
+    if (Settings* screen = views.settingsView ? views.settingsView->GetComponent<Settings>() : nullptr)
+        screen->ShowPage(1);
+}
+
 constexpr std::array VIEWS{
     NamedView{"menu", &CameraViewMover::mainMenuView, [](CameraViewMover& v) { v.ShowMainMenu(); }},
     NamedView{"play", &CameraViewMover::playView, OpenPlay},
     NamedView{"pause", &CameraViewMover::pauseView, OpenPause, true},
-    NamedView{"gameover", &CameraViewMover::gameOverView, [](CameraViewMover& v) { v.ShowGameOverView(); }},
-    NamedView{"complete", &CameraViewMover::levelCompleteView,
-              [](CameraViewMover& v) { v.ShowLevelCompleteView(); }},
+    NamedView{"gameover", &CameraViewMover::gameOverView, [](CameraViewMover& v) { OpenResult(v, false); }},
+    NamedView{"complete", &CameraViewMover::levelCompleteView, [](CameraViewMover& v) { OpenResult(v, true); }},
     NamedView{"settings", &CameraViewMover::settingsView, [](CameraViewMover& v) { v.ShowSettingsView(); }},
     NamedView{"info", &CameraViewMover::infoView, [](CameraViewMover& v) { v.ShowInfoView(); }},
+    // After "settings", so the distance test above finds "settings" first (ShownView tells the pages apart).
+    NamedView{"settings-play", &CameraViewMover::settingsView, OpenSettingsPlay},
 };
 
 }  // namespace
@@ -72,6 +112,9 @@ std::string ShownView(const Scene& scene) {
     }
     if (!best) return {};
     const GameObject& under = *(views->*best->view);
+    // The settings screen's second page has a name of its own.
+    if (best->view == &CameraViewMover::settingsView)
+        if (const Settings* screen = under.GetComponent<Settings>(); screen && screen->Page() == 1) return "settings-play";
     for (const NamedView& entry : VIEWS) {
         const GameObject* over = views->*entry.view;
         if (entry.overlay && over && over->ActiveInHierarchy() && under.IsAncestorOf(*over))

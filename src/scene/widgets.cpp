@@ -89,6 +89,57 @@ public:
     }
 };
 
+// A number shown as "N %", written only when it changes (so an open screen makes no text each frame).
+class PercentLook : public Component {
+public:
+    Text* text = nullptr;
+    std::function<int()> percent;
+
+    void LateUpdate() override {
+        const int now = percent ? percent() : 0;
+        if (now == shown_ && !text->text.empty()) return;
+        shown_ = now;
+        text->text = std::to_string(now) + " %";
+    }
+
+private:
+    int shown_ = 0;
+};
+
+// The switch of a switch row, following `toggle`.
+void AddSwitch(Scene& scene, GameObject& face, Toggle& toggle, Vec3 at) {
+    GameObject& switchObject = Child(scene, &face, "Switch", at);
+    UIImage& track = AddPanel(switchObject, {.width = 0.9f,
+                                             .height = 0.46f,
+                                             .corner = 0.23f,
+                                             .color = UI_SWITCH_ON,
+                                             .order = UI_CONTENT_ORDER});
+    GameObject& knob = Child(scene, &switchObject, "Knob", {});
+    AddPanel(knob, {.width = 0.36f, .height = 0.36f, .corner = 0.18f, .color = UI_TEXT, .order = UI_CONTENT_ORDER + 1});
+    SwitchLook& look = switchObject.AddComponent<SwitchLook>();
+    look.toggle = &toggle;
+    look.knob = &knob;
+    look.track = &track;
+}
+
+// Minus and plus: small round buttons, their signs drawn as bars.
+StepRow AddSigns(Scene& scene, GameObject& face, const std::string& property, float minusX, float plusX, float y,
+                 const std::function<void(int)>& change) {
+    constexpr float SMALL = 0.6f;
+    const ButtonLook round{.width = SMALL, .height = SMALL, .corner = SMALL * 0.5f, .face = Lighter(UI_PANEL, 0.12f)};
+    auto sign = [&](ButtonParts parts, bool plus) {
+        AddPanel(Child(scene, parts.face, "Bar", {}),
+                 {.width = 0.26f, .height = 0.07f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
+        if (plus)
+            AddPanel(Child(scene, parts.face, "Stem", {}),
+                     {.width = 0.07f, .height = 0.26f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
+        return parts.button;
+    };
+    Button* down = sign(AddButton(scene, face, property + "Down", {minusX, y, 0}, round, [change] { change(-1); }), false);
+    Button* up = sign(AddButton(scene, face, property + "Up", {plusX, y, 0}, round, [change] { change(+1); }), true);
+    return {down, up};
+}
+
 }  // namespace
 
 GameObject& Child(Scene& scene, GameObject* parent, std::string name, Vec3 at) {
@@ -145,6 +196,7 @@ ButtonParts AddButton(Scene& scene, GameObject& parent, std::string name, Vec3 a
     Button& button = o.AddComponent<Button>();
     button.width = look.width;
     button.height = look.height + LEDGE;
+    button.cornerRadius = look.corner;
     button.sortingOrder = UI_FACE_ORDER;
     button.onClick = std::move(onClick);
     PanelLook panel{.width = look.width, .height = look.height, .corner = look.corner, .color = UI_SHADOW,
@@ -191,18 +243,7 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
     AddCaption(Child(scene, row.face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
                {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left,
                 .maxWidth = WIDE_BUTTON_WIDTH - 2 * inset - 1.1f});
-    GameObject& switchObject = Child(scene, row.face, "Switch", {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
-    UIImage& track = AddPanel(switchObject, {.width = 0.9f,
-                                             .height = 0.46f,
-                                             .corner = 0.23f,
-                                             .color = UI_SWITCH_ON,
-                                             .order = UI_CONTENT_ORDER});
-    GameObject& knob = Child(scene, &switchObject, "Knob", {});
-    AddPanel(knob, {.width = 0.36f, .height = 0.36f, .corner = 0.18f, .color = UI_TEXT, .order = UI_CONTENT_ORDER + 1});
-    SwitchLook& look = switchObject.AddComponent<SwitchLook>();
-    look.toggle = &toggle;
-    look.knob = &knob;
-    look.track = &track;
+    AddSwitch(scene, *row.face, toggle, {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
     return {&toggle, row.button};
 }
 
@@ -225,19 +266,9 @@ StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property
 
     // Minus and plus: small round buttons, their signs drawn as bars.
     constexpr float SMALL = 0.6f;
-    const ButtonLook round{.width = SMALL, .height = SMALL, .corner = SMALL * 0.5f, .face = Lighter(UI_PANEL, 0.12f)};
-    auto sign = [&](ButtonParts parts, bool plus) {
-        AddPanel(Child(scene, parts.face, "Bar", {}),
-                 {.width = 0.26f, .height = 0.07f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
-        if (plus)
-            AddPanel(Child(scene, parts.face, "Stem", {}),
-                     {.width = 0.07f, .height = 0.26f, .corner = 0.035f, .color = UI_TEXT, .order = UI_CONTENT_ORDER});
-        return parts.button;
-    };
     const float plusX = WIDE_BUTTON_WIDTH * 0.5f - inset - SMALL * 0.5f;
     const float minusX = plusX - 1.35f;
-    Button* down = sign(AddButton(scene, face, property + "Down", {minusX, 0, 0}, round, [change] { change(-1); }), false);
-    Button* up = sign(AddButton(scene, face, property + "Up", {plusX, 0, 0}, round, [change] { change(+1); }), true);
+    const StepRow signs = AddSigns(scene, face, property, minusX, plusX, 0, change);
 
     // The meter between them, its bars rising like a volume's.
     GameObject& meterObject = Child(scene, &face, "Meter", {(minusX + plusX) * 0.5f, 0, 0});
@@ -251,7 +282,58 @@ StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property
                                 {-across * 0.5f + BAR * 0.5f + i * (BAR + GAP), h * 0.5f - 0.18f, 0});
         meter.bars.push_back(&AddPanel(bar, {.width = BAR, .height = h, .corner = 0.03f, .order = UI_CONTENT_ORDER}));
     }
-    return {down, up};
+    return signs;
+}
+
+namespace {
+
+// The panel of a tall row: a ledge and a face; what the row shows goes on the face.
+GameObject& TallRowFace(Scene& scene, GameObject& row) {
+    PanelLook panel{.width = WIDE_BUTTON_WIDTH, .height = TALL_ROW_HEIGHT, .corner = WIDE_BUTTON_CORNER,
+                    .color = UI_SHADOW, .order = UI_SHADOW_ORDER};
+    AddPanel(Child(scene, &row, "Ledge", {}), panel);
+    GameObject& face = Child(scene, &row, "Face", {0, LEDGE, 0});
+    panel.color = UI_PANEL;
+    panel.order = UI_FACE_ORDER;
+    AddPanel(face, panel);
+    return face;
+}
+
+constexpr float TALL_INSET = 0.3f, TALL_TOP_Y = 0.33f, TALL_LOW_Y = -0.27f;
+
+}  // namespace
+
+StepRow AddPercentRow(Scene& scene, GameObject& canvas, const std::string& property, float y,
+                      std::function<int()> percent, std::function<void(int delta)> change) {
+    GameObject& row = Child(scene, &canvas, property + "Row", {0, y, 0});
+    GameObject& face = TallRowFace(scene, row);
+    AddCaption(Child(scene, &face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + TALL_INSET, TALL_TOP_Y, 0}),
+               property.c_str(), {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+    const float plusX = WIDE_BUTTON_WIDTH * 0.5f - TALL_INSET - 0.3f;
+    const StepRow signs = AddSigns(scene, face, property, -plusX, plusX, TALL_LOW_Y, change);
+    Text& value = AddText(Child(scene, &face, "Value", {0, TALL_LOW_Y, 0}),
+                          {.size = TYPE_BODY, .color = UI_SWITCH_ON, .bold = true});
+    PercentLook& shown = value.Object().AddComponent<PercentLook>();
+    shown.text = &value;
+    shown.percent = std::move(percent);
+    return signs;
+}
+
+SwitchRow AddTallSwitchRow(Scene& scene, GameObject& canvas, const std::string& property, const char* noteProperty,
+                           float y, std::function<void()> changed) {
+    GameObject& toggleObject = Child(scene, &canvas, property + "Toggle", {});
+    Toggle& toggle = toggleObject.AddComponent<Toggle>();
+    toggle.onValueChanged = [changed = std::move(changed)](bool) { changed(); };
+    ButtonParts row = AddButton(scene, canvas, property + "Row", {0, y, 0},
+                                {.height = TALL_ROW_HEIGHT, .face = UI_PANEL},
+                                [&toggle] { toggle.SetIsOn(!toggle.IsOn()); });
+    const float left = -WIDE_BUTTON_WIDTH * 0.5f + TALL_INSET;
+    AddCaption(Child(scene, row.face, "Label", {left, TALL_TOP_Y, 0}), property.c_str(),
+               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+    AddCaption(Child(scene, row.face, "Note", {left, TALL_LOW_Y, 0}), noteProperty,
+               {.size = TYPE_SMALL, .color = UI_TEXT_MUTED, .align = TextAlign::Left});
+    AddSwitch(scene, *row.face, toggle, {WIDE_BUTTON_WIDTH * 0.5f - TALL_INSET - 0.45f, TALL_LOW_Y, 0});
+    return {&toggle, row.button};
 }
 
 void RaiseOrder(GameObject& root, int by) {

@@ -116,6 +116,18 @@ struct StepRow {
 StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
                    std::function<int()> value, std::function<void(int delta)> change);
 
+// Two-line rows, TALL_ROW_HEIGHT high, for settings that need more words than a row holds.
+inline constexpr float TALL_ROW_HEIGHT = 1.35f;
+// A setting in percent ("Sensitivity" makes "SensitivityRow", "SensitivityDown" and "SensitivityUp"): the
+// caption on top, and under it the minus button, the value ("125 %") and the plus button; the buttons
+// call `change(-1)` and `change(+1)`.
+StepRow AddPercentRow(Scene& scene, GameObject& canvas, const std::string& property, float y,
+                      std::function<int()> percent, std::function<void(int delta)> change);
+// A switch row with a note: the caption on top, under it the note (text property `noteProperty`) and
+// the switch. Named and pressed like AddSwitchRow's.
+SwitchRow AddTallSwitchRow(Scene& scene, GameObject& canvas, const std::string& property, const char* noteProperty,
+                           float y, std::function<void()> changed);
+
 // A screen's canvas under `view`: it covers the camera's view, and everything on the screen is placed
 // from its middle.
 GameObject& AddCanvas(Scene& scene, GameObject& view, std::string name = "Canvas");

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "game/game_data.h"
 #include "game/game_manager.h"
 #include "platform/camera.h"
 #include "platform/ease.h"
@@ -159,7 +160,7 @@ void CameraViewMover::Slide(Vec3 target, GameObject* heading, bool besideView,
     slide.Append(TweenFloat3(
         [&c] { const Vec3 p = c.LocalPosition(); return std::array<float, 3>{p.x, p.y, p.z}; },
         [&c](const std::array<float, 3>& v) { c.SetLocalPosition({v[0], v[1], v[2]}); },
-        {target.x, target.y, target.z}, SLIDE_DURATION));
+        {target.x, target.y, target.z}, GameData::ReduceMotion() ? REDUCED_SLIDE_DURATION : SLIDE_DURATION));
     slide.SetEase(Ease::InOutSine);
     if (onComplete)
         slide.OnComplete([this, serial, done = std::move(onComplete)] { done(serial == slideSerial_); });

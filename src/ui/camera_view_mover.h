@@ -36,6 +36,7 @@ public:
     static inline CameraViewMover* cvm = nullptr;
 
     static constexpr float SLIDE_DURATION = 0.5f;  // seconds
+    static constexpr float REDUCED_SLIDE_DURATION = 0.2f;  // with reduce motion on
     // An interstitial is tried only after a game that created more balls than this.
     static constexpr int MIN_BALLS_FOR_AD = 18;
     static constexpr double AD_DELAY = 0.2;  // seconds after the result view is asked for
@@ -71,7 +72,8 @@ public:
     void ShowInfoView();
     void UpdateMainMenuLevelText();
 
-    // Slides the camera to the view over SLIDE_DURATION; returns at once.
+    // Slides the camera to the view over SLIDE_DURATION (REDUCED_SLIDE_DURATION with reduce motion);
+    // returns at once.
     void ShowView(GameObject* view);
     // Places the main menu one screen width left of `view` and slides the camera to it; when the
     // slide ends, ResetMainMenuPos.

@@ -44,7 +44,10 @@ void GoalHint::DisableHint() { Object().SetActive(false); }
 
 std::string GoalHint::GetGoalText() const {
     if (!GameManager::gm || !GameManager::gm->level) return {};
-    const Level& level = *GameManager::gm->level;
+    return GoalTextOf(*GameManager::gm->level);
+}
+
+std::string GoalHint::GoalTextOf(const Level& level) {
     switch (level.goal) {
         case GoalType::REACH_SCORE:
             // An endless level has no number to reach; the goal line shows the same sign.

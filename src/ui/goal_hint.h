@@ -10,6 +10,8 @@
 
 namespace cr {
 
+class Level;
+
 class Text;
 
 class GoalHint : public Component {
@@ -36,6 +38,8 @@ public:
     void DisableHint();
     // The goal of the current level in words; empty without a level.
     std::string GetGoalText() const;
+    // The goal of any level in words (the level-complete screen tells the next one's).
+    static std::string GoalTextOf(const Level& level);
 };
 
 }  // namespace cr

@@ -1,10 +1,14 @@
 #include "ui/level_complete.h"
 
+#include <exception>
+#include <string>
+
 #include "fx/audio_controller.h"
 #include "game/game_manager.h"
 #include "platform/ui.h"
 #include "services/brisko_analytics.h"
 #include "ui/camera_view_mover.h"
+#include "ui/goal_hint.h"
 #include "ui/texts.h"
 
 namespace cr {
@@ -20,8 +24,24 @@ void LevelComplete::OnDestroy() {
 
 void LevelComplete::UpdateLevel() {
     levelAdvanced = false;
-    if (!levelCompletedText || !GameManager::gm || !GameManager::gm->level) return;
-    levelCompletedText->text = Texts::Format(Texts::LevelCompleted(), GameManager::gm->level->levelNum);
+    GameManager* game = GameManager::gm;
+    if (!game || !game->level) return;
+    if (levelCompletedText) levelCompletedText->text = Texts::Format(Texts::LevelCompleted(), game->level->levelNum);
+    if (scoreText) scoreText->text = Texts::Score() + ": " + std::to_string(game->Score);
+    best.Show(game->lastResult, GetScene());
+    if (nextGoalText) nextGoalText->text = NextGoal();
+}
+
+// The level the player moves on to is still the one after the current (leaving the screen advances).
+std::string LevelComplete::NextGoal() const {
+    const GameManager* game = GameManager::gm;
+    if (!game->levelManager) return {};
+    try {
+        const auto next = game->levelManager->GetLevelAt(game->levelManager->level + 1);
+        return Texts::Format(Texts::NextGoal(), GoalHint::GoalTextOf(*next));
+    } catch (const std::exception&) {
+        return {};  // the game says so when the player gets there; the line just stays empty
+    }
 }
 
 // Analytics hear of the level just entered, after the game has started.

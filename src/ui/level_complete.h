@@ -1,7 +1,11 @@
 #pragma once
-// The level-complete screen: the completed message, next level, and the way back to the main menu.
-// Leaving it either way first moves the game on to the next level, so the main menu then offers it.
+// The level-complete screen: the completed message, the score reached, the best on this level, the next
+// level's goal, next level, and the way back to the main menu. Leaving it either way first moves the game
+// on to the next level, so the main menu then offers it.
 
+#include <string>
+
+#include "ui/best_line.h"
 #include "ui/menu_view.h"
 
 namespace cr {
@@ -14,6 +18,9 @@ public:
 
     // Scene configuration.
     Text* levelCompletedText = nullptr;
+    Text* scoreText = nullptr;     // "Score: 340"
+    BestLine best;
+    Text* nextGoalText = nullptr;  // "Next: Reach 500 points!"
 
     // Per showing of the screen (reset by UpdateLevel): the level has been moved on already. A second
     // press while the camera is still sliding away must not skip a level.
@@ -23,7 +30,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The completed pattern with the level number; run when the view is shown.
+    // The completed pattern with the level number, and the rest from the game's result; run when the
+    // view is shown.
     void UpdateLevel();
     void PlayNextLevel();
     void BackToMainMenu();
@@ -32,6 +40,7 @@ public:
 
 private:
     void AdvanceLevelOnce();
+    std::string NextGoal() const;
 };
 
 }  // namespace cr

@@ -4,8 +4,11 @@
 
 #include "fx/audio_controller.h"
 #include "game/game_manager.h"
+#include "game/best_scores.h"
+#include "platform/scene.h"
 #include "platform/ui.h"
 #include "services/brisko_analytics.h"
+#include "ui/best_line.h"
 #include "ui/camera_view_mover.h"
 #include "ui/texts.h"
 
@@ -27,6 +30,8 @@ void MainMenu::Start() { UpdateLevelText(); }
 void MainMenu::UpdateLevelText() {
     if (!nextLevelText || !GameManager::gm || !GameManager::gm->level) return;
     nextLevelText->text = Texts::NextLevel() + ": " + std::to_string(CurrentLevelNum());
+    if (bestText)
+        bestText->text = BestLine::BestText(BestScores(GetScene().GetServices().prefs).Best(CurrentLevelNum()));
 }
 
 // Analytics hear of the level before the game starts.

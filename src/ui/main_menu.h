@@ -12,6 +12,7 @@ class MainMenu : public MenuView {
 public:
     // Scene configuration.
     Text* nextLevelText = nullptr;
+    Text* bestText = nullptr;  // the best on that level; empty until the player has one
 
     // Per run: true until the first NewGame.
     bool isFirstGame = true;
@@ -19,7 +20,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    // "<NextLevel>: <level number>"; also run whenever the camera is about to return to the menu.
+    // "<NextLevel>: <level number>" and that level's best; also run whenever the camera is about to
+    // return to the menu.
     void UpdateLevelText();
     // The play button.
     void StartNewGame();

@@ -15,6 +15,7 @@ void Settings::Start() {
     areTogglesEnabled = false;
     if (soundToggle && GameData::gd) soundToggle->SetIsOn(GameData::gd->isSoundOn);
     if (shapesToggle && GameData::gd) shapesToggle->SetIsOn(GameData::gd->isShapesOn);
+    if (reduceMotionToggle && GameData::gd) reduceMotionToggle->SetIsOn(GameData::gd->isReduceMotionOn);
     areTogglesEnabled = true;
 }
 
@@ -50,6 +51,35 @@ void Settings::MusicVolumeChanged(int delta) {
         AudioController::ac->SetMusicVolume(GameData::gd->musicVolume);
         AudioController::ac->PlayButtonPressed();
     }
+}
+
+void Settings::ReduceMotionSettingsChanged() {
+    if (!areTogglesEnabled || !reduceMotionToggle) return;
+    if (GameData::gd) GameData::gd->SetReduceMotion(reduceMotionToggle->IsOn());
+    if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+}
+
+void Settings::SensitivityChanged(int delta) {
+    if (!GameData::gd) return;
+    GameData::gd->SetDragSensitivity(GameData::StepSensitivity(GameData::gd->dragSensitivity, delta));
+    if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+}
+
+void Settings::GameSpeedChanged(int delta) {
+    if (!GameData::gd) return;
+    GameData::gd->SetGameSpeed(GameData::StepGameSpeed(GameData::gd->gameSpeed, delta));
+    if (AudioController::ac) AudioController::ac->PlayButtonPressed();
+}
+
+int Settings::SensitivityPercent() { return GameData::gd ? GameData::gd->dragSensitivity : GameData::DEFAULT_SENSITIVITY; }
+int Settings::GameSpeedPercent() { return GameData::gd ? GameData::gd->gameSpeed : GameData::DEFAULT_GAME_SPEED; }
+
+void Settings::OnEnable() { ShowPage(0); }
+
+void Settings::ShowPage(int page) {
+    page_ = page == 1 ? 1 : 0;
+    for (int i = 0; i < 2; ++i)
+        if (pages[i]) pages[i]->SetActive(i == page_);
 }
 
 int Settings::EffectsVolume() { return GameData::gd ? GameData::gd->effectsVolume : GameData::VOLUME_STEPS; }

@@ -53,6 +53,17 @@ const std::string& Texts::Restart() { return ForKey("restart"); }
 const std::string& Texts::Home() { return ForKey("home"); }
 const std::string& Texts::Effects() { return ForKey("effects"); }
 const std::string& Texts::Music() { return ForKey("music"); }
+const std::string& Texts::LevelNumber() { return ForKey("level_number"); }
+const std::string& Texts::BestScore() { return ForKey("best_score"); }
+const std::string& Texts::NewBest() { return ForKey("new_best"); }
+const std::string& Texts::PointsShort() { return ForKey("points_short"); }
+const std::string& Texts::RingHealthReached() { return ForKey("ring_health_reached"); }
+const std::string& Texts::NextGoal() { return ForKey("next_goal"); }
+const std::string& Texts::Sensitivity() { return ForKey("sensitivity"); }
+const std::string& Texts::GameSpeed() { return ForKey("game_speed"); }
+const std::string& Texts::ReduceMotion() { return ForKey("reduce_motion"); }
+const std::string& Texts::ReduceMotionNote() { return ForKey("reduce_motion_note"); }
+const std::string& Texts::PlaySettings() { return ForKey("play_settings"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

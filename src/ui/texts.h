@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 25> KEYS{{
+    static constexpr std::array<Entry, 36> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -63,6 +63,17 @@ public:
         {"home", "Home"},
         {"effects", "Effects"},
         {"music", "Music"},
+        {"level_number", "LevelNumber"},
+        {"best_score", "BestScore"},
+        {"new_best", "NewBest"},
+        {"points_short", "PointsShort"},
+        {"ring_health_reached", "RingHealthReached"},
+        {"next_goal", "NextGoal"},
+        {"sensitivity", "Sensitivity"},
+        {"game_speed", "GameSpeed"},
+        {"reduce_motion", "ReduceMotion"},
+        {"reduce_motion_note", "ReduceMotionNote"},
+        {"play_settings", "PlaySettings"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -97,6 +108,21 @@ public:
     // Captions of the two volume rows of the settings screen.
     static const std::string& Effects();
     static const std::string& Music();
+// The result screens: the level's number (pattern, "{0}" = the level number), the best score's
+    // caption, the line that celebrates a new best, how far a lost game was from its goal (patterns: the
+    // points missing, the ring's health in per cent) and the next level's goal (pattern, "{0}" = its goal
+    // message).
+    static const std::string& LevelNumber();
+    static const std::string& BestScore();
+    static const std::string& NewBest();
+    static const std::string& PointsShort();
+    static const std::string& RingHealthReached();
+    static const std::string& NextGoal();
+    static const std::string& Sensitivity();
+    static const std::string& GameSpeed();
+    static const std::string& ReduceMotion();
+    static const std::string& ReduceMotionNote();
+    static const std::string& PlaySettings();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

@@ -286,7 +286,7 @@ inline std::string ReplayFile(std::string_view data) {
 
     constexpr float FIXED_FRAME = 1.0f / 60.0f;
     const auto active = [](const InputState& in) {
-        return in.pointerDown || in.pointerHeld || in.pointerUp || in.keysDown.any();
+        return in.pointerDown || in.pointerHeld || in.pointerUp || in.AnyKeyOrPad();
     };
     const detail::fs::path file = detail::ScratchDir() / "replay.jsonl";
     {
@@ -311,7 +311,8 @@ inline std::string ReplayFile(std::string_view data) {
         const InputState& a = f.input;
         const InputState& b = it->second.input;
         if (a.pointerDown != b.pointerDown || a.pointerHeld != b.pointerHeld || a.pointerUp != b.pointerUp ||
-            a.keysDown != b.keysDown || !(a.pointer.x == b.pointer.x) || !(a.pointer.y == b.pointer.y))
+            a.keysDown != b.keysDown || a.keysHeld != b.keysHeld || !(a.turn == b.turn) ||
+            !(a.pointer.x == b.pointer.x) || !(a.pointer.y == b.pointer.y))
             return "frame " + std::to_string(frame) + " changed its input when recorded again";
     }
     return {};

@@ -185,6 +185,11 @@ TEST_F(InputTest, KeysReachTheGameForOneFrame) {
         {SDLK_PLUS, Key::Plus},   {SDLK_EQUALS, Key::Plus},      {SDLK_KP_PLUS, Key::KeypadPlus},
         {SDLK_MINUS, Key::Minus}, {SDLK_KP_MINUS, Key::KeypadMinus}, {SDLK_b, Key::B},
         {SDLK_g, Key::G},
+        // Playing without a pointer.
+        {SDLK_LEFT, Key::Left},   {SDLK_a, Key::Left},           {SDLK_RIGHT, Key::Right},
+        {SDLK_d, Key::Right},     {SDLK_UP, Key::Up},            {SDLK_DOWN, Key::Down},
+        {SDLK_TAB, Key::Tab},     {SDLK_RETURN, Key::Confirm},   {SDLK_KP_ENTER, Key::Confirm},
+        {SDLK_SPACE, Key::Confirm},
     };
     for (const KeyCase& kc : cases) {
         SCOPED_TRACE(SDL_GetKeyName(kc.sdl));
@@ -213,6 +218,137 @@ TEST_F(InputTest, HeldKeyRepeatsAndOtherKeysAreNotPresses) {
     e.key.keysym.sym = SDLK_x;
     Push(e);
     EXPECT_EQ(Step().keysDown.count(), 0u);
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+TEST_F(InputTest, TurningKeysAreHeldUntilTheyComeUp) {
+    Open();
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    InputState in = Step();
+    EXPECT_TRUE(in.KeyDown(Key::Right));
+    EXPECT_TRUE(in.KeyHeld(Key::Right));
+    SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+    repeat.key.repeat = 1;
+    Push(repeat);
+    in = Step();
+    EXPECT_FALSE(in.KeyDown(Key::Right)) << "the key's own repeats are no new presses";
+    EXPECT_TRUE(in.KeyHeld(Key::Right));
+    // D is the same key for the hand on the letters: up with one of them still down, it stays held.
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_a));
+    Push(KeyEvent(SDL_KEYUP, SDLK_RIGHT));
+    in = Step();
+    EXPECT_FALSE(in.KeyHeld(Key::Right));
+    EXPECT_TRUE(in.KeyHeld(Key::Left));
+    // Going to the background lets go of it: its release there never arrives.
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.windowID = backend->WindowId();
+    away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_Event back = away;
+    back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(away);
+    Push(back);
+    in = Step();
+    EXPECT_FALSE(in.KeyHeld(Key::Left));
+    EXPECT_TRUE(in.KeyDown(Key::CameBack));
+    // Shift+Tab goes back.
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT));
+    in = Step();
+    EXPECT_TRUE(in.KeyDown(Key::BackTab));
+    EXPECT_FALSE(in.KeyDown(Key::Tab));
+}
+
+SDL_Event PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = pad;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event PadStick(SDL_JoystickID pad, Sint16 value, SDL_GameControllerAxis axis = SDL_CONTROLLER_AXIS_LEFTX) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(InputTest, GameControllerButtonsPressOnce) {
+    Open();
+    const struct {
+        SDL_GameControllerButton button;
+        Key key;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, Key::Confirm},      {SDL_CONTROLLER_BUTTON_B, Key::Back},
+        {SDL_CONTROLLER_BUTTON_BACK, Key::Back},      {SDL_CONTROLLER_BUTTON_START, Key::Back},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        Push(PadButton(7, c.button, true));
+        InputState in = Step();
+        EXPECT_TRUE(in.KeyDown(c.key));
+        EXPECT_EQ(in.keysDown.count(), 1u);
+        EXPECT_EQ(Step().keysDown.count(), 0u) << "a press lasts one frame";
+        Push(PadButton(7, c.button, false));
+        in = Step();
+        EXPECT_EQ(in.keysDown.count(), 0u);
+        EXPECT_TRUE(in.keysHeld.none()) << "released";
+    }
+}
+
+TEST_F(InputTest, GameControllerStickAndShouldersTurnUntilThePadGoes) {
+    Open();
+    const struct {
+        const char* name;
+        Sint16 value;
+        float turn;
+    } sticks[] = {
+        {"at rest", 0, 0},
+        {"inside the dead zone", 8000, 0},
+        {"full right", 32767, 1},
+        {"full left", -32768, -1},
+        {"past the dead zone, rising evenly", 20000, (20000.0f / 32767.0f - 0.25f) / 0.75f},
+    };
+    for (const auto& c : sticks) {
+        SCOPED_TRACE(c.name);
+        Push(PadStick(3, c.value));
+        EXPECT_FLOAT_EQ(Step().turn, c.turn);
+        EXPECT_FLOAT_EQ(Step().turn, c.turn) << "held where it is";
+    }
+    Push(PadStick(3, -32768));
+    Push(PadStick(3, 32767, SDL_CONTROLLER_AXIS_LEFTY));
+    EXPECT_FLOAT_EQ(Step().turn, -1) << "up and down do not turn";
+    // A shoulder turns fully; against the stick the other way it cancels; a second pad adds in.
+    Push(PadButton(3, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
+    EXPECT_FLOAT_EQ(Step().turn, 0);
+    Push(PadStick(3, 0));
+    EXPECT_FLOAT_EQ(Step().turn, 1);
+    Push(PadButton(4, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true));
+    Push(PadButton(4, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
+    InputState in = Step();
+    EXPECT_FLOAT_EQ(in.turn, 0);
+    EXPECT_TRUE(in.KeyHeld(Key::Right));
+    // Pad 4 pulled out: what it held is let go; pad 3's shoulder still turns.
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 4;
+    Push(gone);
+    in = Step();
+    EXPECT_FLOAT_EQ(in.turn, 1);
+    EXPECT_FALSE(in.KeyHeld(Key::Right));
 }
 
 TEST_F(InputTest, ClosingEndsTheRun) {

@@ -501,7 +501,8 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     }
     const std::set<std::string> expected{"GameOver", "PlayNextLevel", "Settings", "Sound", "Effects", "Music",
                                          "Shapes", "AdsPrivacySettings", "Info", "Copyright", "PrivacyPolicy",
-                                         "Paused", "Resume", "Restart", "Home"};
+                                         "Paused", "Resume", "Restart", "Home", "Sensitivity", "GameSpeed",
+                                         "ReduceMotion", "ReduceMotionNote", "PlaySettings"};
     EXPECT_EQ(used, expected);
 
     Text& settingsCaption = *w.views.settings.view->FindDescendant("Caption")->GetComponent<Text>();
@@ -514,6 +515,9 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
     w.views.mover->ShowLevelCompleteView();
     w.gm->PlayGame();
     w.views.pause.screen->Pause();
+    w.Frame();
+    // And the settings screen's second page.
+    w.views.settings.screen->ShowPage(1);
     w.Frame();
     for (SimpleResourceTextSetter* s : setters) {
         SCOPED_TRACE(s->textToSet);

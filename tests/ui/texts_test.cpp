@@ -63,7 +63,7 @@ TEST_F(TextsTest, AFileWithTwoKeysFillsExactlyThoseTwo) {
     EXPECT_EQ(Texts::texts.at("next_level"), "Onwards");
     EXPECT_EQ(Texts::Score(), "Points");
     EXPECT_EQ(Texts::NextLevel(), "Onwards");
-    // The other sixteen have no entry and read as empty texts.
+    // The others have no entry and read as empty texts.
     for (const Texts::Entry& e : Texts::KEYS) {
         if (e.key == "score" || e.key == "next_level") continue;
         SCOPED_TRACE(std::string(e.key));
@@ -109,6 +109,17 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::Home, "home"},
         {&Texts::Effects, "effects"},
         {&Texts::Music, "music"},
+        {&Texts::LevelNumber, "level_number"},
+        {&Texts::BestScore, "best_score"},
+        {&Texts::NewBest, "new_best"},
+        {&Texts::PointsShort, "points_short"},
+        {&Texts::RingHealthReached, "ring_health_reached"},
+        {&Texts::NextGoal, "next_goal"},
+        {&Texts::Sensitivity, "sensitivity"},
+        {&Texts::GameSpeed, "game_speed"},
+        {&Texts::ReduceMotion, "reduce_motion"},
+        {&Texts::ReduceMotionNote, "reduce_motion_note"},
+        {&Texts::PlaySettings, "play_settings"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {
@@ -209,7 +220,9 @@ TEST_F(TextsTest, TheShippedFileHoldsEveryKeyWithPatternsWhereNeeded) {
         SCOPED_TRACE(std::string(e.key));
         ASSERT_EQ(Texts::texts.count(std::string(e.key)), 1u);
         EXPECT_FALSE(Texts::ForKey(e.key).empty());
-        const bool pattern = e.key == "level_completed" || e.key == "reach_points_goal";
+        const bool pattern = e.key == "level_completed" || e.key == "reach_points_goal" ||
+                             e.key == "level_number" || e.key == "points_short" ||
+                             e.key == "ring_health_reached" || e.key == "next_goal";
         EXPECT_EQ(Texts::ForKey(e.key).find("{0}") != std::string::npos, pattern);
     }
 }

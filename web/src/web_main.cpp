@@ -32,6 +32,7 @@
 #include "platform/web/local_storage_prefs.h"
 #include "platform/web/web_backend.h"
 #include "ring/touch_control.h"
+#include "ui/button_focus.h"
 #include "ui/pause_menu.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
@@ -184,6 +185,9 @@ std::string WebApp::State() const {
     const TouchControl* tc = TouchControl::tc;
     s["ring_angle"] = tc ? tc->Object().Rotation() : 0.0f;
     s["touching"] = tc && tc->isTouching;
+    // The button the keyboard or pad would press, while its ring shows.
+    const ButtonFocus* focus = ButtonFocus::bf;
+    s["focus"] = focus && focus->Shown() ? focus->Focused()->Object().Name() : std::string();
     s["sound_on"] = GameData::gd && GameData::gd->isSoundOn;
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
     s["hidden"] = backend_.InBackground();

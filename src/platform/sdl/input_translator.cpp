@@ -19,6 +19,16 @@ std::optional<Key> KeyFor(SDL_Keycode code) {
         case SDLK_KP_MINUS: return Key::KeypadMinus;
         case SDLK_b: return Key::B;
         case SDLK_g: return Key::G;
+        case SDLK_LEFT:
+        case SDLK_a: return Key::Left;
+        case SDLK_RIGHT:
+        case SDLK_d: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: return Key::Confirm;
         default: return std::nullopt;
     }
 }
@@ -65,17 +75,77 @@ bool InputTranslator::Apply(const SDL_Event& e, InputState& state) {
             Lift(FromFraction(e.tfinger.x, e.tfinger.y), state);
             return true;
         case SDL_KEYDOWN:
-            if (e.key.repeat) return false;
-            if (auto k = KeyFor(e.key.keysym.sym)) {
-                state.PressKey(*k);
-                return true;
+        case SDL_KEYUP: {
+            auto k = KeyFor(e.key.keysym.sym);
+            if (!k) return false;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (*k == Key::Left) keyLeft_ = down;
+            if (*k == Key::Right) keyRight_ = down;
+            Held(state);
+            if (!down || e.key.repeat) return true;
+            if (*k == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) k = Key::BackTab;
+            state.PressKey(*k);
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            Pad& pad = pads_[e.cbutton.which];
+            std::optional<Key> press;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: press = Key::Confirm; break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK:
+                case SDL_CONTROLLER_BUTTON_START: press = Key::Back; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: press = Key::Up; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: press = Key::Down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    press = Key::Left;
+                    pad.left = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    press = Key::Right;
+                    pad.right = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: pad.leftShoulder = down; break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pad.rightShoulder = down; break;
+                default: return false;
             }
-            return false;
+            Held(state);
+            if (down && press) state.PressKey(*press);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return false;
+            pads_[e.caxis.which].stick = StickTurn(std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f));
+            Held(state);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // A pad pulled out while held lets go of everything it held.
+            pads_.erase(e.cdevice.which);
+            Held(state);
+            return true;
         default: return false;
     }
 }
 
+void InputTranslator::Held(InputState& state) const {
+    bool left = keyLeft_, right = keyRight_;
+    float turn = 0;
+    for (const auto& [id, pad] : pads_) {
+        left = left || pad.left;
+        right = right || pad.right;
+        turn += pad.stick + (pad.rightShoulder ? 1.0f : 0.0f) - (pad.leftShoulder ? 1.0f : 0.0f);
+    }
+    state.HoldKey(Key::Left, left);
+    state.HoldKey(Key::Right, right);
+    state.turn = std::clamp(turn, -1.0f, 1.0f);
+}
+
 void InputTranslator::Release(InputState& state) {
+    keyLeft_ = keyRight_ = false;
+    pads_.clear();
+    Held(state);
     if (!fingerHeld_ && !mouseHeld_) return;
     fingerHeld_ = mouseHeld_ = false;
     state.pointerHeld = false;

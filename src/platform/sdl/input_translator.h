@@ -7,8 +7,16 @@
 // lifts it. A finger beyond the screen's edge (in a letterbox bar or out of the window) is no pointer:
 // SDL's renderer puts such a finger exactly on the edge, so a finger on the edge is taken as gone. One
 // that lands there is ignored, and the pointer finger sliding there lifts the pointer where it left.
+//
+// Keyboard: the arrows (and A, D for left and right), Tab and Shift+Tab, Enter and Space; Left and Right
+// are held until their key comes up. Game controllers (SDL's game controller API, any number of them):
+// A confirms, B, Back and Start are the back key, the cross moves like the arrows, and the left stick
+// (past its dead zone) and the shoulder buttons turn the ring. The backend opens the controllers; this
+// only reads their events.
 
 #include <SDL.h>
+
+#include <map>
 
 #include "platform/input.h"
 
@@ -22,7 +30,8 @@ public:
     }
     // Applies one event; returns true when it was an input event the game sees.
     bool Apply(const SDL_Event& event, InputState& state);
-    // Forgets a held pointer (the game went to the background, and a release there never arrives).
+    // Forgets a held pointer, held keys and the pads' sticks and buttons (the game went to the
+    // background, and a release there never arrives).
     void Release(InputState& state);
 
 private:
@@ -41,6 +50,15 @@ private:
     bool fingerHeld_ = false;
     SDL_FingerID finger_ = 0;
     bool mouseHeld_ = false;
+
+    // What of the keyboard and the pads is held, brought into state.keysHeld and state.turn.
+    struct Pad {
+        float stick = 0;
+        bool leftShoulder = false, rightShoulder = false, left = false, right = false;
+    };
+    void Held(InputState& state) const;
+    bool keyLeft_ = false, keyRight_ = false;
+    std::map<SDL_JoystickID, Pad> pads_;
 };
 
 }  // namespace cr::sdl

@@ -51,6 +51,10 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
         return false;
     }
     sdlUp_ = true;
+    // Pads are welcome but not needed: without the subsystem the game plays on with keys and pointer.
+    // Controllers already plugged in arrive as "added" events on the first frames, like hot-plugged ones.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::Line(std::string("no game controllers: ") + SDL_GetError());
     // Without a display SDL quietly falls back to drawing off screen; a player would see nothing, so
     // that is only right when asked for.
     if (!OffScreenAskedFor()) {
@@ -140,6 +144,19 @@ bool SdlBackend::Frame(InputState& input, float& deltaTime) {
 void SdlBackend::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (!pads_.emplace(id, pad).second) SDL_GameControllerClose(pad);  // opened already
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (const auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+            }
+            translator_.Apply(e, state_);
+            break;
         case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
         case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
         case SDL_WINDOWEVENT:
@@ -355,6 +372,8 @@ void SdlBackend::Shutdown() {
     texts_.reset();
     textures_.reset();
     audio_.Close();
+    for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
     fonts_.Close();
     renderer_.reset();
     window_.reset();

@@ -13,7 +13,8 @@
 //  [X] Screenshot: the frame last drawn, read back before it is presented.
 //  [X] Background pause: minimised, hidden or unfocused, Frame waits and the clock and the sound stand
 //      still; the frame it comes back on carries Key::CameBack.
-//  [X] Back key: Escape, and Android's back button.
+//  [X] Back key: Escape, and Android's back button; a game controller's B, Back or Start.
+//  [X] Keyboard and game controllers: arrows, A/D, Tab, Enter, Space; pads plugged in at any time.
 //  [X] Sound: our mixer (platform/sound/) on SDL's audio device; without a sound device the game runs on silent.
 //  [X] URLs: SDL_OpenURL, in the system browser.
 // Missing features:
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +118,7 @@ private:
     SdlAudio audio_;
     SdlUrlOpener urls_;
     InputTranslator translator_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;  // the controllers opened, by instance id
     InputState state_;
     // Window state as the last events told it.
     bool focused_ = true;

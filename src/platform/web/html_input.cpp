@@ -42,12 +42,21 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     }
 }
 
-EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
-    if (e->repeat) return EM_FALSE;
-    const auto key = HtmlInput::KeyFor(e->key, e->code);
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto key = HtmlInput::KeyFor(e->key, e->code);
     if (!key) return EM_FALSE;  // the browser keeps its own keys (reload, developer tools, ...)
-    static_cast<HtmlInput*>(user)->KeyPressed(*key);
+    auto* input = static_cast<HtmlInput*>(user);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    input->KeyChanged(*key, down);
+    // Taken even when repeated: Tab would leave the canvas and Space scroll the page.
+    if (!down || e->repeat) return EM_TRUE;
+    if (*key == Key::Tab && e->shiftKey) key = Key::BackTab;
+    input->KeyPressed(*key);
     return EM_TRUE;
+}
+
+bool Pressed(const EmscriptenGamepadEvent& g, int button) {
+    return button < g.numButtons && (g.digitalButton[button] || g.analogButton[button] > 0.5);
 }
 
 }  // namespace
@@ -64,6 +73,7 @@ void HtmlInput::Attach(const char* selector) {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
 }
 
 void HtmlInput::Detach() {
@@ -83,6 +93,7 @@ void HtmlInput::SetCanvas(int pixelWidth, int pixelHeight, double left, double t
 }
 
 void HtmlInput::TakeFrame(InputState& out) {
+    if (attached_) SamplePads();
     // The keys gathered since the last frame stay for this one; only the pointer's edges are new.
     state_.pointerDown = state_.pointerUp = false;
     bool edge = false;
@@ -103,6 +114,10 @@ void HtmlInput::TakeFrame(InputState& out) {
 }
 
 void HtmlInput::Release() {
+    // Keys and pads let go too: their releases happen where the game cannot hear them.
+    keyLeft_ = keyRight_ = false;
+    pads_ = {};
+    Held();
     if (!fingerHeld_ && !mouseHeld_) return;
     fingerHeld_ = mouseHeld_ = false;
     Push({Edge::Lift, lastAt_});
@@ -166,6 +181,73 @@ bool HtmlInput::TouchEnded(long id, double clientX, double clientY) {
     return true;
 }
 
+void HtmlInput::KeyChanged(Key k, bool down) {
+    if (k == Key::Left) keyLeft_ = down;
+    if (k == Key::Right) keyRight_ = down;
+    Held();
+}
+
+void HtmlInput::PadsSampled(const std::array<PadSample, MAX_PADS>& pads) {
+    for (std::size_t i = 0; i < MAX_PADS; ++i) {
+        const PadSample& now = pads[i];
+        const PadSample& was = pads_[i];
+        if (!now.connected) continue;
+        const auto press = [&](bool n, bool w, Key k) {
+            if (n && !w) state_.PressKey(k);
+        };
+        press(now.a, was.a, Key::Confirm);
+        press(now.b, was.b, Key::Back);
+        press(now.back, was.back, Key::Back);
+        press(now.start, was.start, Key::Back);
+        press(now.up, was.up, Key::Up);
+        press(now.down, was.down, Key::Down);
+        press(now.left, was.left, Key::Left);
+        press(now.right, was.right, Key::Right);
+    }
+    pads_ = pads;
+    Held();
+}
+
+void HtmlInput::Held() {
+    bool left = keyLeft_, right = keyRight_;
+    float turn = 0;
+    for (const PadSample& pad : pads_) {
+        if (!pad.connected) continue;
+        left = left || pad.left;
+        right = right || pad.right;
+        turn += StickTurn(pad.stickX) + (pad.rightShoulder ? 1.0f : 0.0f) - (pad.leftShoulder ? 1.0f : 0.0f);
+    }
+    state_.HoldKey(Key::Left, left);
+    state_.HoldKey(Key::Right, right);
+    state_.turn = turn < -1 ? -1 : turn > 1 ? 1 : turn;
+}
+
+void HtmlInput::SamplePads() {
+    std::array<PadSample, MAX_PADS> pads{};
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int n = emscripten_get_num_gamepads();
+        for (int i = 0; i < n && i < static_cast<int>(MAX_PADS); ++i) {
+            EmscriptenGamepadEvent g;
+            if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+            PadSample& p = pads[static_cast<std::size_t>(i)];
+            p.connected = true;
+            // The standard layout: 0 A, 1 B, 4 and 5 the shoulders, 8 Back, 9 Start, 12-15 the cross.
+            p.a = Pressed(g, 0);
+            p.b = Pressed(g, 1);
+            p.leftShoulder = Pressed(g, 4);
+            p.rightShoulder = Pressed(g, 5);
+            p.back = Pressed(g, 8);
+            p.start = Pressed(g, 9);
+            p.up = Pressed(g, 12);
+            p.down = Pressed(g, 13);
+            p.left = Pressed(g, 14);
+            p.right = Pressed(g, 15);
+            p.stickX = g.numAxes > 0 ? static_cast<float>(g.axis[0]) : 0.0f;
+        }
+    }
+    PadsSampled(pads);
+}
+
 std::optional<Key> HtmlInput::KeyFor(std::string_view key, std::string_view code) {
     if (code == "NumpadAdd") return Key::KeypadPlus;
     if (code == "NumpadSubtract") return Key::KeypadMinus;
@@ -175,6 +257,12 @@ std::optional<Key> HtmlInput::KeyFor(std::string_view key, std::string_view code
     if (key == "-") return Key::Minus;
     if (key == "b" || key == "B") return Key::B;
     if (key == "g" || key == "G") return Key::G;
+    if (key == "ArrowLeft" || key == "a" || key == "A") return Key::Left;
+    if (key == "ArrowRight" || key == "d" || key == "D") return Key::Right;
+    if (key == "ArrowUp") return Key::Up;
+    if (key == "ArrowDown") return Key::Down;
+    if (key == "Tab") return Key::Tab;
+    if (key == "Enter" || key == " " || code == "Space") return Key::Confirm;
     return std::nullopt;
 }
 

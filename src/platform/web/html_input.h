@@ -7,9 +7,15 @@
 // same frame as a finger that stays down; so the release waits for the next frame, as it would have under
 // a real finger.
 //
+// Keys: the arrows (and A, D), Tab and Shift+Tab, Enter and Space besides Escape; Left and Right are held
+// until their key comes up. Gamepads (the browser's Gamepad API, standard layout) are read once a frame:
+// A confirms, B, Back and Start are the back key, the cross moves like the arrows, the left stick (past
+// its dead zone) and the shoulders turn the ring. Pads come and go between any two frames.
+//
 // Positions come in CSS pixels from the canvas's top-left corner; the game wants canvas pixels from the
 // bottom-left corner, so they are scaled and y is flipped here.
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -43,6 +49,21 @@ public:
     // The key of a DOM keyboard event (`key`, `code`), or nothing when the game has no use for it.
     static std::optional<Key> KeyFor(std::string_view key, std::string_view code);
     void KeyPressed(Key k) { state_.PressKey(k); }
+    // A key came down or up (a press of Left or Right is held until it comes up).
+    void KeyChanged(Key k, bool down);
+
+    // One pad's buttons and stick as the Gamepad API's standard layout gives them this frame.
+    struct PadSample {
+        bool connected = false;
+        bool a = false, b = false, back = false, start = false;
+        bool leftShoulder = false, rightShoulder = false;
+        bool up = false, down = false, left = false, right = false;
+        float stickX = 0;  // -1 .. 1
+    };
+    static constexpr std::size_t MAX_PADS = 4;
+    // This frame's look at every pad slot (what the browser's gamepads read, or a test's): presses are
+    // the buttons that were up in the last look.
+    void PadsSampled(const std::array<PadSample, MAX_PADS>& pads);
 
     bool FingerHeld() const { return fingerHeld_; }
     bool MouseHeld() const { return mouseHeld_; }
@@ -55,6 +76,9 @@ private:
     };
     Vec2 ToGame(double clientX, double clientY) const;
     void Push(Event e);
+    void Held();
+    // Reads the browser's gamepads into PadsSampled.
+    void SamplePads();
 
     InputState state_;
     std::deque<Event> waiting_;  // pointer events the frames have not taken yet, in order
@@ -66,6 +90,8 @@ private:
     long finger_ = 0;
     bool mouseHeld_ = false;
     bool attached_ = false;
+    bool keyLeft_ = false, keyRight_ = false;
+    std::array<PadSample, MAX_PADS> pads_{};  // the last look at the pads
 };
 
 }  // namespace cr::web

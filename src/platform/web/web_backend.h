@@ -10,7 +10,8 @@
 //  [X] GPU painter: WebGL 1 or 2; a lost context is made again when the browser gives it back.
 //  [X] Screenshot: right after Draw, into the page's in-memory files.
 //  [X] Background pause: while the tab is hidden the clock and the sound stand still.
-//  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack).
+//  [X] Back key: Escape, and the browser's back gesture while the game traps it (TrapBack); a gamepad's B, Back or Start.
+//  [X] Keyboard and gamepads: arrows, A/D, Tab, Enter, Space; gamepads through the Gamepad API, read each frame.
 //  [X] Sound: our mixer (platform/sound/), queued to WebAudio once the player's first touch, click or key has unlocked it.
 //  [X] URLs: a new tab.
 // Missing features:

@@ -2,6 +2,8 @@
 // finger alone, keys once.
 #include "platform/web/html_input.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,7 +111,17 @@ TEST(HtmlInput, KeysComeOnceAndOnlyTheGamesOwn) {
     EXPECT_EQ(HtmlInput::KeyFor("-", "NumpadSubtract"), Key::KeypadMinus);
     EXPECT_EQ(HtmlInput::KeyFor("-", "Minus"), Key::Minus);
     EXPECT_EQ(HtmlInput::KeyFor("F5", "F5"), std::nullopt);
-    EXPECT_EQ(HtmlInput::KeyFor("Enter", "Enter"), std::nullopt);
+    EXPECT_EQ(HtmlInput::KeyFor("Shift", "ShiftLeft"), std::nullopt);
+    // Playing without a pointer: turning, moving the focus, pressing.
+    EXPECT_EQ(HtmlInput::KeyFor("ArrowLeft", "ArrowLeft"), Key::Left);
+    EXPECT_EQ(HtmlInput::KeyFor("a", "KeyA"), Key::Left);
+    EXPECT_EQ(HtmlInput::KeyFor("ArrowRight", "ArrowRight"), Key::Right);
+    EXPECT_EQ(HtmlInput::KeyFor("D", "KeyD"), Key::Right);
+    EXPECT_EQ(HtmlInput::KeyFor("ArrowUp", "ArrowUp"), Key::Up);
+    EXPECT_EQ(HtmlInput::KeyFor("ArrowDown", "ArrowDown"), Key::Down);
+    EXPECT_EQ(HtmlInput::KeyFor("Tab", "Tab"), Key::Tab);
+    EXPECT_EQ(HtmlInput::KeyFor("Enter", "Enter"), Key::Confirm);
+    EXPECT_EQ(HtmlInput::KeyFor(" ", "Space"), Key::Confirm);
 
     HtmlInput in = Canvas();
     InputState s;
@@ -118,6 +130,66 @@ TEST(HtmlInput, KeysComeOnceAndOnlyTheGamesOwn) {
     EXPECT_TRUE(s.KeyDown(Key::Back));
     in.TakeFrame(s);
     EXPECT_FALSE(s.KeyDown(Key::Back));
+}
+
+TEST(HtmlInput, ArrowKeysAreHeldUntilTheyComeUp) {
+    HtmlInput in = Canvas();
+    InputState s;
+    in.KeyChanged(Key::Right, true);
+    in.KeyPressed(Key::Right);
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.KeyDown(Key::Right));
+    EXPECT_TRUE(s.KeyHeld(Key::Right));
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.KeyDown(Key::Right)) << "a press lasts one frame";
+    EXPECT_TRUE(s.KeyHeld(Key::Right)) << "holding lasts until the key comes up";
+    in.KeyChanged(Key::Right, false);
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.KeyHeld(Key::Right));
+    // Going to the background lets go of a key whose release the page never hears.
+    in.KeyChanged(Key::Left, true);
+    in.Release();
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.KeyHeld(Key::Left));
+}
+
+TEST(HtmlInput, GamepadPressesTurnsAndComesAndGoes) {
+    HtmlInput in = Canvas();
+    InputState s;
+    std::array<HtmlInput::PadSample, HtmlInput::MAX_PADS> pads{};
+    pads[1].connected = true;
+    pads[1].a = true;
+    pads[1].stickX = 0.2f;  // inside the dead zone
+    in.PadsSampled(pads);
+    in.TakeFrame(s);
+    EXPECT_TRUE(s.KeyDown(Key::Confirm));
+    EXPECT_EQ(s.turn, 0.0f);
+    // A held button presses once; the stick past the dead zone turns, the shoulder adds to it.
+    pads[1].stickX = 1.0f;
+    pads[1].b = true;
+    in.PadsSampled(pads);
+    in.TakeFrame(s);
+    EXPECT_FALSE(s.KeyDown(Key::Confirm));
+    EXPECT_TRUE(s.KeyDown(Key::Back));
+    EXPECT_EQ(s.turn, 1.0f);
+    pads[1].stickX = -0.625f;  // halfway between the dead zone and the end
+    in.PadsSampled(pads);
+    in.TakeFrame(s);
+    EXPECT_FLOAT_EQ(s.turn, -0.5f);
+    pads[1].stickX = 0;
+    pads[1].leftShoulder = true;
+    pads[1].right = true;
+    in.PadsSampled(pads);
+    in.TakeFrame(s);
+    EXPECT_EQ(s.turn, -1.0f);
+    EXPECT_TRUE(s.KeyDown(Key::Right));
+    EXPECT_TRUE(s.KeyHeld(Key::Right));
+    // Unplugged: everything it held is let go.
+    in.PadsSampled({});
+    in.TakeFrame(s);
+    EXPECT_EQ(s.turn, 0.0f);
+    EXPECT_FALSE(s.KeyHeld(Key::Right));
+    EXPECT_FALSE(s.keysDown.any());
 }
 
 }  // namespace
