@@ -15,6 +15,7 @@
 #include "app/replay.h"
 #include "app/session.h"
 #include "app/stop_signals.h"
+#include "game/game_data.h"
 #include "platform/draw/draw_list_json.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -187,9 +188,20 @@ int RunApp(const std::vector<std::string>& args) {
         backend->Shutdown();
         return 1;
     }
+    // A replay plays with the settings it was recorded with, and a recording keeps this run's.
+    if (replay && GameData::gd)
+        GameData::gd->UseForThisRun(replay->header.dragSensitivity, replay->header.gameSpeed,
+                                    replay->header.reduceMotion);
+    const GameData* data = GameData::gd;
     if (!opt.recordFile.empty() &&
         !recorder.Open(opt.recordFile,
-                       {.seed = seed, .width = backend->ScreenWidth(), .height = backend->ScreenHeight()}, error)) {
+                       {.seed = seed,
+                        .width = backend->ScreenWidth(),
+                        .height = backend->ScreenHeight(),
+                        .dragSensitivity = data ? data->dragSensitivity : GameData::DEFAULT_SENSITIVITY,
+                        .gameSpeed = data ? data->gameSpeed : GameData::DEFAULT_GAME_SPEED,
+                        .reduceMotion = data && data->isReduceMotionOn},
+                       error)) {
         std::cerr << "chromaring: " << error << '\n';
         backend->Shutdown();
         return 1;

@@ -82,10 +82,12 @@ int CheckLevelsCommand(const CheckLevelsRequest& request, std::ostream& out) {
         // The reader refuses it too, but in words that do not name the file.
         checked.problems.push_back({.message = std::move(deep), .fromReader = true});
     } else {
-        const Gyro probe;  // the ring's default palette
+        const Gyro probe;  // the dead zone's tint
+        // The colours the game shows, so the colour-vision warnings are about what players see.
+        const std::vector<Color> palette(scene::RING_PALETTE.begin(), scene::RING_PALETTE.end());
         PaletteJudge judge;
         checked = CheckLevelFile(
-            *text, {.palette = probe.availableColors,
+            *text, {.palette = palette,
                     .deadZone = probe.deadZone,
                     .segments = scene::RING_SEGMENTS,
                     .colorSetWarnings = [&](const std::vector<Color>& colorSet) {

@@ -25,6 +25,9 @@ constexpr NamedColor NAMES[] = {
     {"magenta", {1, 0, 1, 1}},   {"yellow", {1, 1, 0, 1}},
     {"cyan", {0, 1, 1, 1}},      {"white", {1, 1, 1, 1}},
     {"black", {0, 0, 0, 1}},     {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    // The game's own shades of the five, by the names of the palette entries they stand for.
+    {"red", scene::RING_PALETTE[0]}, {"yellow", scene::RING_PALETTE[1]}, {"blue", scene::RING_PALETTE[2]},
+    {"green", scene::RING_PALETTE[3]}, {"magenta", scene::RING_PALETTE[4]},
 };
 
 int Byte(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }

@@ -62,8 +62,8 @@ private:
 // The same as whole lines of the check: "warning: level 3: COLOR_SET: ...".
 std::vector<std::string> PaletteWarnings(int levelNumber, const std::vector<Color>& colorSet);
 
-// "red", "yellow", "blue", "green", "magenta" for the ring's palette, a few more plain names, and
-// "#RRGGBB" for any other colour.
+// "red", "yellow", "blue", "green", "magenta" for the ring's default palette and for the game's own
+// shades of it (scene/ring_art.h), a few more plain names, and "#RRGGBB" for any other colour.
 std::string ColorName(Color c);
 
 }  // namespace cr::app

@@ -67,14 +67,26 @@ bool ReplayRecorder::Open(const std::string& file, const ReplayHeader& header, s
         return false;
     }
     nlohmann::json h = {{"chromaring_replay", 1}, {"seed", header.seed}, {"width", header.width}, {"height", header.height}};
+    const ReplayHeader defaults;
+    if (header.dragSensitivity != defaults.dragSensitivity) h["drag_sensitivity"] = header.dragSensitivity;
+    if (header.gameSpeed != defaults.gameSpeed) h["game_speed"] = header.gameSpeed;
+    if (header.reduceMotion) h["reduce_motion"] = 1;
     out_ << h.dump() << '\n';
     return true;
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    if (out_ && unlistedLast_) out_ << nlohmann::json{{"f", *unlistedLast_}}.dump() << '\n';
 }
 
 void ReplayRecorder::Frame(std::uint64_t frame, const InputState& in, float deltaTime) {
     if (!out_) return;
     const bool quiet = !in.pointerDown && !in.pointerHeld && !in.pointerUp && !in.AnyKeyOrPad();
-    if (quiet && deltaTime == FIXED_FRAME) return;
+    unlistedLast_.reset();
+    if (quiet && deltaTime == FIXED_FRAME) {
+        unlistedLast_ = frame;
+        return;
+    }
     nlohmann::json j = {{"f", frame}};
     if (deltaTime != FIXED_FRAME) j["t"] = deltaTime;
     if (!quiet) j["p"] = {in.pointer.x, in.pointer.y};
@@ -126,6 +138,16 @@ std::optional<Replay> ParseReplayLines(const std::string& text, std::string& err
                 return fail("no valid screen size");
             r.header.width = w.get<int>();
             r.header.height = h.get<int>();
+            // Percentages the game knows are 50..200; the game brings them to its steps.
+            const auto percent = [&j](const char* key, int fallback, int& out) {
+                const auto v = j.value(key, nlohmann::json(fallback));
+                if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 1000) return false;
+                out = v.get<int>();
+                return true;
+            };
+            if (!percent("drag_sensitivity", 100, r.header.dragSensitivity)) return fail("bad drag_sensitivity");
+            if (!percent("game_speed", 100, r.header.gameSpeed)) return fail("bad game_speed");
+            r.header.reduceMotion = Flag(j, "reduce_motion");
             haveHeader = true;
             continue;
         }

@@ -20,9 +20,10 @@ Session::Session(Backend& backend, SessionSettings settings)
       settings_(std::move(settings)),
       scene_(SceneSettings{
           .screenWidth = backend.ScreenWidth(),
-                                .screenHeight = backend.ScreenHeight(),
-                                .seed = settings_.seed,
-                                .safeArea = backend.SafeArea()}),
+          .screenHeight = backend.ScreenHeight(),
+          .seed = settings_.seed,
+          .safeArea = backend.SafeArea(),
+          .prefersReducedMotion = settings_.prefersReducedMotion}),
       prefs_(OrInMemory(std::move(settings_.prefsStorage))),
       resources_(settings_.assetsRoot),
       startedAt_(std::chrono::steady_clock::now()) {}

@@ -41,6 +41,8 @@ struct SessionSettings {
     std::uint64_t frameLimit = 0;                // frames to run; 0: until the front end stops
     // This frame's draw list is built even for a backend that draws nothing (--draw-list); 0: none.
     std::uint64_t drawListFrame = 0;
+    // The platform's wish for reduced motion (the page's prefers-reduced-motion), for the setting's default.
+    bool prefersReducedMotion = false;
     // Sees each frame's input as the scene will (after the built-in player) with the frame's length,
     // just before the frame runs: a recorder.
     FrameInputHook onFrameInput;

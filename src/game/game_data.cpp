@@ -147,6 +147,13 @@ void GameData::SetGameSpeed(int percent) {
     ApplyPlaySettings();
 }
 
+void GameData::UseForThisRun(int sensitivity, int speed, bool reduceMotion) {
+    dragSensitivity = NearestSensitivity(sensitivity);
+    gameSpeed = NearestGameSpeed(speed);
+    isReduceMotionOn = reduceMotion;
+    ApplyPlaySettings();
+}
+
 int GameData::StepSensitivity(int percent, int delta) {
     return NearestSensitivity(NearestSensitivity(percent) + delta * SENSITIVITY_STEP);
 }

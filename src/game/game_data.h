@@ -63,6 +63,9 @@ public:
     void SetReduceMotion(bool isOn);
     // Store a game speed, brought to the nearest of GAME_SPEEDS; the scene's clock follows at once.
     void SetGameSpeed(int percent);
+    // The play settings for this run only, nothing stored: a replay plays with the settings it was
+    // recorded with, whatever this device has saved.
+    void UseForThisRun(int sensitivity, int speed, bool reduceMotion);
     // The next or previous step of a setting (delta -1 or +1), staying at the ends.
     static int StepSensitivity(int percent, int delta);
     static int StepGameSpeed(int percent, int delta);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "balls/ball.h"
 #include "balls/ball_score_fade_out.h"
@@ -34,6 +35,10 @@ constexpr float SYMBOL_SIZE = 0.62f;
 // balls enlarge it a little, which stays smooth; shrinking a picture far, without mip levels, would not.
 constexpr int SYMBOL_PIXELS = 40;
 constexpr float LABEL_FONT_SIZE = 0.3f;
+// The label's dark edge: how far its copies sit from the text (about 2 pixels of a 540-pixel-wide
+// screen, 5 of a 1080 x 2400 one) and how many go round it.
+constexpr float LABEL_EDGE = 0.07f * LABEL_FONT_SIZE;
+constexpr int LABEL_EDGE_COPIES = 8;
 
 float Smooth01(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -151,6 +156,17 @@ void RegisterBallTemplates(Scene& scene) {
         text.bold = true;
         BallScoreFadeOut& label = root.AddComponent<BallScoreFadeOut>();
         label.scoreText = &text;
+        // The dark edge: eight copies a little off the text all round, under it.
+        for (int k = 0; k < LABEL_EDGE_COPIES; ++k) {
+            const float a = 2 * PI * static_cast<float>(k) / LABEL_EDGE_COPIES;
+            GameObject& copy = s.CreateObject("Edge " + std::to_string(k), &root);
+            copy.SetLocalPosition({LABEL_EDGE * std::cos(a), LABEL_EDGE * std::sin(a), 0});
+            Text& e = copy.AddComponent<Text>();
+            e.fontSize = LABEL_FONT_SIZE;
+            e.bold = true;
+            e.sortingOrder = text.sortingOrder - 1;
+            label.edge.push_back(&e);
+        }
         return root;
     });
 }

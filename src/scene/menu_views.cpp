@@ -251,7 +251,8 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
                                       WithClick([&screen] { screen.BackToMainMenuButton(); }))
                            .button;
     const float pagerX = 1.3f, noteY = lowerY - ROUND_BUTTON * 0.5f - 0.3f;
-    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED};
+    // A note under a side button keeps within the content box on either side of it.
+    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED, .maxWidth = 2 * (CONTENT_HALF_WIDTH - pagerX)};
     const ButtonParts toPlay = AddRoundButton(scene, sounds, "PlayPageButton", {pagerX, lowerY, 0},
                                               {.icon = Icon::Play}, WithClick([&screen] { screen.ShowPage(1); }));
     parts.playPageButton = toPlay.button;

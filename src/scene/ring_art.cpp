@@ -212,6 +212,8 @@ GameObject& BuildRing(Scene& scene, GameObject* parent) {
     trackRenderer.sortingOrder = TRACK_ORDER;
     Gyro& gyro = ring.AddComponent<Gyro>();
     gyro.spr = &trackRenderer;
+    gyro.availableColors.assign(RING_PALETTE.begin(), RING_PALETTE.end());
+    gyro.deadZone = DEAD_ZONE_TINT;
 
     GameObject& rotator = scene.CreateObject("Rotator", &ring);
     rotator.AddComponent<TouchControl>();

@@ -3,9 +3,11 @@
 // twelve segments and their health displays, and the "Skull" template. All art is generated here as
 // RGBA pixels that stay in memory, because the ring's hit test reads them.
 
+#include <array>
 #include <memory>
 
 #include "platform/image.h"
+#include "platform/math.h"
 #include "platform/scene.h"
 
 namespace cr::scene {
@@ -28,6 +30,31 @@ inline constexpr float RING_PIXELS_PER_UNIT = 200;
 // (brighter towards its edges), and lost health lays a shade of this alpha over the band.
 inline constexpr float RING_SEGMENT_GREY = 0.80f;
 inline constexpr float RING_LIFE_SHADE_ALPHA = 0.62f;
+
+// The colours the ring, its balls and the title show, in the palette's order, so a level file's colour
+// indices keep their meaning: 0 red, 1 yellow, 2 blue, 3 green, 4 magenta. Each is moved off the pure
+// primary to be seen on the dark field (its arc, at the segment picture's grey, at least 3:1 against
+// the ring's glow; pure blue was 1.8:1) and to keep every two of them apart for protanopia,
+// deuteranopia and tritanopia as well as five colours allow: the closest two, blue and magenta for a
+// protanope or deuteranope, are about 6 CIEDE2000 apart where the pure primaries had red, yellow and
+// green under 1 (app/palette_check.h measures it). The coral red, golden yellow, azure and teal green
+// are what that took; the shapes aid does the rest.
+inline constexpr Color FromHex(unsigned rgb) {
+    return {static_cast<float>(rgb >> 16 & 0xFF) / 255.0f, static_cast<float>(rgb >> 8 & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+}
+inline constexpr std::array<Color, 5> RING_PALETTE{
+    FromHex(0xFF6670),  // red
+    FromHex(0xEAB201),  // yellow
+    FromHex(0x09A2FD),  // blue
+    FromHex(0x0DCBB3),  // green
+    FromHex(0xFF45EC),  // magenta
+};
+
+// The dead zone's tint: a dusky stone grey, the one arc without a colour. Light enough to stand 3:1
+// against the field, so its extent shows, and dark enough under the bone-white skull that marks it to
+// leave that 3:1 too.
+inline constexpr Color DEAD_ZONE_TINT = FromHex(0xA3919A);
 
 // Creates the ring under `parent`: "Gyro" (Gyro + the measuring SpriteRenderer `spr`) holding
 // "Rotator" (TouchControl) with segments "SubArc 0".."SubArc 11", segment k at local rotation k x 30°,

@@ -7,22 +7,34 @@
 namespace cr::scene {
 namespace {
 
-// Advance widths of the title's capitals in the bold face, in line heights, so letters set one by one
-// keep their natural spacing.
-float CapitalAdvance(char c) {
+// Where each capital's ink lies in the bold face (DejaVu Sans Bold, the game's font), in line heights:
+// its width, and how far its middle sits right of the middle of the text drawn for it. Letters set one
+// by one are spaced by their ink, not by their advance widths, so the gaps look even, the ring's
+// included, whatever each letter's side bearings are. Measured on the letters as the game draws them.
+struct Ink {
+    float width, offset;
+};
+Ink CapitalInk(char c) {
     switch (c) {
-        case 'C': return 0.73f;
-        case 'H': return 0.84f;
-        case 'R': return 0.77f;
-        case 'O': return 0.85f;
-        case 'M': return 1.00f;
-        case 'A': return 0.77f;
-        case 'I': return 0.37f;
-        case 'N': return 0.84f;
-        case 'G': return 0.82f;
-        default: return 0.75f;
+        case 'C': return {0.62f, -0.012f};
+        case 'H': return {0.655f, 0};
+        case 'R': return {0.65f, 0.03f};
+        case 'M': return {0.813f, 0};
+        case 'A': return {0.762f, 0};
+        case 'I': return {0.18f, 0};
+        case 'N': return {0.655f, 0};
+        case 'G': return {0.70f, -0.016f};
+        default: return {0.66f, 0};
     }
 }
+
+// The capitals' height and where their middle lies above the text's position, in line heights. A
+// round letter overshoots both lines a little; so does the ring.
+constexpr float CAP_HEIGHT = 0.732f;
+constexpr float CAP_MIDDLE = 0.023f;
+constexpr float RING_HEIGHT = CAP_HEIGHT + 0.024f;
+// The gap between two letters' ink with no tracking, in line heights.
+constexpr float NATURAL_GAP = 0.13f;
 
 }  // namespace
 
@@ -45,23 +57,24 @@ void AddColorRing(Scene& scene, GameObject& parent, std::string name, Vec3 at, c
 }
 
 void AddTitleWord(Scene& scene, GameObject& parent, const std::string& word, float y, const TitleWordLook& look) {
-    const float size = look.size, tracking = look.tracking;
+    const float size = look.size, gap = (NATURAL_GAP + look.tracking) * size;
+    auto inkWidth = [&](char c) { return (look.ringForO && c == 'O' ? RING_HEIGHT : CapitalInk(c).width) * size; };
     float total = 0;
-    for (char c : word) total += (CapitalAdvance(c) + tracking) * size;
-    total -= tracking * size;
+    for (char c : word) total += inkWidth(c) + gap;
+    total -= gap;
     float x = -total * 0.5f;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        const float advance = CapitalAdvance(word[i]) * size;
-        const Vec3 at{x + advance * 0.5f, y, 0};
-        if (look.ringForO && word[i] == 'O') {
-            // Sized to the capitals' height and sat on their baseline.
-            AddColorRing(scene, parent, "Title O", {at.x, y - size * 0.03f, 0}, *look.ringForO,
-                         {.diameter = size * 0.74f, .band = size * 0.17f});
+        const char c = word[i];
+        const float middle = x + inkWidth(c) * 0.5f;
+        if (look.ringForO && c == 'O') {
+            // As tall as the capitals, on their middle.
+            AddColorRing(scene, parent, "Title O", {middle, y + CAP_MIDDLE * size, 0}, *look.ringForO,
+                         {.diameter = RING_HEIGHT * size, .band = size * 0.17f});
         } else {
-            AddText(Child(scene, &parent, std::string("Title ") + word[i], at),
-                    {.size = size, .color = look.colorOf(i), .bold = true}, std::string(1, word[i]));
+            AddText(Child(scene, &parent, std::string("Title ") + c, {middle - CapitalInk(c).offset * size, y, 0}),
+                    {.size = size, .color = look.colorOf(i), .bold = true}, std::string(1, c));
         }
-        x += advance + tracking * size;
+        x += inkWidth(c) + gap;
     }
 }
 

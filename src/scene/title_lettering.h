@@ -9,18 +9,14 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "scene/ring_art.h"
 #include "scene/widgets.h"
 
 namespace cr::scene {
 
 // The game's four ball colours, as the title and the ring decorations show them.
 using TitleColors = std::array<Color, 4>;
-inline constexpr TitleColors DEFAULT_TITLE_COLORS{{
-    {1, 0, 0, 1},
-    {1, 0.92156863f, 0.015686275f, 1},
-    {0, 0, 1, 1},
-    {0, 1, 0, 1},
-}};
+inline constexpr TitleColors DEFAULT_TITLE_COLORS{{RING_PALETTE[0], RING_PALETTE[1], RING_PALETTE[2], RING_PALETTE[3]}};
 
 struct ColorRingLook {
     float diameter = 1;

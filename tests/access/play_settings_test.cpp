@@ -345,6 +345,73 @@ TEST(GameSpeedAssist, TheFreeSpinCoversTheSameTurnOverProportionallyMoreFrames) 
     }
 }
 
+// ---- saved
+
+nlohmann::json SavedFile(const fs::path& dir) {
+    std::ifstream in(dir / "prefs.json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Set on the screen, kept in prefs.json, found again by the next start, and in force there at once.
+TEST(PlaySettings, WhatThePlayerSetsSurvivesARestartThroughThePreferenceFile) {
+    const fs::path dir = FreshDir("restart");
+    {
+        PlayWorld first({.dataDir = dir});
+        const nlohmann::json before = SavedFile(dir);
+        for (const char* key : {"DRAG_SENSITIVITY", "GAME_SPEED", "REDUCE_MOTION"})
+            EXPECT_FALSE(before.contains(key)) << key << ": nothing is saved before the player sets it";
+        scene::OpenView(first.scene, "settings-play");
+        first.Frames(32);
+        const nlohmann::json opened = SavedFile(dir);
+        EXPECT_EQ(opened, before) << "opening the page saves nothing";
+        first.Tap("SensitivityUp");
+        first.Tap("SensitivityUp");
+        first.Tap("GameSpeedDown");
+        first.Tap("ReduceMotionRow");
+        EXPECT_TRUE(GameData::gd->isReduceMotionOn);
+    }
+    const nlohmann::json saved = SavedFile(dir);
+    EXPECT_EQ(saved.value("DRAG_SENSITIVITY", 0), 150);
+    EXPECT_EQ(saved.value("GAME_SPEED", 0), 85);
+    EXPECT_EQ(saved.value("REDUCE_MOTION", -1), 1);
+
+    PlayWorld second({.dataDir = dir});
+    EXPECT_EQ(GameData::gd->dragSensitivity, 150);
+    EXPECT_EQ(GameData::gd->gameSpeed, 85);
+    EXPECT_TRUE(GameData::gd->isReduceMotionOn);
+    EXPECT_FLOAT_EQ(TouchControl::tc->rotSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(second.scene.GetTime().timeScale, 0.85f);
+    EXPECT_FLOAT_EQ(second.scene.GetTime().deltaTime, 0.85f / 60.0f);
+    scene::OpenView(second.scene, "settings-play");
+    second.Frames(32);
+    EXPECT_TRUE(second.scene.Find("ReduceMotionToggle")->GetComponent<Toggle>()->IsOn());
+    const Text* value = second.scene.Find("SensitivityRow")->FindDescendant("Value")->GetComponent<Text>();
+    EXPECT_EQ(value->text, "150 %");
+}
+
+// Reduce motion follows the system's wish until the player has chosen; then the choice stands.
+TEST(PlaySettings, ReduceMotionStartsFromTheSystemsWishUntilThePlayerChooses) {
+    const struct {
+        const char* name;
+        bool wish;
+        const char* file;  // prefs.json before the start; empty: none
+        bool on;
+    } cases[] = {
+        {"no wish, nothing saved", false, "", false},
+        {"the system wishes less motion", true, "", true},
+        {"wish, but the player turned it off", true, R"({"REDUCE_MOTION":0})", false},
+        {"no wish, the player turned it on", false, R"({"REDUCE_MOTION":1})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDir("wish");
+        if (*c.file) std::ofstream(dir / "prefs.json") << c.file;
+        PlayWorld world({.dataDir = dir, .prefersReducedMotion = c.wish});
+        EXPECT_EQ(GameData::gd->isReduceMotionOn, c.on);
+        EXPECT_EQ(SavedFile(dir).contains("REDUCE_MOTION"), *c.file != 0) << "the wish alone is not saved";
+    }
+}
+
 // ---- reduce motion
 
 // What a game over shows, frame by frame, from the deciding blow until the game-over screen stands.

@@ -261,7 +261,18 @@ TEST(BallContact, OwnColourAbsorbsWithScoreLabelAndSound) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "60");
     EXPECT_TRUE(text->bold);
-    EXPECT_EQ(text->color, w.level().GetColorForType(ColorType::TYPE_1).WithAlpha(0.6f));
+    // The scene's label: a pale tint of the level colour, opaque, over a dark edge of the same digits.
+    const Color level = w.level().GetColorForType(ColorType::TYPE_1);
+    EXPECT_EQ(text->color, Lerp(level, Color{1, 1, 1, 1}, BallScoreFadeOut::LIGHT_FILL));
+    const BallScoreFadeOut* label = labels[0]->GetComponent<BallScoreFadeOut>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->edge.empty());
+    for (const Text* e : label->edge) {
+        EXPECT_EQ(e->text, "60");
+        EXPECT_LT(e->sortingOrder, text->sortingOrder);
+        EXPECT_EQ(e->color.a, 1.0f);
+        EXPECT_LT(e->color.r + e->color.g + e->color.b, 0.3f * (level.r + level.g + level.b));
+    }
     const Vec3 expected = b.Object().Position() - b.dir * 0.2f;
     EXPECT_NEAR(labels[0]->Position().x, expected.x, 1e-5f);
     EXPECT_NEAR(labels[0]->Position().y, expected.y, 1e-5f);
@@ -428,21 +439,42 @@ TEST(BallAnimation, DissolveGrowsAndFadesTheBodyAndRemovesTheBallAfterPointThree
     EXPECT_TRUE(w.Balls().empty());
 }
 
+// Both looks fade the same way: the edge-less label (the level colour at 0.6, as a bare label shows it)
+// and the scene's, whose edge fades with its text.
 TEST(BallScoreLabel, StaysThenFadesThenRemovesItself) {
-    BallsWorld w(TwoColourLevel());
-    w.Play();
-    Ball& b = w.MakeBall(TYPE_1_FACING, ColorType::TYPE_1, 2.5f, 10);
-    ASSERT_GT(StepUntilContact(w, b), 0);
-    ASSERT_EQ(w.Labels().size(), 1u);
-    const Text& text = *w.Labels()[0]->GetComponentInChildren<Text>();
-    w.Step(23);  // 0.383 s
-    EXPECT_FLOAT_EQ(text.color.a, 0.6f);
-    w.Step(13);  // 0.6 s: half the fade, three quarters of the way (ease out)
-    EXPECT_NEAR(text.color.a, 0.15f, 0.02f);
-    w.Step(11);  // 0.783 s
-    ASSERT_EQ(w.Labels().size(), 1u);
-    w.Step(2);  // 0.817 s
-    EXPECT_TRUE(w.Labels().empty());
+    for (const bool withEdge : {true, false}) {
+        SCOPED_TRACE(withEdge ? "the scene's label, with its edge" : "a label without an edge");
+        BallsWorld w(TwoColourLevel());
+        w.Play();
+        std::vector<const Text*> texts;
+        float full = 1;
+        if (withEdge) {
+            Ball& b = w.MakeBall(TYPE_1_FACING, ColorType::TYPE_1, 2.5f, 10);
+            ASSERT_GT(StepUntilContact(w, b), 0);
+            ASSERT_EQ(w.Labels().size(), 1u);
+            const BallScoreFadeOut& label = *w.Labels()[0]->GetComponent<BallScoreFadeOut>();
+            texts.push_back(label.scoreText);
+            texts.insert(texts.end(), label.edge.begin(), label.edge.end());
+        } else {
+            GameObject& o = w.scene.CreateObject("BareLabel");
+            Text& t = o.AddComponent<Text>();
+            BallScoreFadeOut& label = o.AddComponent<BallScoreFadeOut>();
+            label.scoreText = &t;
+            w.scene.AwakePending();
+            label.ShowScore(10, ColorType::TYPE_1);
+            EXPECT_EQ(t.color, w.level().GetColorForType(ColorType::TYPE_1).WithAlpha(0.6f));
+            texts.push_back(&t);
+            full = 0.6f;
+        }
+        w.Step(23);  // 0.383 s
+        for (const Text* t : texts) EXPECT_FLOAT_EQ(t->color.a, full);
+        w.Step(13);  // 0.6 s: half the fade, three quarters of the way (ease out)
+        for (const Text* t : texts) EXPECT_NEAR(t->color.a, full * 0.25f, 0.02f);
+        w.Step(11);  // 0.783 s
+        EXPECT_EQ(w.scene.Find(withEdge ? "BallScore" : "BareLabel") != nullptr, true);
+        w.Step(2);  // 0.817 s
+        EXPECT_EQ(w.scene.Find(withEdge ? "BallScore" : "BareLabel"), nullptr);
+    }
 }
 
 // ---- the end of a game

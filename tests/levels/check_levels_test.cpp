@@ -172,21 +172,24 @@ TEST(CheckLevels, TheShippedFilePassesWithOnlyColourVisionWarnings) {
     const GameRun r = Check(shipped);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(TrustLines(shipped, r.output), std::vector<std::string>{});
-    // The palette leans on red, yellow and green, which is why the game offers shapes.
-    bool redGreen = false;
+    // Judged in the colours the game shows: its closest pair, blue and magenta for a protanope, is still
+    // under the threshold (which is why the game offers shapes), while red, yellow and green, which the
+    // pure primaries ran together, are told apart by a deuteranope.
+    bool blueMagenta = false;
     for (const std::string& l : Findings(shipped, r.output)) {
         EXPECT_TRUE(l.starts_with("warning: levels ")) << l;
-        redGreen |= l.find("red and green are hard to tell apart with") != std::string::npos &&
-                    l.find("deuteranopia") != std::string::npos;
+        blueMagenta |= l.find("blue and magenta are hard to tell apart with protanopia") != std::string::npos;
+        for (const char* pair : {"red and yellow", "red and green", "yellow and green"})
+            EXPECT_FALSE(l.find(pair) != std::string::npos && l.find("deuteranopia") != std::string::npos) << l;
     }
-    EXPECT_TRUE(redGreen) << r.output;
+    EXPECT_TRUE(blueMagenta) << r.output;
 }
 
 // A pair of colours colour-blind players confuse is said once for the file, after the other problems, with
 // the levels it affects (runs of levels as ranges) and every deficiency that confuses it; --json keeps one
 // problem per level and deficiency, for tools.
 TEST(CheckLevels, AConfusedPairIsSaidOnceForTheFileWithItsLevels) {
-    const std::string redYellow = R"({"GOAL_TYPE": "REACH_SCORE", "GOAL_SCORE": 500, "COLOR_SET": [0, 1], "ARCS": )"
+    const std::string blueMagenta = R"({"GOAL_TYPE": "REACH_SCORE", "GOAL_SCORE": 500, "COLOR_SET": [2, 4], "ARCS": )"
                                   R"([{"COLOR_TYPE": "TYPE_1", "SUB_ARCS": [0, 1, 2, 3, 4, 5]}, {"COLOR_TYPE": "TYPE_2", )"
                                   R"("SUB_ARCS": [6, 7, 8, 9, 10, 11]}], "EMITTERS": [{"TYPE": "RANDOM_BALL", "F": 1}]})";
     const std::string redBlueOneSpeedWrong =
@@ -196,15 +199,15 @@ TEST(CheckLevels, AConfusedPairIsSaidOnceForTheFileWithItsLevels) {
     const fs::path file = FreshDir("confused-pair") / "levels.json";
     {
         std::ofstream out(file);
-        out << "[" << redYellow << "," << redBlueOneSpeedWrong << "," << redYellow << "," << redYellow << ","
-            << redYellow << "]";
+        out << "[" << blueMagenta << "," << redBlueOneSpeedWrong << "," << blueMagenta << "," << blueMagenta << ","
+            << blueMagenta << "]";
     }
     const GameRun r = Check(file);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     const std::vector<std::string> lines = Findings(file, r.output);
     ASSERT_EQ(lines.size(), 2u) << r.output;
     EXPECT_EQ(lines[0], "level 2: BALL: MIN_BALL_SPEED must be above 0, is -1");
-    EXPECT_TRUE(lines[1].starts_with("warning: levels 1, 3-5: COLOR_SET: red and yellow are hard to tell apart with "
+    EXPECT_TRUE(lines[1].starts_with("warning: levels 1, 3-5: COLOR_SET: blue and magenta are hard to tell apart with "
                                      "protanopia (ΔE "))
         << lines[1];
     EXPECT_NE(lines[1].find(") and deuteranopia (ΔE "), std::string::npos) << lines[1];
@@ -213,7 +216,7 @@ TEST(CheckLevels, AConfusedPairIsSaidOnceForTheFileWithItsLevels) {
     int pairProblems = 0;
     for (const std::string& l : Lines(json.output)) {
         std::size_t at = 0;
-        while ((at = l.find("red and yellow are hard to tell apart", at)) != std::string::npos) ++pairProblems, ++at;
+        while ((at = l.find("blue and magenta are hard to tell apart", at)) != std::string::npos) ++pairProblems, ++at;
     }
     // Four levels, two deficiencies each; "message" and "line" both say it.
     EXPECT_EQ(pairProblems, 4 * 2 * 2) << json.output;

@@ -450,23 +450,19 @@ TEST(BadFiles, TheLevelCheckRefusesADeepFileByNameAndJudgesEachColourOnce) {
           "level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught",
           "level 1: ARCS: TYPE_4 has no arc, so its balls can never be caught",
           // each pair of the five colours once, in the order the list first names them
-          "warning: level 1: COLOR_SET: red and yellow are hard to tell apart with protanopia (ΔE 0.3)",
-          "warning: level 1: COLOR_SET: red and yellow are hard to tell apart with deuteranopia (ΔE 1.2)",
-          "warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 0.4)",
-          "warning: level 1: COLOR_SET: red and green are hard to tell apart with deuteranopia (ΔE 2.2)",
-          "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with protanopia (ΔE 0.0)",
-          "warning: level 1: COLOR_SET: yellow and green are hard to tell apart with deuteranopia (ΔE 1.2)",
-          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"},
+          "warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 5.7)",
+          "warning: level 1: COLOR_SET: red and magenta are hard to tell apart with tritanopia (ΔE 8.0)",
+          "warning: level 1: COLOR_SET: blue and green are hard to tell apart with tritanopia (ΔE 7.6)",
+          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 4.5)",
+          "warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with deuteranopia (ΔE 6.4)"},
          {"FILE: level 1: COLOR_SET: 4500 colours; a level has at most 4 (TYPE_1 to TYPE_4)",
           "FILE: level 1: ARCS: TYPE_3 has no arc, so its balls can never be caught",
           "FILE: level 1: ARCS: TYPE_4 has no arc, so its balls can never be caught",
-          "FILE: warning: level 1: COLOR_SET: red and yellow are hard to tell apart with protanopia (ΔE 0.3) and "
-          "deuteranopia (ΔE 1.2)",
-          "FILE: warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 0.4) and "
-          "deuteranopia (ΔE 2.2)",
-          "FILE: warning: level 1: COLOR_SET: yellow and green are hard to tell apart with protanopia (ΔE 0.0) and "
-          "deuteranopia (ΔE 1.2)",
-          "FILE: warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 7.8)"}},
+          "FILE: warning: level 1: COLOR_SET: red and green are hard to tell apart with protanopia (ΔE 5.7)",
+          "FILE: warning: level 1: COLOR_SET: red and magenta are hard to tell apart with tritanopia (ΔE 8.0)",
+          "FILE: warning: level 1: COLOR_SET: blue and green are hard to tell apart with tritanopia (ΔE 7.6)",
+          "FILE: warning: level 1: COLOR_SET: blue and magenta are hard to tell apart with protanopia (ΔE 4.5) and "
+          "deuteranopia (ΔE 6.4)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,8 +27,9 @@ inline std::filesystem::path FreshDir(const std::string& name) {
 }
 
 struct GameWorld {
-    explicit GameWorld(PrefMap saved = {}, const std::string& levelFileText = {}, std::uint32_t seed = 1)
-        : scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = seed}),
+    explicit GameWorld(PrefMap saved = {}, const std::string& levelFileText = {}, std::uint32_t seed = 1,
+                       int screenWidth = 1080, int screenHeight = 1920)
+        : scene(SceneSettings{.screenWidth = screenWidth, .screenHeight = screenHeight, .seed = seed}),
           prefs(std::make_unique<MemoryPrefsStorage>(std::move(saved))) {
         scene.GetServices().prefs = &prefs;
         if (!levelFileText.empty()) {

@@ -28,6 +28,7 @@
 #include "scene/game_scene.h"
 #include "scene/view_layout.h"
 #include "scene/view_table.h"
+#include "support/run_game.h"
 #include "ui/texts.h"
 
 namespace cr {
@@ -306,6 +307,47 @@ TEST(Results, TheResultScreensOpenedByNameShowASampleAndKeepNothing) {
         EXPECT_EQ(GameManager::gm->Score, 0) << "the sample is not carried into a game";
         EXPECT_FALSE(game.prefs.HasKey(BestScores::Key(1)));
         EXPECT_FALSE(SavedFile(dir).contains(BestScores::Key(1)));
+    }
+}
+
+// The game program itself, on a data folder holding a best: the screen it draws (its --draw-list) reads
+// that best from prefs.json, and the sample leaves the file's bests as they were.
+TEST(Results, TheProgramsResultScreensReadTheBestFromTheDataFolder) {
+    for (const char* view : {"gameover", "complete"}) {
+        SCOPED_TRACE(view);
+        const fs::path dir = FreshDir("program");
+        WriteFile(dir, {{"BEST_1", 4321}});
+        const fs::path levels = dir / "levels.json";
+        std::ofstream(levels) << LevelFile({Level(4, 500), Level(4, 800)});
+        const fs::path out = dir / "draw.json";
+        const testing::ProcessResult r = testing::RunGameBinary(
+            "--headless --data-dir " + dir.string() + " --levels " + levels.string() + " --view " + view +
+            " --draw-list " + out.string() + " --at-frame 60 --frames 61");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(out);
+        const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(list.is_object()) << r.output;
+        const float width = list["screen"][0], height = list["screen"][1];
+        std::vector<std::string> shown;
+        for (const nlohmann::json& item : list["items"]) {
+            if (item["kind"] != "text") continue;
+            const float x = item["rect"][0], y = item["rect"][1], w = item["rect"][2], h = item["rect"][3];
+            if (x + w > 0 && x < width && y + h > 0 && y < height) shown.push_back(item["text"]);
+        }
+        const auto has = [&](const std::string& t) { return std::find(shown.begin(), shown.end(), t) != shown.end(); };
+        EXPECT_TRUE(has("Best: 4321"));
+        EXPECT_FALSE(has("New best!"));
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
+            return t.starts_with("Score: ") && t != "Score: 0";
+        }));
+        if (std::string(view) == "gameover") EXPECT_TRUE(has("Level 1"));
+        else EXPECT_TRUE(has("Next: Reach 800 points!"));
+        const nlohmann::json saved = SavedFile(dir);
+        EXPECT_EQ(saved.value("BEST_1", 0), 4321);
+        for (const auto& entry : saved.items())
+            if (entry.key() != "BEST_1") {
+                EXPECT_FALSE(entry.key().starts_with("BEST_")) << entry.key();
+            }
     }
 }
 

@@ -123,6 +123,18 @@ export function findNativeGame() {
   return null;
 }
 
+// Whether a pixel shows the ring's red or blue as the game draws them (its own shades: coral red and
+// azure, darkened a little by the segment picture): vivid, and of that hue.
+function hueOf([r, g, b]) {
+  const max = Math.max(r, g, b), d = max - Math.min(r, g, b);
+  if (d === 0) return 0;
+  const h = max === r ? ((g - b) / d) % 6 : max === g ? (b - r) / d + 2 : (r - g) / d + 4;
+  return (h * 60 + 360) % 360;
+}
+const vivid = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) > 90;
+export const isRingRed = (p) => vivid(p) && (hueOf(p) >= 340 || hueOf(p) <= 15);
+export const isRingBlue = (p) => vivid(p) && hueOf(p) >= 190 && hueOf(p) <= 225;
+
 // The pixels of a PNG as Playwright writes them (8-bit RGB or RGBA, not interlaced): { width, height,
 // at(x, y) -> [r, g, b] }.
 export async function pngPixels(buffer) {

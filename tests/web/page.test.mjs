@@ -221,9 +221,8 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     let red = 0, total = 0;
     for (let y = 0; y < png.height; y += 4)
       for (let x = 0; x < png.width; x += 4) {
-        const [r, g, b] = png.at(x, y);
         ++total;
-        if (r > 170 && g < 60 && b < 60) ++red;
+        if (h.isRingRed(png.at(x, y))) ++red;
       }
     assert.ok(red / total < 0.002, `the ring shows through: ${red} red samples of ${total}`);
 
@@ -315,10 +314,10 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     let red = 0, blue = 0, total = 0;
     for (let y = 0; y < png.height; y += 4) {
       for (let x = 0; x < png.width; x += 4) {
-        const [r, g, b] = png.at(x, y);
+        const p = png.at(x, y);
         ++total;
-        if (r > 170 && g < 60 && b < 60) ++red;
-        if (b > 170 && r < 60 && g < 60) ++blue;
+        if (h.isRingRed(p)) ++red;
+        if (h.isRingBlue(p)) ++blue;
       }
     }
     assert.ok(red / total > 0.02 && blue / total > 0.02, `the ring is drawn again (${red} red, ${blue} blue of ${total})`);
@@ -346,10 +345,11 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     let red = 0, blue = 0, white = 0, dark = 0, total = 0, whiteTop = 0;
     for (let y = 0; y < png.height; y += 3) {
       for (let x = 0; x < png.width; x += 3) {
-        const [r, g, b] = png.at(x, y);
+        const p = png.at(x, y);
+        const [r, g, b] = p;
         ++total;
-        if (r > 170 && g < 60 && b < 60) ++red;
-        if (b > 170 && r < 60 && g < 60) ++blue;
+        if (h.isRingRed(p)) ++red;
+        if (h.isRingBlue(p)) ++blue;
         if (r > 225 && g > 225 && b > 225) {
           ++white;
           if (y < png.height * 0.15) ++whiteTop;

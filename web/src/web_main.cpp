@@ -62,6 +62,10 @@ EM_JS(char*, cr_web_query, (), {
     stringToUTF8(text, p, size);
     return p;
 });
+// The browser's (and so the system's) wish for less motion.
+EM_JS(int, cr_web_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 // clang-format on
 
 // Without ?seed= every visit plays differently: four bytes from the browser's random source (the page's
@@ -120,6 +124,7 @@ bool WebApp::Start(const std::vector<std::string>& args) {
                       .assetsRoot = CHROMARING_SOURCE_ASSETS,
                       .dataDir = "/data",  // in memory: the browser keeps nothing there
                       .seed = seed,
+                      .prefersReducedMotion = cr_web_prefers_reduced_motion() != 0,
                   });
     if (!session_->Start(error)) {
         cr_web_fail(error.c_str());
@@ -189,6 +194,9 @@ std::string WebApp::State() const {
     const ButtonFocus* focus = ButtonFocus::bf;
     s["focus"] = focus && focus->Shown() ? focus->Focused()->Object().Name() : std::string();
     s["sound_on"] = GameData::gd && GameData::gd->isSoundOn;
+    s["reduce_motion"] = GameData::gd && GameData::gd->isReduceMotionOn;
+    s["drag_sensitivity"] = GameData::gd ? GameData::gd->dragSensitivity : GameData::DEFAULT_SENSITIVITY;
+    s["game_speed"] = GameData::gd ? GameData::gd->gameSpeed : GameData::DEFAULT_GAME_SPEED;
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
     s["hidden"] = backend_.InBackground();
     s["frames"] = session_ ? session_->Frames() : 0;
