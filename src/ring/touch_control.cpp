@@ -55,8 +55,11 @@ float TouchControl::KeyTurn() const {
     return std::clamp(turn, -1.0f, 1.0f);
 }
 
+// Held keys are the player's own hand, as a drag is: the game speed assist does not slow them (the
+// seconds here are real ones), and when they are let go the free spin goes on as after a drag.
 void TouchControl::CalcKeyRotation(float turn) {
-    const float dt = GetScene().GetTime().deltaTime;
+    const Time& time = GetScene().GetTime();
+    const float dt = time.deltaTime / time.timeScale;
     const float target = turn * keyTurnRate * keyTurnScale * dt;
     // A new press, or one the other way: the ease starts from the spin the ring has now.
     if (keyHeldFor == 0 || (turn > 0) != keyTurnsLeft_) {

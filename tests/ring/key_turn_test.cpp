@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -171,6 +172,22 @@ TEST_F(KeyTurnTest, AFingerTakesOverAndNothingTurnsWhileNotPlaying) {
     // to the full rate in the first 1/60 s of the 0.15 s ease.
     const float kept = touch->speed;
     EXPECT_NEAR(Step(Held(false, true)), kept + (-4.0f - kept) / 9.0f, 1e-4f);
+}
+
+// With the game speed assist the keys, like a finger, keep their pace; let go, the ring spins on as it
+// does after a drag at that assist.
+TEST_F(KeyTurnTest, TheGameSpeedAssistSlowsTheSpinButNotTheKeys) {
+    Build();
+    scene->SetTimeScale(0.7f);
+    float turn = 0;
+    for (int f = 0; f < 30; ++f) turn = Step(Held(false, true));
+    EXPECT_NEAR(turn, -4.0f, 1e-4f);
+    float expected = touch->speed;
+    for (int f = 0; f < 20; ++f) {
+        // The free spin of the assist: the speed decays by game time and turns 70 % of itself a frame.
+        expected -= expected * std::clamp(0.7f / 60.0f * (std::abs(expected) > 1 ? 2.0f : 10.0f), 0.0f, 1.0f);
+        EXPECT_NEAR(Step({}), expected * 0.7f, 1e-4f) << "frame " << f;
+    }
 }
 
 TEST_F(KeyTurnTest, TheScaleHookScalesTheRateUpToTheClamp) {

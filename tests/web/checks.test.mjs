@@ -25,7 +25,7 @@ describe('the browser build\'s C++ checks in Node', { skip }, () => {
   const all = suites();
   test('there are checks of the backend and of the crypto', () => {
     for (const s of ['HtmlInput', 'CanvasBox', 'FrameClock', 'LocalStorageItems', 'LocalStoragePrefs', 'PageOptions',
-      'Md5Test', 'Pbkdf2Test', 'DesTest', 'Base64Test', 'CryptoSecureRecord'])
+      'Resolution', 'Md5Test', 'Pbkdf2Test', 'DesTest', 'Base64Test', 'CryptoSecureRecord'])
       assert.ok(all.includes(s), `suite ${s} is built in`);
   });
   for (const suite of all) {

@@ -112,7 +112,7 @@ describe('the files an install needs', { skip: noBuild || false }, () => {
       ...[...page.matchAll(/(?:href|src|url\()\s*=?\s*"([^":]+)"/g)].map((x) => x[1]).filter((f) => f !== 'sw.js'),
       ...manifest.icons.map((i) => i.src),
     ];
-    assert.ok(loaded.includes('DejaVuSans.ttf') && loaded.includes('manifest.webmanifest'), 'the page\'s own references are read');
+    assert.ok(loaded.includes('DejaVuSans.woff2') && loaded.includes('manifest.webmanifest'), 'the page\'s own references are read');
     for (const f of new Set(loaded)) assert.ok(files.includes(f), `sw.js keeps ${f}`);
   });
 

@@ -41,6 +41,18 @@ describe('keys and gamepad in the browser', { skip: skip || false, timeout: 6000
     return phone;
   }
   const focus = async (page) => (await h.state(page)).focus;
+  // Waits until the ring has stood still for ten frames; its angle then.
+  async function stopped(page) {
+    const until = Date.now() + 30000;
+    let last = (await h.state(page)).ring_angle;
+    for (;;) {
+      await h.frames(page, 10);
+      const now = (await h.state(page)).ring_angle;
+      if (now === last) return now;
+      assert.ok(Date.now() < until, 'the ring never stops spinning');
+      last = now;
+    }
+  }
   // The ring's angle is the sum of its turns (not brought into 0..360), so a long turn is a plain difference.
   const turn = (a, b) => b - a;
 
@@ -67,9 +79,16 @@ describe('keys and gamepad in the browser', { skip: skip || false, timeout: 6000
     const s = await h.waitFor(page, h.state, (x) => x.playing && x.view === 'play', 15000, 'the game to start');
     assert.equal(s.focus, '', 'no focus while the game plays');
 
+    // Escape pauses; the focus is on the pause screen's first button; Space presses it. (First, while
+    // the level is young: a slow page may otherwise see it won before the turns below are done.)
+    await page.keyboard.press('Escape');
+    await h.waitFor(page, h.state, (x) => x.paused, 5000, 'the pause');
+    await h.waitFor(page, focus, (f) => f === 'ResumeButton', 5000, 'the focus on resume');
+    await page.keyboard.press('Space');
+    await h.waitFor(page, h.state, (x) => x.playing && !x.paused, 5000, 'the game to resume');
+
     // The opening spin dies down; then the right arrow held turns the ring clockwise.
-    await h.frames(page, 240);
-    const rest = (await h.state(page)).ring_angle;
+    const rest = await stopped(page);
     await page.keyboard.down('ArrowRight');
     const t0 = (await h.state(page)).game_seconds;
     await h.frames(page, 40);
@@ -84,17 +103,7 @@ describe('keys and gamepad in the browser', { skip: skip || false, timeout: 6000
     await h.frames(page, 5);
     const coast = turn(held.ring_angle, (await h.state(page)).ring_angle);
     assert.ok(coast < 0, `coasted ${coast} degrees`);
-    await h.frames(page, 180);
-    const a = (await h.state(page)).ring_angle;
-    await h.frames(page, 10);
-    assert.equal((await h.state(page)).ring_angle, a, 'the spin has stopped');
-
-    // Escape pauses; the focus is on the pause screen's first button; Space presses it.
-    await page.keyboard.press('Escape');
-    await h.waitFor(page, h.state, (x) => x.paused, 5000, 'the pause');
-    await h.waitFor(page, focus, (f) => f === 'ResumeButton', 5000, 'the focus on resume');
-    await page.keyboard.press('Space');
-    await h.waitFor(page, h.state, (x) => x.playing && !x.paused, 5000, 'the game to resume');
+    await stopped(page);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -119,10 +128,9 @@ describe('keys and gamepad in the browser', { skip: skip || false, timeout: 6000
       await h.frames(page, 2);
     }
     await h.waitFor(page, h.state, (x) => x.playing, 15000, 'the game to start');
-    await h.frames(page, 240);
 
     // The stick inside its dead zone turns nothing; pushed left it turns counter-clockwise.
-    const rest = (await h.state(page)).ring_angle;
+    const rest = await stopped(page);
     await pad(() => {
       window.__pad.axes[0] = 0.2;
     });
@@ -138,7 +146,7 @@ describe('keys and gamepad in the browser', { skip: skip || false, timeout: 6000
       window.__pad.axes[0] = 0;
       window.__pad.buttons[5] = { pressed: true, touched: true, value: 1 };  // right shoulder
     });
-    await h.frames(page, 60);
+    await h.frames(page, 20);  // eased in, from the stick's spin the other way
     const before = await h.state(page);
     await h.frames(page, 20);
     const after = await h.state(page);

@@ -35,7 +35,24 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
+constexpr const char* PAGE_RESOLUTION = "resolution";
+
 }  // namespace
+
+bool FullResolutionAsked(const std::string& query) {
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        const std::string part = query.substr(start, end - start);
+        start = end + 1;
+        const std::size_t eq = part.find('=');
+        if (eq != std::string::npos && Unescape(part.substr(0, eq)) == PAGE_RESOLUTION &&
+            Unescape(part.substr(eq + 1)) == "full")
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
     std::vector<std::string> args;
@@ -49,11 +66,13 @@ std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
         const std::size_t eq = part.find('=');
         const std::string name = Unescape(part.substr(0, eq));
         const std::string value = eq == std::string::npos ? "" : Unescape(part.substr(eq + 1));
+        if (name == PAGE_RESOLUTION) continue;  // the page's own (FullResolutionAsked), not the game's
         const PageOption* known = nullptr;
         for (const PageOption& o : PAGE_OPTIONS)
             if (name == o.name) known = &o;
         if (!known) {
-            log::Line("the page ignores ?" + name + " (it takes autoplay, debug, seed, view, start-level, scene)");
+            log::Line("the page ignores ?" + name +
+                      " (it takes autoplay, debug, seed, view, start-level, scene, resolution)");
             continue;
         }
         if (known->flag && (value.empty() || value == "1" || value == "true")) args.push_back("--" + name);

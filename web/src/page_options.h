@@ -13,4 +13,8 @@ namespace cr::webapp {
 // `query` is the address's part after "?", percent-encoded as browsers send it.
 std::vector<std::string> ArgumentsOfQuery(const std::string& query);
 
+// ?resolution=full: the page draws every device pixel, however late the frames come (the page's own
+// option, not the game's: ArgumentsOfQuery leaves it out).
+bool FullResolutionAsked(const std::string& query);
+
 }  // namespace cr::webapp

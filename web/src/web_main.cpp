@@ -83,7 +83,8 @@ std::uint32_t FreshSeed() {
 class WebApp {
 public:
     // Builds everything and starts the frames. On failure says why on the page and returns false.
-    bool Start(const std::vector<std::string>& args);
+    // `adaptiveResolution`: draw fewer pixels when frames come late (the address's ?resolution=full: never).
+    bool Start(const std::vector<std::string>& args, bool adaptiveResolution);
 
     std::string Summary() const;
     std::string State() const;
@@ -101,16 +102,19 @@ private:
     std::unique_ptr<ConsoleAnalytics> analytics_;
     InputState input_;
     bool stopped_ = false;
+    bool adaptiveResolution_ = true;
     std::vector<std::string> viewsSeen_;  // each view the camera settled on, in order (for the page's tests)
 };
 
-bool WebApp::Start(const std::vector<std::string>& args) {
+bool WebApp::Start(const std::vector<std::string>& args, bool adaptiveResolution) {
+    adaptiveResolution_ = adaptiveResolution;
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
         cr_web_fail(parsed.error.c_str());
         return false;
     }
     std::string error;
+    backend_.SetAdaptiveResolution(adaptiveResolution_);
     if (!backend_.Init(BackendSettings{}, error)) {
         cr_web_fail(error.c_str());
         return false;
@@ -198,6 +202,14 @@ std::string WebApp::State() const {
     s["drag_sensitivity"] = GameData::gd ? GameData::gd->dragSensitivity : GameData::DEFAULT_SENSITIVITY;
     s["game_speed"] = GameData::gd ? GameData::gd->gameSpeed : GameData::DEFAULT_GAME_SPEED;
     s["screen"] = {{"width", backend_.ScreenWidth()}, {"height", backend_.ScreenHeight()}};
+    const web::ResolutionGovernor& r = backend_.Resolution();
+    s["resolution"] = {{"adaptive", backend_.AdaptiveResolution()},
+                       {"scale", backend_.AdaptiveResolution() ? r.Scale() : 1.0},
+                       {"width", backend_.BufferWidth()},
+                       {"height", backend_.BufferHeight()},
+                       {"holding_60", r.Holding()},
+                       {"settled", r.Settled()},
+                       {"steps", r.Steps()}};
     s["hidden"] = backend_.InBackground();
     s["frames"] = session_ ? session_->Frames() : 0;
     s["game_seconds"] = session_ ? session_->GetScene().GetTime().time : 0.0;
@@ -283,7 +295,7 @@ int main() {
     const std::string text = query ? query : "";
     std::free(query);
     g_app = std::make_unique<cr::webapp::WebApp>();
-    if (!g_app->Start(cr::webapp::ArgumentsOfQuery(text))) return 1;
+    if (!g_app->Start(cr::webapp::ArgumentsOfQuery(text), !cr::webapp::FullResolutionAsked(text))) return 1;
     // The page keeps running after main returns; the frames come from the browser.
     return 0;
 }

@@ -107,12 +107,12 @@ bool GlBatch::Create(std::string& error) {
     return true;
 }
 
-void GlBatch::Begin(int width, int height) {
+void GlBatch::Begin(int width, int height, int bufferWidth, int bufferHeight) {
     calls_ = 0;
     texture_ = 0;
     vertices_.clear();
     indices_.clear();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, bufferWidth, bufferHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -31,8 +31,9 @@ public:
 
     // Compiles the shader and makes the buffers (the context must be current). False and a reason on failure.
     bool Create(std::string& error);
-    // Starts a frame on a canvas of this many pixels.
-    void Begin(int width, int height);
+    // Starts a frame of `width` x `height` screen pixels, drawn into a buffer of `bufferWidth` x
+    // `bufferHeight` (fewer when the page draws below the full device pixel ratio).
+    void Begin(int width, int height, int bufferWidth, int bufferHeight);
 
     // Draws the following triangles with `texture` (0: plain colour).
     void Use(GLuint texture);

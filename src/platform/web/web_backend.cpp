@@ -70,6 +70,11 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
         error = "the page has no canvas " + selector_;
         return false;
     }
+    bufferWidth_ = width_;
+    bufferHeight_ = height_;
+    // Never fewer pixels than CSS pixels: below that the picture turns blurred.
+    governor_ = ResolutionGovernor(ResolutionSettings{.minScale = std::min(1.0, 1.0 / ratio)});
+    lastFrameMs_ = 0;
     emscripten_set_element_css_size(selector_.c_str(), box.width, box.height);
     {
         // The canvas is centred in the page; what of it the insets cover is cut off the safe area.
@@ -163,6 +168,20 @@ EM_BOOL WebBackend::OnContextRestored(int, const void*, void* user) {
     return EM_FALSE;
 }
 
+void WebBackend::SizeBuffer() {
+    const double scale = adaptive_ ? governor_.Scale() : 1.0;
+    const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    if (w == bufferWidth_ && h == bufferHeight_) return;
+    // The box on the page keeps its CSS size, so nothing on the page moves.
+    if (emscripten_set_canvas_element_size(selector_.c_str(), w, h) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    bufferWidth_ = w;
+    bufferHeight_ = h;
+    log::Line("drawing " + std::to_string(w) + "x" + std::to_string(h) + " pixels for the screen's " +
+              std::to_string(width_) + "x" + std::to_string(height_) +
+              (governor_.Settled() ? " (settled: fewer pixels did not bring the frames on time)" : ""));
+}
+
 void WebBackend::PlaceCanvas() {
     double view[3] = {0, 0, 1};
     cr_web_viewport(view);
@@ -200,6 +219,8 @@ void WebBackend::SetHidden(bool hidden) {
     } else {
         clock_.Resume(now);
         cameBack_ = true;
+        governor_.Restart();
+        lastFrameMs_ = 0;
     }
     audio_.Suspend(hidden);
     log::Line(hidden ? "the tab is hidden: the game stands still" : "the tab is back: the game goes on");
@@ -215,7 +236,12 @@ bool WebBackend::Frame(InputState& input, float& deltaTime) {
         cameBack_ = false;
     }
     input.quit = false;
-    deltaTime = hidden_ ? 0.0f : clock_.NextFrame(emscripten_get_now());
+    const double now = emscripten_get_now();
+    if (adaptive_ && !hidden_) {
+        if (lastFrameMs_ > 0 && governor_.AddFrame(now - lastFrameMs_)) SizeBuffer();
+        lastFrameMs_ = now;
+    }
+    deltaTime = hidden_ ? 0.0f : clock_.NextFrame(now);
     // The sounds of the frame before are in the mix by now; what is queued reaches them.
     if (!hidden_) audio_.Pump();
     return true;  // a page is closed by the browser, never from inside the game
@@ -227,7 +253,7 @@ void WebBackend::Draw(const DrawList& list) {
     const Color bg = list.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    batch_->Begin(width_, height_);
+    batch_->Begin(width_, height_, bufferWidth_, bufferHeight_);
     painter_->Paint(list);
     textures_->EndFrame();
     texts_->EndFrame();
@@ -244,7 +270,7 @@ bool WebBackend::SaveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
     FramePixels frame;
-    return ReadFrame(width_, height_, frame, error) && WritePng(path, frame, error);
+    return ReadFrame(bufferWidth_, bufferHeight_, frame, error) && WritePng(path, frame, error);
 }
 
 Vec2 WebBackend::ToClient(Vec2 screen) const {

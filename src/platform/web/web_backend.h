@@ -31,6 +31,7 @@
 #include "platform/web/gl_textures.h"
 #include "platform/web/html_input.h"
 #include "platform/web/pausable_clock.h"
+#include "platform/web/resolution_governor.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_url_opener.h"
 
@@ -82,6 +83,14 @@ public:
     bool ContextLost() const { return contextLost_; }
     const WebAudio& Sound() const { return audio_; }
     const WebUrlOpener& Pages() const { return urls_; }
+    // Whether the page draws fewer pixels when frames come late (ResolutionGovernor); on unless the page
+    // asks for every device pixel. Set before Init.
+    void SetAdaptiveResolution(bool on) { adaptive_ = on; }
+    bool AdaptiveResolution() const { return adaptive_; }
+    const ResolutionGovernor& Resolution() const { return governor_; }
+    // The canvas's drawing buffer: the game's screen, or fewer pixels stretched to the same box.
+    int BufferWidth() const { return bufferWidth_; }
+    int BufferHeight() const { return bufferHeight_; }
 
 private:
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* user);
@@ -94,6 +103,8 @@ private:
     void SetHidden(bool hidden);
     // Fits the canvas box to the page keeping the game's aspect, and tells the input where it is.
     void PlaceCanvas();
+    // Sizes the drawing buffer to the governor's scale of the game's screen.
+    void SizeBuffer();
 
     std::string selector_;
     int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
@@ -114,6 +125,10 @@ private:
     bool cameBack_ = false;  // the tab was shown again; the next frame says so
     bool drewThisFrame_ = false;
     double left_ = 0, top_ = 0, cssWidth_ = 1, cssHeight_ = 1;  // the canvas box in the viewport
+    bool adaptive_ = true;
+    ResolutionGovernor governor_;
+    int bufferWidth_ = 0, bufferHeight_ = 0;
+    double lastFrameMs_ = 0;  // when the last animation frame came, 0 before the first
 };
 
 }  // namespace cr::web

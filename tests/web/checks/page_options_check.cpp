@@ -38,3 +38,17 @@ TEST(PageOptions, TheGamesOwnParserReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageOptions, ResolutionFullIsThePagesOwnAndNeverReachesTheGame) {
+    using cr::webapp::FullResolutionAsked;
+    EXPECT_TRUE(FullResolutionAsked("resolution=full"));
+    EXPECT_TRUE(FullResolutionAsked("seed=1&resolution=full&autoplay=1"));
+    EXPECT_TRUE(FullResolutionAsked("resol%75tion=f%75ll")) << "escaped as a browser may send it";
+    for (const char* q : {"", "resolution", "resolution=", "resolution=half", "resolution=fullx", "xresolution=full"})
+        EXPECT_FALSE(FullResolutionAsked(q)) << q;
+    EXPECT_EQ(ArgumentsOfQuery("resolution=full&seed=3"), (Args{"--seed=3"}));
+}
+
+}  // namespace
