@@ -280,6 +280,12 @@ int RunApp(const std::vector<std::string>& args) {
         }
     }
 #endif
+    // A run that ended first (a recording's end, enough games) never reached the frame asked for.
+    if (!opt.drawListFile.empty() && session.Frames() < opt.screenshotFrame && exitCode == 0 && !StopSignals::Asked()) {
+        std::cerr << "chromaring: the run ended after " << session.Frames() << " frames, before --at-frame "
+                  << opt.screenshotFrame << "; no draw list was written\n";
+        exitCode = 1;
+    }
     if (StopSignals::Asked()) log::Line("stopped by a signal after " + std::to_string(session.Frames()) + " frames");
     if (!opt.summaryFile.empty()) {
         if (!WriteJson(opt.summaryFile, session.Summary(), 2)) {

@@ -21,6 +21,7 @@
 #include "scene/level_reload.h"
 #include "scene/ring_art.h"
 #include "scene/run_stats.h"
+#include "scene/screen_fit.h"
 #include "scene/view_layout.h"
 #include "services/brisko_analytics.h"
 #include "services/service_host.h"
@@ -32,7 +33,6 @@
 namespace cr::scene {
 namespace {
 
-constexpr float CAMERA_SIZE = 5;  // half the view height in world units: the ring (radius 1.5) fills a third
 
 class GameSceneRun final : public SceneRun {
 public:
@@ -108,13 +108,16 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     Texts::Load(resources);
 
     // ---- the camera, framing the main menu; screen-wide things hang under it
+    // At 9:16 the view is 10 units high and the ring (radius 1.5) fills a third of it; other shapes see
+    // more (screen_fit.h), so nothing is cut off.
+    const ScreenFit fit = FitScreen(scene);
     GameObject& camObj = scene.CreateObject("Main Camera");
     Camera& cam = camObj.AddComponent<Camera>();
-    cam.orthographicSize = CAMERA_SIZE;
+    cam.orthographicSize = fit.orthographicSize;
     cam.background = {0.035f, 0.04f, 0.085f, 1};
     camObj.AddComponent<CameraShaker>();
-    const float viewH = 2 * CAMERA_SIZE;
-    const float viewW = viewH * static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight());
+    const float viewH = fit.viewHeight;
+    const float viewW = fit.viewWidth;
 
     // ---- creation order matters: saved data and the ring before the controller builds the first level
     scene.CreateObject("GameData").AddComponent<GameData>();
@@ -140,10 +143,19 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
     BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
     analytics.service = &installed.host.Analytics();
 
-    const HudObjects hud = BuildHud(scene, playView, context.debug);
+    const HudObjects hud = BuildHud(scene, playView, context.debug, fit);
     gm.hint = hud.hint;
+    // The views above and below the play field stand far enough apart that a tall screen, which sees
+    // more than 10 units, never shows a neighbour's edge.
+    const float apart = std::max(12.0f, 2 * fit.orthographicSize + 2);
     BuildViews(scene, camObj, playView,
-               {.debug = context.debug, .privacyPolicyUrl = services.privacyPolicyUrl, .consent = installed.host.Consent()});
+               {.cameraStart = {0, apart, -10},
+                .mainMenu = {0, apart, 0},
+                .gameOver = {0, -apart, 0},
+                .settings = {0, apart, 0},
+                .info = {0, apart, 0},
+                .debug = context.debug,
+                .privacyPolicyUrl = services.privacyPolicyUrl});
     if (auto* views = camObj.GetComponent<CameraViewMover>()) views->demoView = demo.visuals;
 
     RegisterBallTemplates(scene);

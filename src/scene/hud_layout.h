@@ -8,13 +8,16 @@ class Hint;
 class Scene;
 }  // namespace cr
 
+#include "scene/screen_fit.h"
+
 namespace cr::scene {
 
 struct HudObjects {
     Hint* hint = nullptr;
 };
 
-// Builds the HUD under the play view (centred on the ring). Components are added, not yet created.
-HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug);
+// Builds the HUD under the play view (centred on the ring), its top lines as high as the screen's
+// shape lets them stand (`fit`). Components are added, not yet created.
+HudObjects BuildHud(Scene& scene, GameObject& playView, bool debug, const ScreenFit& fit = {});
 
 }  // namespace cr::scene

@@ -38,8 +38,9 @@ constexpr float RESULT_NOTE = 0.27f;  // the goal lines under the figures: small
 
 // The result screens' best line, "Best".
 Text& AddBestLine(Scene& scene, GameObject& canvas, float y, BestLine& line) {
-    Text& text =
-        AddText(Child(scene, &canvas, "Best", {0, y, 0}), {.size = TYPE_BODY, .color = RESULT_BEST, .bold = true});
+    // A new best swells by up to a fifth (BestLine), so it fits a fifth narrower.
+    Text& text = AddText(Child(scene, &canvas, "Best", {0, y, 0}),
+                         {.size = TYPE_BODY, .color = RESULT_BEST, .bold = true, .maxWidth = CONTENT_WIDTH / 1.2f});
     line.text = &text;
     line.plainColor = RESULT_BEST;
     return text;
@@ -248,7 +249,8 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
                                       WithClick([&screen] { screen.BackToMainMenuButton(); }))
                            .button;
     const float pagerX = 1.3f, noteY = lowerY - ROUND_BUTTON * 0.5f - 0.3f;
-    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED};
+    // A note under a side button keeps within the content box on either side of it.
+    const TextLook note{.size = TYPE_SMALL, .color = UI_TEXT_MUTED, .maxWidth = 2 * (CONTENT_HALF_WIDTH - pagerX)};
     const ButtonParts toPlay = AddRoundButton(scene, sounds, "PlayPageButton", {pagerX, lowerY, 0},
                                               {.icon = Icon::Play}, WithClick([&screen] { screen.ShowPage(1); }));
     parts.playPageButton = toPlay.button;
@@ -262,16 +264,20 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at) {
     return parts;
 }
 
-PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, float viewWidth) {
+PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, const ScreenFit& fit) {
+    const float viewWidth = fit.viewWidth;
     PauseParts parts;
     PauseMenu& screen = playCanvas.AddComponent<PauseMenu>();
     parts.screen = &screen;
 
     // A thumb's width (over 9 mm on a phone), clear of the score in the middle and of the multiplier
     // under it; shown only while a game plays.
-    constexpr float pauseDiameter = 0.76f, cornerInset = 0.55f;
+    // In the top-left corner of what the screen shows whole, whatever its shape.
+    constexpr float pauseDiameter = 0.76f;
+    // Its face stands a ledge above the object's position.
+    const float r = pauseDiameter * 0.5f;
     const ButtonParts pause =
-        AddRoundButton(scene, playCanvas, "PauseButton", {-viewWidth * 0.5f + cornerInset, 4.3f, 0},
+        AddRoundButton(scene, playCanvas, "PauseButton", {fit.usableLeft + r, fit.usableTop - r - LEDGE, 0},
                        {.diameter = pauseDiameter, .icon = Icon::Pause}, WithClick([&screen] { screen.Pause(); }));
     parts.pauseButton = pause.button;
     pause.button->Object().SetActive(false);
@@ -286,7 +292,7 @@ PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCa
     // the field's own texts do not show through them); the score above the card stays in sight. The dim
     // leaves out what the card covers: a phone's browser fills every pixel it draws, and the card's
     // are drawn anyway. A press anywhere on the screen reaches nothing under it.
-    const float halfW = viewWidth * 0.5f + 0.1f, halfH = 5.1f;
+    const float halfW = viewWidth * 0.5f + 0.1f, halfH = fit.viewHeight * 0.5f + 0.1f;
     const float cardTop = 2.6f, cardBottom = -3.6f;
     const float cardHalfW = std::min(WIDE_BUTTON_WIDTH + 0.5f, viewWidth - 0.3f) * 0.5f;
     const float corner = WIDE_BUTTON_CORNER * 1.5f;

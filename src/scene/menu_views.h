@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "scene/screen_fit.h"
 #include "scene/title_lettering.h"
 
 namespace cr {
@@ -106,6 +107,6 @@ SettingsParts BuildSettingsView(Scene& scene, GameObject* parent, Vec3 at);
 // The pause: its button in the top-left corner of `playCanvas` (the play view's canvas, a view
 // `viewWidth` units wide), and the pause screen "PauseView" over `playView`, dimming it, drawn above
 // the HUD.
-PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, float viewWidth);
+PauseParts BuildPauseView(Scene& scene, GameObject& playView, GameObject& playCanvas, const ScreenFit& fit);
 
 }  // namespace cr::scene

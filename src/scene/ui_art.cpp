@@ -144,8 +144,12 @@ float Noise(int x, int y) {
     return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f - 0.5f;
 }
 
-std::shared_ptr<const Sprite> MakeBackground() {
-    auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, BACKGROUND_PIXELS_HIGH);
+// The background's rows `fromRow` to `toRow` (exclusive, counted from the bottom) as a picture; `cover`
+// (0..1 by the row's v, -1 bottom .. 1 top) gives their alpha.
+template <class Cover>
+std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name, int fromRow = 0,
+                                              int toRow = BACKGROUND_PIXELS_HIGH) {
+    auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, toRow - fromRow);
     const float w = BACKGROUND_PIXELS_WIDE, h = BACKGROUND_PIXELS_HIGH;
     // The across term of the distance from the middle, once per column.
     std::array<float, BACKGROUND_PIXELS_WIDE> uu{};
@@ -153,11 +157,12 @@ std::shared_ptr<const Sprite> MakeBackground() {
         const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
         uu[static_cast<std::size_t>(x)] = u * u * 0.8f;
     }
-    for (int y = 0; y < BACKGROUND_PIXELS_HIGH; ++y) {
+    for (int y = fromRow; y < toRow; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / h * 2 - 1;  // -1 bottom .. 1 top
         const float t = SmoothStep(-1.1f, 1.1f, v);
         const Color row = Lerp(BACKGROUND_BOTTOM, BACKGROUND_TOP, t);
         const float vv = v * v * 0.55f;
+        const float alpha = cover(v);
         for (int x = 0; x < BACKGROUND_PIXELS_WIDE; ++x) {
             Color c = row;
             // A faint lift in the middle, where the ring and the menus stand; darker towards the corners.
@@ -167,11 +172,15 @@ std::shared_ptr<const Sprite> MakeBackground() {
             const float k = lift * vignette;
             // Dark gradients band in 8 bits; half a level of noise hides the steps.
             const float dither = Noise(x, y) / 255.0f;
-            c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), 1};
-            art::Put(*image, x, y, c);
+            c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), alpha};
+            art::Put(*image, x, y - fromRow, c);
         }
     }
-    return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, "background");
+    return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, name);
+}
+
+std::shared_ptr<const Sprite> MakeBackground() {
+    return PaintBackground([](float) { return 1.0f; }, "background");
 }
 
 }  // namespace
@@ -179,6 +188,21 @@ std::shared_ptr<const Sprite> MakeBackground() {
 std::shared_ptr<const Sprite> BackgroundSprite() {
     static const std::shared_ptr<const Sprite> sprite = MakeBackground();
     return sprite;
+}
+
+BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade) {
+    const float h = BACKGROUND_PIXELS_HIGH;
+    // Rows beyond |v| = (clear - fade) / S, where the cover starts to show.
+    const float v0 = std::clamp((clearHalfHeight - fade) / viewHalfHeight, 0.0f, 1.0f);
+    const int rows = std::max(1, static_cast<int>(std::ceil((1 - v0) * 0.5f * h)));
+    const int from = top ? BACKGROUND_PIXELS_HIGH - rows : 0, to = top ? BACKGROUND_PIXELS_HIGH : rows;
+    BackgroundBand band;
+    band.sprite = PaintBackground(
+        [=](float v) { return SmoothStep(clearHalfHeight - fade, clearHalfHeight, std::abs(v) * viewHalfHeight); },
+        top ? "background cover, top" : "background cover, bottom", from, to);
+    // Where the band's middle stands in the full picture, as a share of its half height (-1 .. 1).
+    band.middle = ((static_cast<float>(from + to) * 0.5f) / h) * 2 - 1;
+    return band;
 }
 
 std::shared_ptr<const Sprite> IconSprite(Icon icon) {

@@ -26,6 +26,7 @@ inline Color Darker(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by),
 
 // ---- draw order: the background behind everything, the interface above the play field
 inline constexpr int BACKGROUND_ORDER = -1000;
+inline constexpr int BACKGROUND_COVER_ORDER = 30;  // over the balls (20), under the HUD and the screens
 inline constexpr int UI_SHADOW_ORDER = 110;
 inline constexpr int UI_FACE_ORDER = 111;
 inline constexpr int UI_CONTENT_ORDER = 112;  // labels and icons on a face, captions
@@ -41,6 +42,15 @@ enum class Icon { Play, Retry, Home, Gear, Info, Back, Pause };
 inline constexpr float BACKGROUND_WIDTH = 5.625f;
 inline constexpr float BACKGROUND_HEIGHT = 10.0f;
 std::shared_ptr<const Sprite> BackgroundSprite();
+// The top or bottom edge of the same picture, as it shows when stretched over a view `viewHalfHeight`
+// units high each way: clear within `clearHalfHeight` of the view's middle, fading in over the `fade`
+// units before. Drawn over the balls, it hides them where a tall screen would show them appear; only
+// the band is painted, so a frame blends no more of it than shows.
+struct BackgroundBand {
+    std::shared_ptr<const Sprite> sprite;  // at scale 1 as wide as the background, as high as its rows
+    float middle = 0;                      // its middle in the full picture: -1 bottom .. 1 top
+};
+BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade);
 
 // A white pictogram on clear, one unit square at scale 1; tinted by whatever shows it.
 std::shared_ptr<const Sprite> IconSprite(Icon icon);

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/renderers.h"
 #include "scene/ui_art.h"
+#include "scene/screen_fit.h"
 #include "scene/view_table.h"
 #include "scene/widgets.h"
 #include "ui/background_resizer.h"
@@ -20,7 +21,29 @@ BackgroundResizer& BuildBackground(Scene& scene, GameObject& camera) {
     SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
     r.sprite = BackgroundSprite();
     r.sortingOrder = BACKGROUND_ORDER;
-    return o.AddComponent<BackgroundResizer>();
+    BackgroundResizer& resizer = o.AddComponent<BackgroundResizer>();
+
+    // Balls set out 6 units from the ring's centre. A screen taller than 9:16 sees further than that, and
+    // would show them appear out of nothing; over them, the background itself covers that far edge,
+    // fading in so they come out of the dark instead.
+    constexpr float BALL_START = 6.0f, LARGEST_BALL_RADIUS = 0.26f, FADE = 0.5f;
+    constexpr float CLEAR = BALL_START - LARGEST_BALL_RADIUS;
+    const Camera* cam = camera.GetComponent<Camera>();
+    const ScreenFit fit = cam ? FitCamera(*cam) : ScreenFit{};
+    if (fit.orthographicSize > CLEAR - FADE) {
+        // Stretched as the background is: its 10 units of height over the view's, its width over the view's.
+        const float sx = fit.viewWidth / BACKGROUND_WIDTH, sy = fit.viewHeight / BACKGROUND_HEIGHT;
+        for (const bool top : {true, false}) {
+            const BackgroundBand band = BackgroundCoverBand(top, fit.orthographicSize, CLEAR, FADE);
+            GameObject& cover = Child(scene, &camera, top ? "BackgroundCoverTop" : "BackgroundCoverBottom",
+                                      {0, band.middle * fit.orthographicSize, 9});
+            cover.SetLocalScale({sx, sy, 1});
+            SpriteRenderer& c = cover.AddComponent<SpriteRenderer>();
+            c.sprite = band.sprite;
+            c.sortingOrder = BACKGROUND_COVER_ORDER;
+        }
+    }
+    return resizer;
 }
 
 ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings) {
@@ -33,7 +56,7 @@ ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, c
     // Between the goal message and the bottom line of the HUD.
     if (settings.debug) v.debugPanel = BuildDebugPanel(scene, *v.playCanvas, {0, -3.85f, 0});
     const Camera* cam = camera.GetComponent<Camera>();
-    v.pause = BuildPauseView(scene, playView, *v.playCanvas, cam ? MenuView::ViewWidth(*cam) : BACKGROUND_WIDTH);
+    v.pause = BuildPauseView(scene, playView, *v.playCanvas, cam ? FitCamera(*cam) : ScreenFit{});
 
     v.mainMenu = BuildMainMenuView(scene, nullptr, settings.mainMenu, settings.titleColors);
     v.gameOver = BuildGameOverView(scene, nullptr, settings.gameOver, settings.titleColors);

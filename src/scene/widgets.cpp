@@ -156,6 +156,7 @@ Text& AddText(GameObject& o, const TextLook& look, std::string text) {
     t.bold = look.bold;
     t.align = look.align;
     t.sortingOrder = look.order;
+    t.maxWidth = look.maxWidth;
     return t;
 }
 
@@ -226,7 +227,7 @@ ButtonParts AddWideButton(Scene& scene, GameObject& parent, std::string name, Ve
                           std::function<void()> onClick) {
     ButtonParts parts = AddButton(scene, parent, std::move(name), at, {.face = look.face}, std::move(onClick));
     AddCaption(Child(scene, parts.face, "Label", {}), look.label,
-               {.size = TYPE_BODY, .color = look.labelColor, .bold = true});
+               {.size = TYPE_BODY, .color = look.labelColor, .bold = true, .maxWidth = WIDE_BUTTON_WIDTH - 0.5f});
     return parts;
 }
 
@@ -238,8 +239,10 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
     ButtonParts row = AddButton(scene, canvas, property + "Row", {0, y, 0}, {.face = UI_PANEL},
                                 [&toggle] { toggle.SetIsOn(!toggle.IsOn()); });
     const float inset = 0.3f;
+    // The caption ends short of the switch.
     AddCaption(Child(scene, row.face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
-               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left,
+                .maxWidth = WIDE_BUTTON_WIDTH - 2 * inset - 1.1f});
     AddSwitch(scene, *row.face, toggle, {WIDE_BUTTON_WIDTH * 0.5f - inset - 0.45f, 0, 0});
     return {&toggle, row.button};
 }
@@ -256,8 +259,10 @@ StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property
     panel.order = UI_FACE_ORDER;
     AddPanel(face, panel);
     const float inset = 0.3f;
+    // The caption ends short of the minus button (at the row's middle).
     AddCaption(Child(scene, &face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
-               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
+               {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left,
+                .maxWidth = WIDE_BUTTON_WIDTH * 0.5f - inset - 0.35f});
 
     // Minus and plus: small round buttons, their signs drawn as bars.
     constexpr float SMALL = 0.6f;

@@ -14,6 +14,7 @@
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene/screen_fit.h"
 #include "scene/ui_art.h"
 
 namespace cr::scene {
@@ -41,6 +42,7 @@ struct TextLook {
     bool bold = false;
     TextAlign align = TextAlign::Center;
     int order = UI_CONTENT_ORDER;
+    float maxWidth = CONTENT_WIDTH;  // a longer text shrinks to this (Text::maxWidth)
 };
 Text& AddText(GameObject& o, const TextLook& look, std::string text = {});
 // A caption whose words come from the text table (`property`) when it is first shown.

@@ -1,5 +1,6 @@
 #include "services/ad_views.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/camera.h"
@@ -9,18 +10,29 @@
 namespace cr {
 namespace {
 
-// Where an ad view hangs and how much of the world it has to cover.
+// Where an ad view hangs, how much of the world it has to cover, and what of that shows whole: the
+// screen's safe area less a margin of 4 % of the screen's width.
 struct ViewFrame {
     GameObject* parent = nullptr;  // the camera's object; none: the scene root
     float width = 0, height = 0;
+    Rect usable;  // relative to the frame's middle
+    // The width of the largest 9:16 box the usable part holds: what sizes the contents, so they keep
+    // their proportions on tall, wide and landscape screens alike.
+    float unit = 0;
 };
 
 ViewFrame FrameOf(const Scene& scene) {
     constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 5;
+    constexpr float MARGIN_SHARE = 0.04f;
     const Camera* cam = scene.MainCamera();
     const float height = 2.0f * (cam ? cam->orthographicSize : DEFAULT_ORTHOGRAPHIC_SIZE);
     const float aspect = static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight());
-    return {cam ? &cam->Object() : nullptr, height * aspect, height};
+    ViewFrame f{cam ? &cam->Object() : nullptr, height * aspect, height, {}, 0};
+    const Rect safe = cam ? cam->SafeViewRect() : Rect{-f.width * 0.5f, -f.height * 0.5f, f.width, f.height};
+    const float m = MARGIN_SHARE * f.width;
+    f.usable = {safe.x + m, safe.y + m, std::max(0.0f, safe.w - 2 * m), std::max(0.0f, safe.h - 2 * m)};
+    f.unit = std::min(f.usable.w, f.usable.h * 9.0f / 16.0f);
+    return f;
 }
 
 UIImage& AddPanel(GameObject& o, Color color, float width, float height, float corner, int order) {
@@ -33,13 +45,15 @@ UIImage& AddPanel(GameObject& o, Color color, float width, float height, float c
     return im;
 }
 
+// A line that shrinks to `maxWidth` rather than run past it.
 Text& AddText(Scene& scene, GameObject& parent, const char* name, std::string text, Vec3 at, float size, Color color,
-              int order) {
+              int order, float maxWidth) {
     GameObject& o = scene.CreateObject(name, &parent);
     o.SetLocalPosition(at);
     Text& t = o.AddComponent<Text>();
     t.text = std::move(text);
     t.fontSize = size;
+    t.maxWidth = maxWidth;
     t.color = color;
     t.sortingOrder = order;
     return t;
@@ -56,11 +70,12 @@ void AddHouseAd(Scene& scene, GameObject& parent, float width, float height, int
         s.SetLocalPosition({(static_cast<float>(i) - 1.5f) * swatch * 1.3f, height * 0.18f, 0});
         AddPanel(s, swatches[i], swatch, swatch, swatch * 0.5f, order + 1);
     }
+    const float lineWidth = width * 0.88f;
     Text& title = AddText(scene, parent, "Ad Card Title", "Chroma Ring", {0, -height * 0.05f, 0}, height * 0.12f, ink,
-                          order + 1);
+                          order + 1, lineWidth);
     title.bold = true;
     AddText(scene, parent, "Ad Card Line", "Spin the ring. Match every colour.", {0, -height * 0.25f, 0},
-            height * 0.06f, ink, order + 1);
+            height * 0.06f, ink, order + 1, lineWidth);
 }
 
 }  // namespace
@@ -78,19 +93,23 @@ AdOverlay& AdOverlay::Open(Scene& scene) {
     AddPanel(root, {0.02f, 0.02f, 0.05f, 0.94f}, frame.width, frame.height, 0, order);
     AdOverlay& overlay = root.AddComponent<AdOverlay>();
 
-    const float margin = frame.height * 0.02f;
-    AddText(scene, root, "Ad Caption", "Advertisement", {0, frame.height * 0.5f - margin * 2.5f, 0},
-            frame.height * 0.03f, {0.7f, 0.72f, 0.8f, 1}, order + 2);
+    // The close button in the top right corner of what shows whole, the caption left of it, the card in
+    // the middle.
+    const Rect& u = frame.usable;
+    const float closeW = frame.unit * 0.27f, closeH = frame.unit * 0.116f;
+    const float top = u.y + u.h, right = u.x + u.w, middleX = u.x + u.w * 0.5f;
+    const float captionSize = frame.unit * 0.058f;
+    AddText(scene, root, "Ad Caption", "Advertisement", {middleX, top - closeH * 0.5f, 0}, captionSize,
+            {0.7f, 0.72f, 0.8f, 1}, order + 2, std::max(0.0f, u.w - 2 * closeW - frame.unit * 0.1f));
 
     GameObject& card = scene.CreateObject("Ad Card", &root);
-    const float cardW = frame.width * 0.8f, cardH = frame.height * 0.45f;
+    card.SetLocalPosition({middleX, u.y + u.h * 0.5f, 0});
+    const float cardW = frame.unit * 0.87f, cardH = cardW;
     AddPanel(card, {0.12f, 0.13f, 0.22f, 1}, cardW, cardH, cardW * 0.06f, order + 1);
     AddHouseAd(scene, card, cardW, cardH, order + 1);
 
     GameObject& close = scene.CreateObject("Ad Close", &root);
-    const float closeW = frame.height * 0.14f, closeH = frame.height * 0.06f;
-    close.SetLocalPosition(
-        {frame.width * 0.5f - margin - closeW * 0.5f, frame.height * 0.5f - margin - closeH * 0.5f, 0});
+    close.SetLocalPosition({right - closeW * 0.5f, top - closeH * 0.5f, 0});
     AddPanel(close, {0.85f, 0.86f, 0.9f, 1}, closeW, closeH, closeH * 0.5f, order + 3);
     Button& closeButton = close.AddComponent<Button>();
     closeButton.width = closeW;
@@ -100,7 +119,8 @@ AdOverlay& AdOverlay::Open(Scene& scene) {
     closeButton.onClick = [self] {
         if (self->onClose) self->onClose();
     };
-    AddText(scene, close, "Ad Close Label", "Close", {}, closeH * 0.55f, {0.1f, 0.1f, 0.15f, 1}, order + 4);
+    AddText(scene, close, "Ad Close Label", "Close", {}, closeH * 0.55f, {0.1f, 0.1f, 0.15f, 1}, order + 4,
+            closeW * 0.85f);
     overlay.closeButton_ = &closeButton;
 
     scene.AwakePending();
@@ -119,9 +139,11 @@ void AdOverlay::OnDestroy() {
 
 AdBannerView& AdBannerView::Open(Scene& scene) {
     const ViewFrame frame = FrameOf(scene);
-    const float height = frame.height * 0.07f;
+    const float height = frame.unit * 0.124f;
     GameObject& root = scene.CreateObject("Ad Banner", frame.parent);
-    root.SetLocalPosition({0, frame.height * 0.5f - height * 0.5f, 0});
+    // Its strip runs across the whole screen; its line stays clear of a notch, below the margin's top.
+    const float stripTop = frame.usable.y + frame.usable.h + frame.width * 0.04f;
+    root.SetLocalPosition({0, stripTop - height * 0.5f, 0});
     AddPanel(root, {0.12f, 0.13f, 0.22f, 1}, frame.width, height, 0, SORTING_ORDER);
     // The banner is as wide as the screen, so presses on it stay with it rather than the game below.
     Button& blocker = root.AddComponent<Button>();
@@ -129,8 +151,9 @@ AdBannerView& AdBannerView::Open(Scene& scene) {
     blocker.height = height;
     blocker.sortingOrder = SORTING_ORDER;
     AdBannerView& view = root.AddComponent<AdBannerView>();
-    Text& t = AddText(scene, root, "Ad Banner Line", "Chroma Ring - spin the ring, match every colour", {},
-                      height * 0.4f, {0.95f, 0.96f, 1.0f, 1}, SORTING_ORDER + 1);
+    Text& t = AddText(scene, root, "Ad Banner Line", "Chroma Ring - spin the ring, match every colour",
+                      {frame.usable.x + frame.usable.w * 0.5f, 0, 0}, height * 0.4f, {0.95f, 0.96f, 1.0f, 1},
+                      SORTING_ORDER + 1, frame.usable.w);
     t.bold = true;
     scene.AwakePending();
     return view;

@@ -63,6 +63,14 @@ TEST(AppCommandLine, HeadlessDrawListOfAFrameAtTheAskedScreenSize) {
     EXPECT_TRUE(settingsTitle) << "the settings screen's title is drawn at frame 700";
     std::ifstream sin(summary);
     EXPECT_EQ(nlohmann::json::parse(sin).at("frames").get<int>(), 700);
+
+    // A run that ends before the frame (here after one game) says so and writes nothing.
+    const auto late = dir / "late.json";
+    const GameRun ended = RunGame("--headless --autoplay --seed 1 --stop-after-games 1 --at-frame 1000000 --draw-list " +
+                                  late.string() + " --data-dir " + (dir / "data2").string());
+    EXPECT_EQ(ended.exitCode, 1) << ended.output;
+    EXPECT_NE(ended.output.find("before --at-frame 1000000; no draw list was written"), std::string::npos) << ended.output;
+    EXPECT_FALSE(std::filesystem::exists(late));
 }
 
 TEST(AppCommandLine, HelpVersionAndMistakes) {

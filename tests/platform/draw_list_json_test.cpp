@@ -111,6 +111,21 @@ TEST(DrawListJson, ALongTextIsDrawnSmallerToFitItsWidthAndAShortOneKeepsItsSize)
     EXPECT_NEAR(items[1].at("rect")[3].get<float>(), TEXT_LINE_HEIGHT * 0.5f * 50, 0.01f) << "kept its size";
 }
 
+// A picture stands on its pivot: one 40 x 20 pixels at 20 a unit (2 x 1 units) whose pivot is its
+// bottom-left corner, scaled 1.5 across.
+TEST(DrawListJson, APictureStandsOnItsPivotAndScale) {
+    Screen s;
+    GameObject& o = s.At("Hand", {10, 20, 0});
+    o.SetLocalScale({1.5f, 1, 1});
+    auto sprite = Sprite::Whole(std::make_shared<Image>(40, 20), 20, "hand");
+    sprite->pivot = {0, 0};
+    o.AddComponent<SpriteRenderer>().sprite = sprite;
+    const nlohmann::json j = s.Json();
+    ASSERT_EQ(j.at("items").size(), 1u);
+    EXPECT_EQ(j.at("items")[0].at("kind"), "sprite");
+    ExpectRect(j.at("items")[0].at("rect"), 100, 150, 150, 50, "picture");
+}
+
 TEST(DrawListJson, WithoutASafeAreaTheWholeScreenIsSafe) {
     Scene scene{SceneSettings{.screenWidth = 300, .screenHeight = 500}};
     scene.CreateObject("cam").AddComponent<Camera>();

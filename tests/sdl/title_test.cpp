@@ -83,7 +83,9 @@ TEST_F(TitleTest, TheRingShapedOIsAsTallAsTheCapitalsAndTheLettersAreEvenlySpace
         }
         const int capHeight = capBottom - capTop + 1;
         // A round letter overshoots both lines a little, as the C does: the ring as much, no more.
-        const int overshoot = std::max(2, capHeight * 3 / 100);
+        // (3.5 %, to the nearest pixel: on a tall phone the title is drawn smaller, about 115 pixels high,
+        // where the font's hinting moves the capitals' top by a pixel.)
+        const int overshoot = std::max(2, (capHeight * 35 + 500) / 1000);
         EXPECT_LE(std::abs(o.top - capTop), overshoot) << "ring top " << o.top << ", capitals " << capTop;
         EXPECT_LE(std::abs(o.bottom - capBottom), overshoot) << "ring bottom " << o.bottom << ", capitals " << capBottom;
         EXPECT_NEAR(o.right - o.left + 1, o.bottom - o.top + 1, 2) << "a round ring";
