@@ -155,7 +155,8 @@ std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& conte
                 .settings = {0, apart, 0},
                 .info = {0, apart, 0},
                 .debug = context.debug,
-                .privacyPolicyUrl = services.privacyPolicyUrl});
+                .privacyPolicyUrl = services.privacyPolicyUrl,
+                .consent = installed.host.Consent()});
     if (auto* views = camObj.GetComponent<CameraViewMover>()) views->demoView = demo.visuals;
 
     RegisterBallTemplates(scene);

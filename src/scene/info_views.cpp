@@ -31,8 +31,10 @@ GameObject& AddHowLine(Scene& scene, GameObject& page, const char* name, float y
     GameObject& drawing = Child(scene, &line, "Picture", {pictureX, 0, 0});
     AddPanel(drawing, {.width = PICTURE, .height = PICTURE, .color = {1, 1, 1, 1}, .order = UI_CONTENT_ORDER}).sprite =
         std::move(picture);
-    AddCaption(Child(scene, &line, "Text", {pictureX + PICTURE * 0.5f + 0.15f, 0, 0}), property,
-               {.size = HOW_TEXT, .color = UI_TEXT, .align = TextAlign::Left});
+    // Left-aligned beside the drawing, so a longer line (a translation) shrinks to the card's edge.
+    const float textX = pictureX + PICTURE * 0.5f + 0.15f;
+    AddCaption(Child(scene, &line, "Text", {textX, 0, 0}), property,
+               {.size = HOW_TEXT, .color = UI_TEXT, .align = TextAlign::Left, .maxWidth = CARD_WIDTH * 0.5f - textX - 0.1f});
     return drawing;
 }
 
