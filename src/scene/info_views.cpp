@@ -142,7 +142,9 @@ ConsentParts BuildConsentForm(Scene& scene, GameObject& camera, float viewWidth,
     // The screen under the form shows through, dimmed, and no press reaches it.
     const float dimW = viewWidth + 0.4f, dimH = 10.4f;
     GameObject& dim = Child(scene, &panel, "Dim", {});
-    AddPanel(dim, {.width = dimW, .height = dimH, .color = PAUSE_DIM, .order = UI_SHADOW_ORDER - 2});
+    // The shade reaches well past the 9:16 box, which is all a taller screen's camera adds to; the presses
+    // it must stop all fall on the views' buttons inside that box.
+    AddPanel(dim, {.width = dimW * 3, .height = dimH * 3, .color = PAUSE_DIM, .order = UI_SHADOW_ORDER - 2});
     Button& blocker = dim.AddComponent<Button>();
     blocker.width = dimW;
     blocker.height = dimH;
