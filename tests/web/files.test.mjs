@@ -84,7 +84,8 @@ export function woff2Characters(buffer) {
 function neededCharacters() {
   const need = new Set('0123456789 +-%:/.,!?()'.split(''));
   const walk = (v) => {
-    if (typeof v === 'string') for (const c of v) need.add(c);
+    // A line break is layout, not a glyph: the page splits the text at it.
+    if (typeof v === 'string') for (const c of v) if (c >= ' ') need.add(c);
     else if (v && typeof v === 'object') Object.values(v).forEach(walk);
   };
   for (const f of ['texts_en.json', 'levels.json']) walk(JSON.parse(readFileSync(path.join(ROOT, 'assets', f), 'utf8')));
