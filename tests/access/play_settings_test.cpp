@@ -32,6 +32,7 @@
 #include "ring/gyro.h"
 #include "ring/touch_control.h"
 #include "scene/game_scene.h"
+#include "scene/game_world.h"
 #include "scene/view_layout.h"
 #include "scene/view_table.h"
 #include "ui/camera_view_mover.h"
@@ -45,12 +46,7 @@ namespace fs = std::filesystem;
 
 constexpr int WIDTH = 1080, HEIGHT = 1920;
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-play-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using testing::FreshDir;
 
 // One start of the game: saves in memory (given values) or in a data folder's prefs.json.
 class PlayWorld {
@@ -93,14 +89,7 @@ public:
     void Tap(const char* name) {
         const GameObject* o = scene.Find(name);
         ASSERT_NE(o, nullptr) << name;
-        InputState in;
-        in.pointer = scene.MainCamera()->WorldToScreen(o->Position());
-        in.pointerDown = in.pointerHeld = true;
-        Frame(in);
-        in.NextFrame();
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        Frame(in);
+        testing::TapOn(scene, *o, [this](const InputState& in) { Frame(in); });
     }
     // A game in play with the ring at rest: every turn from here on comes from the test.
     void PlayStill() {
@@ -347,22 +336,17 @@ TEST(GameSpeedAssist, TheFreeSpinCoversTheSameTurnOverProportionallyMoreFrames) 
 
 // ---- saved
 
-nlohmann::json SavedFile(const fs::path& dir) {
-    std::ifstream in(dir / "prefs.json");
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
 // Set on the screen, kept in prefs.json, found again by the next start, and in force there at once.
 TEST(PlaySettings, WhatThePlayerSetsSurvivesARestartThroughThePreferenceFile) {
     const fs::path dir = FreshDir("restart");
     {
         PlayWorld first({.dataDir = dir});
-        const nlohmann::json before = SavedFile(dir);
+        const nlohmann::json before = testing::SavedPrefsFile(dir);
         for (const char* key : {"DRAG_SENSITIVITY", "GAME_SPEED", "REDUCE_MOTION"})
             EXPECT_FALSE(before.contains(key)) << key << ": nothing is saved before the player sets it";
         scene::OpenView(first.scene, "settings-play");
         first.Frames(32);
-        const nlohmann::json opened = SavedFile(dir);
+        const nlohmann::json opened = testing::SavedPrefsFile(dir);
         EXPECT_EQ(opened, before) << "opening the page saves nothing";
         first.Tap("SensitivityUp");
         first.Tap("SensitivityUp");
@@ -370,7 +354,7 @@ TEST(PlaySettings, WhatThePlayerSetsSurvivesARestartThroughThePreferenceFile) {
         first.Tap("ReduceMotionRow");
         EXPECT_TRUE(GameData::gd->isReduceMotionOn);
     }
-    const nlohmann::json saved = SavedFile(dir);
+    const nlohmann::json saved = testing::SavedPrefsFile(dir);
     EXPECT_EQ(saved.value("DRAG_SENSITIVITY", 0), 150);
     EXPECT_EQ(saved.value("GAME_SPEED", 0), 85);
     EXPECT_EQ(saved.value("REDUCE_MOTION", -1), 1);
@@ -408,7 +392,7 @@ TEST(PlaySettings, ReduceMotionStartsFromTheSystemsWishUntilThePlayerChooses) {
         if (*c.file) std::ofstream(dir / "prefs.json") << c.file;
         PlayWorld world({.dataDir = dir, .prefersReducedMotion = c.wish});
         EXPECT_EQ(GameData::gd->isReduceMotionOn, c.on);
-        EXPECT_EQ(SavedFile(dir).contains("REDUCE_MOTION"), *c.file != 0) << "the wish alone is not saved";
+        EXPECT_EQ(testing::SavedPrefsFile(dir).contains("REDUCE_MOTION"), *c.file != 0) << "the wish alone is not saved";
     }
 }
 

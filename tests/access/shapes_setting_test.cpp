@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "ring/gyro.h"
 #include "scene/game_scene.h"
+#include "scene/game_world.h"
 #include "scene/view_layout.h"
 #include "ui/texts.h"
 
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr int SLIDE_FRAMES = 32;  // a view slides in over 0.5 s
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-shapes-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using testing::FreshDir;
 
 // One start of the game on a data folder: its saves go through the preference file there.
 class GameStart {
@@ -67,14 +63,7 @@ public:
     void Tap(const char* name) {
         const GameObject* o = scene.Find(name);
         ASSERT_NE(o, nullptr) << name;
-        InputState in;
-        in.pointer = scene.MainCamera()->WorldToScreen(o->Position());
-        in.pointerDown = in.pointerHeld = true;
-        Frame(in);
-        in.NextFrame();
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        Frame(in);
+        testing::TapOn(scene, *o, [this](const InputState& in) { Frame(in); });
     }
     Toggle& ShapesToggle() const { return *scene.Find("ShapesToggle")->GetComponent<Toggle>(); }
     // The ring's shapes, one per coloured arc, all shown or all hidden.
@@ -95,11 +84,6 @@ public:
     std::unique_ptr<scene::SceneRun> run;
 };
 
-nlohmann::json SavedFile(const fs::path& dir) {
-    std::ifstream in(dir / "prefs.json");
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
 TEST(ShapesSetting, OpeningTheSettingsShowsTheSavedStateWithoutSavingOrClicking) {
     const struct {
         const char* name;
@@ -115,11 +99,11 @@ TEST(ShapesSetting, OpeningTheSettingsShowsTheSavedStateWithoutSavingOrClicking)
         if (*c.file) std::ofstream(dir / "prefs.json") << c.file;
         GameStart game(dir);
         EXPECT_EQ(GameData::gd->isShapesOn, c.on);
-        const nlohmann::json before = SavedFile(dir);  // the start itself counts the run
+        const nlohmann::json before = testing::SavedPrefsFile(dir);  // the start itself counts the run
         const std::size_t sounds = game.audio.requests.size();
         game.OpenSettings();
         EXPECT_EQ(game.ShapesToggle().IsOn(), c.on);
-        EXPECT_EQ(SavedFile(dir), before) << "opening the screen saved";
+        EXPECT_EQ(testing::SavedPrefsFile(dir), before) << "opening the screen saved";
         EXPECT_EQ(game.audio.requests.size(), sounds) << "opening the screen clicked";
         EXPECT_EQ(game.scene.Find("ShapesRow")->FindDescendant("Label")->GetComponent<Text>()->text, "Shapes");
         EXPECT_EQ(game.RingShapesShown(), c.on ? game.ColouredArcs() : 0);
@@ -138,7 +122,7 @@ TEST(ShapesSetting, TheSwitchShowsTheShapesAtOnceSavesAndTheNextStartKeepsIt) {
         EXPECT_EQ(first.audio.requests.size(), sounds + 1) << "one click";
         EXPECT_TRUE(first.ShapesToggle().IsOn());
         EXPECT_TRUE(GameData::gd->isShapesOn);
-        EXPECT_EQ(SavedFile(dir).value("SHAPES", -1), 1);
+        EXPECT_EQ(testing::SavedPrefsFile(dir).value("SHAPES", -1), 1);
         EXPECT_EQ(first.RingShapesShown(), first.ColouredArcs());
         EXPECT_TRUE(GameData::gd->isSoundOn) << "the sound row is a row of its own";
     }
@@ -150,7 +134,7 @@ TEST(ShapesSetting, TheSwitchShowsTheShapesAtOnceSavesAndTheNextStartKeepsIt) {
         EXPECT_TRUE(second.ShapesToggle().IsOn());
         second.Tap("ShapesRow");
         EXPECT_FALSE(second.ShapesToggle().IsOn());
-        EXPECT_EQ(SavedFile(dir).value("SHAPES", -1), 0);
+        EXPECT_EQ(testing::SavedPrefsFile(dir).value("SHAPES", -1), 0);
         EXPECT_EQ(second.RingShapesShown(), 0);
     }
     GameStart third(dir);

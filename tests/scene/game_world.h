@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/store/prefs_store.h"
@@ -24,6 +26,26 @@ inline std::filesystem::path FreshDir(const std::string& name) {
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
+}
+
+// A press and a release where the screen shows `o`, each handed to `step` as one frame's input (the
+// caller's own frame, so a fixture with its own frame length taps with it).
+template <class Step>
+void TapOn(const Scene& scene, const GameObject& o, Step&& step) {
+    InputState in;
+    in.pointer = scene.MainCamera()->WorldToScreen(o.Position());
+    in.pointerDown = in.pointerHeld = true;
+    step(in);
+    in.NextFrame();
+    in.pointerHeld = false;
+    in.pointerUp = true;
+    step(in);
+}
+
+// The preference file a run saved in `dir`; discarded (is_discarded()) when it is missing or unreadable.
+inline nlohmann::json SavedPrefsFile(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "prefs.json");
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 struct GameWorld {

@@ -26,6 +26,7 @@
 #include "platform/ui.h"
 #include "ring/gyro.h"
 #include "scene/game_scene.h"
+#include "scene/game_world.h"
 #include "scene/view_layout.h"
 #include "scene/view_table.h"
 #include "support/run_game.h"
@@ -61,12 +62,7 @@ std::string LevelFile(const std::vector<std::string>& levels) {
     return text + "]";
 }
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-results-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using testing::FreshDir;
 
 // One start of the game on a data folder, as a player's run: prefs.json read at start, written by the game.
 class GameStart {
@@ -97,14 +93,7 @@ public:
     void Tap(const char* name, const char* view = nullptr) {
         const GameObject* o = view ? scene.Find(view)->FindDescendant(name) : scene.Find(name);
         ASSERT_NE(o, nullptr) << name;
-        InputState in;
-        in.pointer = scene.MainCamera()->WorldToScreen(o->Position());
-        in.pointerDown = in.pointerHeld = true;
-        Frame(in);
-        in.NextFrame();
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        Frame(in);
+        testing::TapOn(scene, *o, [this](const InputState& in) { Frame(in); });
     }
     std::string Shown() const { return scene::ShownView(scene); }
     int Sounds(const std::string& clip) const {
@@ -177,11 +166,6 @@ public:
     std::unique_ptr<scene::SceneRun> run;
 };
 
-nlohmann::json SavedFile(const fs::path& dir) {
-    std::ifstream in(dir / "prefs.json");
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
 void WriteFile(const fs::path& dir, const nlohmann::json& prefs) { std::ofstream(dir / "prefs.json") << prefs.dump(); }
 
 // ---- a won game
@@ -224,7 +208,7 @@ TEST(Results, AWonGameShowsItsScoreTheBestAndTheNextGoalAndTheBestOutlivesAResta
                 EXPECT_EQ(p.largestBestScale, 1.0f);
             }
             // Kept as soon as the game ended, before the player leaves the screen.
-            EXPECT_EQ(SavedFile(dir).value("BEST_1", nlohmann::json()), c.beaten ? nlohmann::json(score) : *c.kept);
+            EXPECT_EQ(testing::SavedPrefsFile(dir).value("BEST_1", nlohmann::json()), c.beaten ? nlohmann::json(score) : *c.kept);
         }
         const int best = c.beaten ? score : 100000;
         GameStart again(dir, file);
@@ -318,7 +302,7 @@ TEST(Results, TheResultScreensOpenedByNameShowASampleAndKeepNothing) {
         ASSERT_TRUE(GameManager::gm->isPlaying);
         EXPECT_EQ(GameManager::gm->Score, 0) << "the sample is not carried into a game";
         EXPECT_FALSE(game.prefs.HasKey(BestScores::Key(1)));
-        EXPECT_FALSE(SavedFile(dir).contains(BestScores::Key(1)));
+        EXPECT_FALSE(testing::SavedPrefsFile(dir).contains(BestScores::Key(1)));
     }
 }
 
@@ -354,7 +338,7 @@ TEST(Results, TheProgramsResultScreensReadTheBestFromTheDataFolder) {
         }));
         if (std::string(view) == "gameover") EXPECT_TRUE(has("Level 1"));
         else EXPECT_TRUE(has("Next: Reach 800 points!"));
-        const nlohmann::json saved = SavedFile(dir);
+        const nlohmann::json saved = testing::SavedPrefsFile(dir);
         EXPECT_EQ(saved.value("BEST_1", 0), 4321);
         for (const auto& entry : saved.items())
             if (entry.key() != "BEST_1") {
@@ -402,7 +386,7 @@ TEST(Results, ALostGameShowsHowFarTheGoalWas) {
             EXPECT_TRUE(game.OnScreen(std::to_string(c.goal - score) + " points short of the goal"));
             EXPECT_FLOAT_EQ(*bar, static_cast<float>(score) / static_cast<float>(c.goal));
         }
-        const nlohmann::json saved = SavedFile(dir);
+        const nlohmann::json saved = testing::SavedPrefsFile(dir);
         EXPECT_EQ(saved.value("BEST_2", 0), 1500);
         EXPECT_EQ(saved.value("BEST_1", 0), firstScore) << "each level keeps its own best";
     }

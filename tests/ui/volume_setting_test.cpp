@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scene/game_scene.h"
+#include "scene/game_world.h"
 #include "scene/view_layout.h"
 #include "ui/texts.h"
 
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr int SLIDE_FRAMES = 32;  // a view slides in over 0.5 s
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-volume-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using testing::FreshDir;
 
 class GameStart {
 public:
@@ -60,14 +56,7 @@ public:
     void Tap(const char* name) {
         const GameObject* o = scene.Find(name);
         ASSERT_NE(o, nullptr) << name;
-        InputState in;
-        in.pointer = scene.MainCamera()->WorldToScreen(o->Position());
-        in.pointerDown = in.pointerHeld = true;
-        Frame(in);
-        in.NextFrame();
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        Frame(in);
+        testing::TapOn(scene, *o, [this](const InputState& in) { Frame(in); });
     }
     float Level(AudioBus bus) const { return audio.levels[static_cast<int>(bus)]; }
     int Clicks() const {
@@ -90,18 +79,13 @@ public:
     std::unique_ptr<scene::SceneRun> run;
 };
 
-nlohmann::json SavedFile(const fs::path& dir) {
-    std::ifstream in(dir / "prefs.json");
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
 TEST(VolumeSetting, MinusAndPlusStepTheLevelAtOnceClickAndAreSaved) {
     const fs::path dir = FreshDir("steps");
     {
         GameStart game(dir);
         EXPECT_EQ(game.Level(AudioBus::Effects), 1.0f) << "full until the player turns it down";
         EXPECT_EQ(game.Lit("EffectsRow"), GameData::VOLUME_STEPS);
-        EXPECT_FALSE(SavedFile(dir).contains("EFFECTS_VOLUME")) << "opening the screen saves nothing";
+        EXPECT_FALSE(testing::SavedPrefsFile(dir).contains("EFFECTS_VOLUME")) << "opening the screen saves nothing";
         EXPECT_EQ(game.scene.Find("MusicRow")->FindDescendant("Label")->GetComponent<Text>()->text, "Music");
 
         game.Tap("EffectsDown");
@@ -114,7 +98,7 @@ TEST(VolumeSetting, MinusAndPlusStepTheLevelAtOnceClickAndAreSaved) {
         game.Tap("MusicUp");
         EXPECT_EQ(game.Level(AudioBus::Music), AudioController::VolumeLevel(1));
 
-        const nlohmann::json saved = SavedFile(dir);
+        const nlohmann::json saved = testing::SavedPrefsFile(dir);
         ASSERT_TRUE(saved.is_object());
         EXPECT_EQ(saved.at("EFFECTS_VOLUME"), GameData::VOLUME_STEPS - 1);
         EXPECT_EQ(saved.at("MUSIC_VOLUME"), 1);
@@ -140,7 +124,7 @@ TEST(VolumeSetting, SoundOffStillSilencesEverythingWhateverTheVolumes) {
     game.Tap("MusicUp");
     EXPECT_EQ(game.audio.requests.size(), asked) << "no click either";
     EXPECT_EQ(game.audio.CurrentMusic(), "");
-    EXPECT_EQ(SavedFile(dir).at("SOUND"), 0);
+    EXPECT_EQ(testing::SavedPrefsFile(dir).at("SOUND"), 0);
 }
 
 }  // namespace
