@@ -247,17 +247,27 @@ SwitchRow AddSwitchRow(Scene& scene, GameObject& canvas, const std::string& prop
     return {&toggle, row.button};
 }
 
-StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
-                   std::function<int()> value, std::function<void(int delta)> change) {
-    // Looks like the other rows, but only its two buttons press.
-    GameObject& row = Child(scene, &canvas, property + "Row", {0, y, 0});
-    PanelLook panel{.width = WIDE_BUTTON_WIDTH, .height = WIDE_BUTTON_HEIGHT, .corner = WIDE_BUTTON_CORNER,
+namespace {
+
+// The panel of a row that does not press as a whole: a ledge and a face; what the row shows goes on the face.
+GameObject& RowFace(Scene& scene, GameObject& row, float height) {
+    PanelLook panel{.width = WIDE_BUTTON_WIDTH, .height = height, .corner = WIDE_BUTTON_CORNER,
                     .color = UI_SHADOW, .order = UI_SHADOW_ORDER};
     AddPanel(Child(scene, &row, "Ledge", {}), panel);
     GameObject& face = Child(scene, &row, "Face", {0, LEDGE, 0});
     panel.color = UI_PANEL;
     panel.order = UI_FACE_ORDER;
     AddPanel(face, panel);
+    return face;
+}
+
+}  // namespace
+
+StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property, float y, int steps,
+                   std::function<int()> value, std::function<void(int delta)> change) {
+    // Looks like the other rows, but only its two buttons press.
+    GameObject& row = Child(scene, &canvas, property + "Row", {0, y, 0});
+    GameObject& face = RowFace(scene, row, WIDE_BUTTON_HEIGHT);
     const float inset = 0.3f;
     // The caption ends short of the minus button (at the row's middle).
     AddCaption(Child(scene, &face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + inset, 0, 0}), property.c_str(),
@@ -287,18 +297,6 @@ StepRow AddStepRow(Scene& scene, GameObject& canvas, const std::string& property
 
 namespace {
 
-// The panel of a tall row: a ledge and a face; what the row shows goes on the face.
-GameObject& TallRowFace(Scene& scene, GameObject& row) {
-    PanelLook panel{.width = WIDE_BUTTON_WIDTH, .height = TALL_ROW_HEIGHT, .corner = WIDE_BUTTON_CORNER,
-                    .color = UI_SHADOW, .order = UI_SHADOW_ORDER};
-    AddPanel(Child(scene, &row, "Ledge", {}), panel);
-    GameObject& face = Child(scene, &row, "Face", {0, LEDGE, 0});
-    panel.color = UI_PANEL;
-    panel.order = UI_FACE_ORDER;
-    AddPanel(face, panel);
-    return face;
-}
-
 constexpr float TALL_INSET = 0.3f, TALL_TOP_Y = 0.33f, TALL_LOW_Y = -0.27f;
 
 }  // namespace
@@ -306,7 +304,7 @@ constexpr float TALL_INSET = 0.3f, TALL_TOP_Y = 0.33f, TALL_LOW_Y = -0.27f;
 StepRow AddPercentRow(Scene& scene, GameObject& canvas, const std::string& property, float y,
                       std::function<int()> percent, std::function<void(int delta)> change) {
     GameObject& row = Child(scene, &canvas, property + "Row", {0, y, 0});
-    GameObject& face = TallRowFace(scene, row);
+    GameObject& face = RowFace(scene, row, TALL_ROW_HEIGHT);
     AddCaption(Child(scene, &face, "Label", {-WIDE_BUTTON_WIDTH * 0.5f + TALL_INSET, TALL_TOP_Y, 0}),
                property.c_str(), {.size = TYPE_BODY, .color = UI_TEXT, .bold = true, .align = TextAlign::Left});
     const float plusX = WIDE_BUTTON_WIDTH * 0.5f - TALL_INSET - 0.3f;
