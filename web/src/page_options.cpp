@@ -37,25 +37,10 @@ std::string Unescape(const std::string& s) {
 
 constexpr const char* PAGE_RESOLUTION = "resolution";
 
-}  // namespace
-
-bool FullResolutionAsked(const std::string& query) {
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        std::size_t end = query.find('&', start);
-        if (end == std::string::npos) end = query.size();
-        const std::string part = query.substr(start, end - start);
-        start = end + 1;
-        const std::size_t eq = part.find('=');
-        if (eq != std::string::npos && Unescape(part.substr(0, eq)) == PAGE_RESOLUTION &&
-            Unescape(part.substr(eq + 1)) == "full")
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
-    std::vector<std::string> args;
+// Each name=value pair of a query string ("a=1&b"), unescaped; empty pairs are skipped, and a pair without
+// "=" has an empty value and `hasValue` false.
+template <class Visit>
+void ForEachPair(const std::string& query, Visit&& visit) {
     std::size_t start = 0;
     while (start <= query.size()) {
         std::size_t end = query.find('&', start);
@@ -64,21 +49,37 @@ std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
         start = end + 1;
         if (part.empty()) continue;
         const std::size_t eq = part.find('=');
-        const std::string name = Unescape(part.substr(0, eq));
-        const std::string value = eq == std::string::npos ? "" : Unescape(part.substr(eq + 1));
-        if (name == PAGE_RESOLUTION) continue;  // the page's own (FullResolutionAsked), not the game's
+        visit(Unescape(part.substr(0, eq)), eq == std::string::npos ? std::string() : Unescape(part.substr(eq + 1)),
+              eq != std::string::npos);
+    }
+}
+
+}  // namespace
+
+bool FullResolutionAsked(const std::string& query) {
+    bool full = false;
+    ForEachPair(query, [&full](const std::string& name, const std::string& value, bool hasValue) {
+        full |= hasValue && name == PAGE_RESOLUTION && value == "full";
+    });
+    return full;
+}
+
+std::vector<std::string> ArgumentsOfQuery(const std::string& query) {
+    std::vector<std::string> args;
+    ForEachPair(query, [&args](const std::string& name, const std::string& value, bool) {
+        if (name == PAGE_RESOLUTION) return;  // the page's own (FullResolutionAsked), not the game's
         const PageOption* known = nullptr;
         for (const PageOption& o : PAGE_OPTIONS)
             if (name == o.name) known = &o;
         if (!known) {
             log::Line("the page ignores ?" + name +
                       " (it takes autoplay, debug, seed, view, start-level, scene, resolution)");
-            continue;
+            return;
         }
         if (known->flag && (value.empty() || value == "1" || value == "true")) args.push_back("--" + name);
-        else if (known->flag && (value == "0" || value == "false")) continue;
+        else if (known->flag && (value == "0" || value == "false")) return;
         else args.push_back("--" + name + "=" + value);
-    }
+    });
     return args;
 }
 
