@@ -11,18 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fresh_dir.h"
 #include "support/run_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-replay-settings-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using cr::testing::FreshDir;
 
 nlohmann::json ReadJson(const fs::path& file) {
     std::ifstream in(file);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/options.h"
+#include "app/parse_args.h"
 #include "app/session.h"
 #include "platform/camera.h"
 #include "platform/draw/draw_list.h"
@@ -22,6 +23,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "services/ads.h"
+#include "support/fresh_dir.h"
 
 namespace cr::app {
 namespace {
@@ -53,21 +55,9 @@ const ScreenShape SHAPES[] = {
 
 const char* const VIEWS[] = {"menu", "play", "pause", "gameover", "complete", "settings", "info", "ad"};
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-layout-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using cr::testing::FreshDir;
 
-Options ParseArgs(const std::string& args) {
-    std::vector<std::string> words;
-    std::istringstream in(args);
-    for (std::string w; in >> w;) words.push_back(w);
-    ParseResult parsed = ParseOptions(words);
-    EXPECT_EQ(parsed.error, "") << args;
-    return parsed.options;
-}
+using cr::testing::ParseArgs;
 
 // A headless session on a screen of the given shape.
 struct ShapedRun {

@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "app/parse_args.h"
 #include "app/session.h"
 #include "platform/headless/headless_backend.h"
+#include "support/fresh_dir.h"
 #include "support/run_game.h"
 
 namespace cr::app {
@@ -22,21 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("chromaring-session-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using cr::testing::FreshDir;
 
-Options ParseArgs(const std::string& args) {
-    std::vector<std::string> words;
-    std::istringstream in(args);
-    for (std::string w; in >> w;) words.push_back(w);
-    ParseResult parsed = ParseOptions(words);
-    EXPECT_EQ(parsed.error, "") << args;
-    return parsed.options;
-}
+using cr::testing::ParseArgs;
 
 nlohmann::json WithoutWallClock(nlohmann::json summary) {
     summary.erase("wall_seconds");

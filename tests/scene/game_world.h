@@ -17,16 +17,9 @@
 #include "platform/scene.h"
 #include "platform/store/prefs_store.h"
 #include "scene/game_scene.h"
+#include "support/fresh_dir.h"
 
 namespace cr::testing {
-
-inline std::filesystem::path FreshDir(const std::string& name) {
-    const std::filesystem::path d =
-        std::filesystem::temp_directory_path() / ("chromaring-flow-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
 
 // A press and a release where the screen shows `o`, each handed to `step` as one frame's input (the
 // caller's own frame, so a fixture with its own frame length taps with it).
