@@ -132,7 +132,9 @@ void SoftPainter::DrawArea(const PixelRect& area) {
     // that stamp covers it opaquely (the play view's background picture covers it all).
     bool cleared = false;
     for (const Placed& p : placed_) {
-        if (p.footprint.Within(area).Empty()) continue;
+        const PixelRect under = p.footprint.Within(area);
+        if (under.Empty()) continue;
+        stats_.stampPixels += static_cast<std::size_t>(under.x1 - under.x0) * static_cast<std::size_t>(under.y1 - under.y0);
         if (cleared) {
             Put(*p.stamp, p.ax, p.ay, p.alpha, *canvas_, area);
         } else {
