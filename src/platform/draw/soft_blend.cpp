@@ -1,5 +1,7 @@
 #include "platform/draw/soft_blend.h"
 
+#include <cstdint>
+
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #include <immintrin.h>
 #define CR_BLEND_X86 1
@@ -104,12 +106,19 @@ CR_AVX2 inline __m256i Over8(__m256i s, __m256i d, __m256i kv, bool scaled) {
     return _mm256_add_epi8(s, Times8(d, keep));
 }
 
+// As an address, not a pointer: it may lie past the stamp's pixels.
+constexpr std::uintptr_t PREFETCH_AHEAD_BYTES = 1024;
+
 CR_AVX2 void BlendAvx2(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, std::uint32_t k) {
     const __m256i kv = _mm256_set1_epi16(static_cast<short>(k));
     const __m256i alphaOnly = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const bool scaled = k != 255;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
+        // The stamp's pixels come from memory on a big frame (its stamps leave the caches between frames)
+        // and the processor waited on nearly every load: ask a kilobyte ahead, which for a short row is
+        // the start of the stamp's next. A hint only: it never faults, past the stamp's end neither.
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(src + i) + PREFETCH_AHEAD_BYTES), _MM_HINT_T0);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if (_mm256_testz_si256(s, s)) continue;  // all clear
         __m256i* out = reinterpret_cast<__m256i*>(dst + i);
