@@ -97,6 +97,17 @@ void BM_PlayViewFrame(benchmark::State& state) {
             BuildDrawList(w.scene, list);
             backend.Draw(list);
         }
+        // Turning: a second of it first, so the stamp cache has filled up to its budget once (as in any
+        // game within the first turn) and the frames measured are the ones a turning game goes on with.
+        for (int i = 0; turning && i < 60; ++i) {
+            if (i % 30 == 0) PlaceOnScreen(w);
+            rotator->Rotate(TURN_PER_FRAME);
+            backend.Frame(input, dt);
+            w.scene.Frame(InputState{});
+            BuildDrawList(w.scene, list);
+            backend.Draw(list);
+        }
+        if (turning) PlaceOnScreen(w);
         const std::uint64_t rendersBefore = backend.Texts().Renders();
         std::vector<double> frameMs;
         frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
