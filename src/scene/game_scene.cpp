@@ -105,6 +105,7 @@ struct GameBuild {
     std::optional<InstalledServices> installed;
     HudObjects hud;
     RunStats* stats = nullptr;
+    GameObject* audio = nullptr;
 };
 
 }  // namespace
@@ -186,7 +187,11 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         return true;
     });
     steps.Add([b](std::string&) {
-        BuildSound(b->scene, *b->scene.GetServices().resources);
+        b->audio = &BuildSoundEffects(b->scene);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildMusic(*b->audio, *b->scene.GetServices().resources);
         return true;
     });
     steps.Add([b](std::string&) {
