@@ -118,8 +118,37 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     __m256i V = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(vb)), _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(k.dv))));
     const __m256i dU = _mm256_set1_epi32(k.du), dV = _mm256_set1_epi32(k.dv);
     __m256 LX = LX0, LY = LY0;
-    alignas(32) std::uint32_t px[8];
     std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
+    // Eight columns at a time go down as eight rows of eight pixels (transposed), not pixel by pixel.
+    // Columns where no lane draws are clear, as the stamp already is.
+    const __m256i clearI = _mm256_setzero_si256();
+    __m256i block[8];
+    int blockStart = from, filled = 0;
+    auto flush = [&]() CR_AVX2 {
+        for (int c = filled; c < 8; ++c) block[c] = clearI;
+        const __m256i t0 = _mm256_unpacklo_epi32(block[0], block[1]), t1 = _mm256_unpackhi_epi32(block[0], block[1]);
+        const __m256i t2 = _mm256_unpacklo_epi32(block[2], block[3]), t3 = _mm256_unpackhi_epi32(block[2], block[3]);
+        const __m256i t4 = _mm256_unpacklo_epi32(block[4], block[5]), t5 = _mm256_unpackhi_epi32(block[4], block[5]);
+        const __m256i t6 = _mm256_unpacklo_epi32(block[6], block[7]), t7 = _mm256_unpackhi_epi32(block[6], block[7]);
+        const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+        const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+        const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+        const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+        const __m256i rowsOut[8] = {_mm256_permute2x128_si256(u0, u4, 0x20), _mm256_permute2x128_si256(u1, u5, 0x20),
+                                    _mm256_permute2x128_si256(u2, u6, 0x20), _mm256_permute2x128_si256(u3, u7, 0x20),
+                                    _mm256_permute2x128_si256(u0, u4, 0x31), _mm256_permute2x128_si256(u1, u5, 0x31),
+                                    _mm256_permute2x128_si256(u2, u6, 0x31), _mm256_permute2x128_si256(u3, u7, 0x31)};
+        const int room = out.width - blockStart;
+        const __m256i within = _mm256_cmpgt_epi32(_mm256_set1_epi32(room), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        for (int r = 0; r < n; ++r) {
+            auto* dst = reinterpret_cast<__m256i*>(base + static_cast<std::size_t>(r) * static_cast<std::size_t>(out.width) +
+                                                   static_cast<std::size_t>(blockStart));
+            if (room >= 8) _mm256_storeu_si256(dst, rowsOut[r]);
+            else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), within, rowsOut[r]);
+        }
+        blockStart += 8;
+        filled = 0;
+    };
     for (int i = from; i < to; ++i, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
         const __m256i I = _mm256_set1_epi32(i);
         // A lane's point is its row's first point at its first pixel and one step on at every other.
@@ -127,7 +156,11 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
         LX = _mm256_blendv_ps(_mm256_add_ps(LX, stepX), LX0, starting);
         LY = _mm256_blendv_ps(_mm256_add_ps(LY, stepY), LY0, starting);
         const __m256i active = _mm256_andnot_si256(_mm256_cmpgt_epi32(I0, I), _mm256_cmpgt_epi32(I1, I));
-        if (_mm256_testz_si256(active, active)) continue;
+        if (_mm256_testz_si256(active, active)) {
+            block[filled++] = clearI;
+            if (filled == 8) flush();
+            continue;
+        }
         // EdgeCoverage::At.
         const __m256 dx = _mm256_mul_ps(_mm256_min_ps(_mm256_sub_ps(rxw, LX), _mm256_sub_ps(LX, rx)), kx);
         const __m256 dy = _mm256_mul_ps(_mm256_min_ps(_mm256_sub_ps(ryh, LY), _mm256_sub_ps(LY, ry)), ky);
@@ -187,9 +220,10 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
         const __m256i p = _mm256_packus_epi16(pL, pH);
         // Nothing where the coverage is none or the lane's row has no pixel here.
         const __m256i drawn = _mm256_and_si256(active, _mm256_castps_si256(_mm256_cmp_ps(c, zero, _CMP_GT_OQ)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(px), _mm256_and_si256(p, drawn));
-        for (int r = 0; r < n; ++r) base[static_cast<std::size_t>(r) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(i)] = px[r];
+        block[filled++] = _mm256_and_si256(p, drawn);
+        if (filled == 8) flush();
     }
+    if (filled > 0) flush();
 }
 
 #endif  // CR_SIMD_X86
