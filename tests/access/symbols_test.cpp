@@ -275,6 +275,22 @@ TEST(SymbolsOnBalls, FadeWithTheBodyAndComeAndGoWithTheSetting) {
     EXPECT_TRUE(Fills(w.Picture()).empty());
 }
 
+// A shape hidden while its body faded shows the body's alpha of the moment it comes on.
+TEST(SymbolsOnBalls, SwitchedOnAfterTheBodyFadedShowTheFadeAtOnce) {
+    World w({});
+    Ball& ball = w.AddBall(ColorType::TYPE_2, 90);
+    w.game.Frame();
+    ball.spr->color.a = 0.4f;
+    w.game.Frame();
+    w.game.data->SetShapesState(true);
+    w.game.Frame();
+    const Color full = SymbolColorsFor(w.game.gm->level->GetColorForType(ColorType::TYPE_2)).fill;
+    const std::vector<DrawItem> fills = Fills(w.Picture());
+    const DrawItem* d = FillAt(fills, ball.spr->Object().Position());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FLOAT_EQ(d->color.a, 0.4f * full.a);
+}
+
 // A ball that met another colour dissolves: its shape fades with the body on every frame of it.
 TEST(SymbolsOnBalls, FollowTheBodyWhileItDissolvesAfterContact) {
     World w({});
