@@ -328,9 +328,17 @@ std::string KeyOfUnknownName(const json& d) {
 }
 
 // The reader's own report, one line per level ("level N: ...") or one line for the whole file.
-std::vector<LevelProblem> ReaderProblems(std::string_view text, const LevelEnvironment& env) {
+// The file is read once, into `levels` (left empty when it does not read), for the checks that follow.
+std::vector<LevelProblem> ReaderProblems(std::string_view text, const LevelEnvironment& env, json& levels) {
     std::vector<LevelProblem> out;
-    const std::string report = LevelReaderProblems(text, env);
+    std::string report;
+    try {
+        levels = LevelManager::ParseLevelFile(text);
+        report = ParsedLevelProblems(levels, env);
+    } catch (const std::exception& e) {
+        levels = json();
+        report = e.what();
+    }
     std::size_t start = 0;
     while (start < report.size()) {
         std::size_t end = report.find('\n', start);
@@ -364,11 +372,11 @@ CheckedLevelFile CheckLevelFile(std::string_view text, const LevelCheckSettings&
     result.environment = std::make_unique<FixedLevelEnvironment>(settings.palette, settings.deadZone);
     const LevelEnvironment& env = *result.environment;
     std::vector<LevelProblem>& problems = result.problems;
-    problems = ReaderProblems(text, env);
+    json levels;
+    problems = ReaderProblems(text, env, levels);
     if (std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return p.level == 0; }))
         return result;  // the file itself did not read: there are no levels to look into
 
-    const json levels = LevelManager::ParseLevelFile(text);
     std::set<int> unreadable;
     for (LevelProblem& p : problems) {
         unreadable.insert(p.level);

@@ -75,6 +75,10 @@ std::string LevelReaderProblems(std::string_view levelFileText, const LevelEnvir
     } catch (const std::exception& e) {
         return e.what();
     }
+    return ParsedLevelProblems(levels, env);
+}
+
+std::string ParsedLevelProblems(const nlohmann::json& levels, const LevelEnvironment& env) {
     if (levels.empty()) return "the level file holds no levels";
     std::string problems;
     for (std::size_t i = 0; i < levels.size(); ++i) {
