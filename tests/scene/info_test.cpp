@@ -338,15 +338,21 @@ TEST(ConsentFormTest, TheAnswerIsSavedAndTheNextAdRequestFollowsIt) {
         for (const std::string& t : {Texts::ConsentTitle(), Texts::ConsentQuestion(), Texts::ConsentPersonalised(),
                                      Texts::ConsentNotPersonalised(), Texts::PrivacyPolicy()})
             EXPECT_TRUE(texts.contains(t)) << t;
+        EXPECT_TRUE(texts.contains(Texts::ConsentNote()));
+        EXPECT_FALSE(texts.contains(Texts::ConsentNoteAnswered()));
 
         w.Tap(c.button);
         EXPECT_EQ(Shown(w), "settings") << "an answer closes the form";
         ASSERT_TRUE(cw.Saved().contains(LocalConsentManager::KEY));
         EXPECT_EQ(std::get<int>(cw.Saved().at(LocalConsentManager::KEY)), c.saved);
         EXPECT_EQ(cw.Npa(), c.npa);
-        // Opened again, it shows the answer in force.
+        // Opened again, it shows the answer in force, and its note no longer says "until you choose".
         w.Tap("AdsPrivacyButton");
+        w.Frame();
         EXPECT_EQ(cw.Ticked(c.button), true);
+        const std::set<std::string> again = TextsOnScreen(w);
+        EXPECT_TRUE(again.contains(Texts::ConsentNoteAnswered()));
+        EXPECT_FALSE(again.contains(Texts::ConsentNote()));
     }
 }
 
