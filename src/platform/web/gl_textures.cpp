@@ -8,6 +8,13 @@ GLuint ImageTextures::Get(const Image& image) {
     if (!e.texture || e.version != image.Version()) {
         Upload(image, e);
         e.version = image.Version();
+        e.inkFound = false;
+    }
+    // Found the first time it can be used (the batch uses it only below every device pixel), so the
+    // start, at every pixel, does not pay for it.
+    if (batch_ && !e.inkFound && batch_->Scaled()) {
+        batch_->SetInk(e.texture, FindInk(image));
+        e.inkFound = true;
     }
     return e.texture;
 }
@@ -47,6 +54,7 @@ void ImageTextures::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
+            if (batch_) batch_->Forget(it->second.texture);
             glDeleteTextures(1, &it->second.texture);
             it = entries_.erase(it);
         } else {
@@ -56,8 +64,11 @@ void ImageTextures::EndFrame() {
 }
 
 void ImageTextures::Clear() {
-    for (auto& [id, e] : entries_)
-        if (e.texture) glDeleteTextures(1, &e.texture);
+    for (auto& [id, e] : entries_) {
+        if (!e.texture) continue;
+        if (batch_) batch_->Forget(e.texture);
+        glDeleteTextures(1, &e.texture);
+    }
     entries_.clear();
 }
 

@@ -15,6 +15,14 @@ void ResolutionGovernor::Restart() {
     warmup_ = s_.warmupFrames;
 }
 
+void ResolutionGovernor::StartAt(double scale) {
+    if (!(scale > 0) || scale >= 1) return;
+    int level = static_cast<int>(std::lround(std::log(scale) / std::log(s_.step)));
+    while (level > 1 && ScaleOf(level - 1) <= s_.minScale) --level;  // no levels below the floor
+    level_ = std::max(0, level);
+    scale_ = ScaleOf(level_);
+}
+
 bool ResolutionGovernor::AddFrame(double intervalMs) {
     if (warmup_ > 0) {
         --warmup_;
@@ -45,9 +53,13 @@ void ResolutionGovernor::Judge() {
     const double share = static_cast<double>(lateFrames) / static_cast<double>(frames_.size());
     const double mean = std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
     const bool slow = share > s_.slowShare;
+    const double judged = scale_;
     holding_ = share <= s_.onTimeShare;
     onTimeWindows_ = holding_ ? onTimeWindows_ + 1 : 0;
-    if (settled_) return;
+    if (settled_) {
+        remembered_ = 1;
+        return;
+    }
 
     const int triedFrom = triedUpFrom_;
     triedUpFrom_ = -1;
@@ -56,7 +68,8 @@ void ResolutionGovernor::Judge() {
         ceilingLevel_ = triedFrom;
         level_ = triedFrom;
     } else if (slow && ScaleOf(level_) > s_.minScale) {
-        if (level_ == ceilingLevel_) fullMeanMs_ = mean;
+        // (A start at a remembered step has no measure of more pixels: its own first window stands in.)
+        if (level_ == ceilingLevel_ || fullMeanMs_ == 0) fullMeanMs_ = mean;
         // The time a frame takes goes with its pixels, the square of the scale: frames twice as long as
         // they may be ask for about 1/sqrt(2) of the scale. One step at least; the next window judges.
         const double wanted = std::sqrt(s_.targetMs / mean);
@@ -74,6 +87,8 @@ void ResolutionGovernor::Judge() {
         onTimeWindows_ = 0;
     }
     scale_ = ScaleOf(level_);
+    if (settled_) remembered_ = 1;
+    else if (holding_) remembered_ = judged;
 }
 
 }  // namespace cr::web
