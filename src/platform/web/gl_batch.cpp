@@ -124,14 +124,21 @@ void GlBatch::SetInk(GLuint texture, InkCover ink) {
 
 void GlBatch::SetCrisp(GLuint texture) { crisp_.insert(texture); }
 
+void GlBatch::SetOpaque(GLuint texture, bool opaque) {
+    if (opaque) opaque_.insert(texture);
+    else opaque_.erase(texture);
+}
+
 void GlBatch::Forget(GLuint texture) {
     ink_.erase(texture);
     crisp_.erase(texture);
+    opaque_.erase(texture);
 }
 
 void GlBatch::Begin(int width, int height, int bufferWidth, int bufferHeight) {
     calls_ = 0;
     texture_ = 0;
+    runOpaque_ = false;
     vertices_.clear();
     indices_.clear();
     toBufferX_ = static_cast<float>(bufferWidth) / static_cast<float>(std::max(1, width));
@@ -155,6 +162,15 @@ void GlBatch::Use(GLuint texture) {
 }
 
 std::uint32_t GlBatch::Vertex(Vec2 at, Rgba color, Vec2 uv) {
+    // Anything but an opaque picture's quad blends.
+    if (runOpaque_) {
+        Flush();
+        runOpaque_ = false;
+    }
+    return Add(at, color, uv);
+}
+
+std::uint32_t GlBatch::Add(Vec2 at, Rgba color, Vec2 uv) {
     vertices_.push_back({at.x, at.y, color, uv.x, uv.y});
     return static_cast<std::uint32_t>(vertices_.size() - 1);
 }
@@ -166,6 +182,12 @@ void GlBatch::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 }
 
 void GlBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], Rgba color) {
+    // Source alpha is exactly one there, so "one, one minus source alpha" would give the source itself.
+    const bool opaque = color.a == 255 && texture_ && opaque_.count(texture_);
+    if (opaque != runOpaque_) {
+        Flush();
+        runOpaque_ = opaque;
+    }
     // Only below every device pixel: the rasteriser snaps each corner to its sub-pixel grid, so the
     // parts' edges sample a shade differently from the whole quad's (a few levels at sharp rims), and
     // the page at every pixel stays exactly as it was.
@@ -176,7 +198,7 @@ void GlBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], Rgba c
         if (InkQuads(corners, uv, ink->second, partCorners_, partUvs_)) {
             for (std::size_t q = 0; q + 3 < partCorners_.size(); q += 4) {
                 std::uint32_t v[4];
-                for (std::size_t i = 0; i < 4; ++i) v[i] = Vertex(partCorners_[q + i], color, partUvs_[q + i]);
+                for (std::size_t i = 0; i < 4; ++i) v[i] = Add(partCorners_[q + i], color, partUvs_[q + i]);
                 Quad(v[0], v[1], v[2], v[3]);
             }
             return;
@@ -191,13 +213,17 @@ void GlBatch::TexturedQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], Rgba c
         for (Vec2& p : at) p = p + shift;
     }
     std::uint32_t v[4];
-    for (int i = 0; i < 4; ++i) v[i] = Vertex(at[i], color, uv[i]);
+    for (int i = 0; i < 4; ++i) v[i] = Add(at[i], color, uv[i]);
     Quad(v[0], v[1], v[2], v[3]);
 }
 
 void GlBatch::Shape(const ShapeMesh& mesh, Rgba color) {
+    if (runOpaque_) {
+        Flush();
+        runOpaque_ = false;
+    }
     const auto first = static_cast<std::uint32_t>(vertices_.size());
-    for (const ShapeMesh::Point& v : mesh.vertices) Vertex(v.at, Faded(color, v.alpha));
+    for (const ShapeMesh::Point& v : mesh.vertices) Add(v.at, Faded(color, v.alpha), {});
     for (std::uint32_t i : mesh.indices) indices_.push_back(first + i);
 }
 
@@ -231,8 +257,10 @@ void GlBatch::Flush() {
         } else {
             glDisableVertexAttribArray(2);
         }
+        if (runOpaque_) glDisable(GL_BLEND);
         // 32-bit indices: WebGL 2 has them, WebGL 1 through OES_element_index_uint (the backend enables it).
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+        if (runOpaque_) glEnable(GL_BLEND);
         ++calls_;
     }
     vertices_.clear();

@@ -62,6 +62,10 @@ public:
     // `texture` holds text rasterised at the buffer's own pixels: its upright quads land on whole buffer
     // pixels, so the glyphs stay as sharp as they were drawn.
     void SetCrisp(GLuint texture);
+    // Every texel of `texture` is opaque: its quads in an opaque colour are drawn without blending (the
+    // same pixels, without reading the frame back), which for the full-screen background is a whole
+    // screen of fragments a frame.
+    void SetOpaque(GLuint texture, bool opaque);
     void Forget(GLuint texture);
 
     // Draw calls since the last Begin or ResetCalls (a cost measure).
@@ -82,6 +86,7 @@ private:
         GLint pos = -1, color = -1, uv = -1;
     };
     bool Link(Program& p, const char* fragmentSource, std::string& error);
+    std::uint32_t Add(Vec2 at, Rgba color, Vec2 uv);
 
     Program textured_, plain_;
     GLuint vbo_ = 0, ibo_ = 0;
@@ -91,7 +96,8 @@ private:
     std::vector<std::uint32_t> indices_;
     std::size_t calls_ = 0;
     std::unordered_map<GLuint, InkCover> ink_;
-    std::unordered_set<GLuint> crisp_;
+    std::unordered_set<GLuint> crisp_, opaque_;
+    bool runOpaque_ = false;  // the triangles gathered need no blending
     std::vector<Vec2> partCorners_, partUvs_;  // reused between quads
 };
 

@@ -36,8 +36,10 @@ void ImageTextures::Upload(const Image& image, Entry& e) {
     // GL's t = 0 is, so texture coordinates are the engine's own.
     const std::vector<std::uint8_t>& src = image.Data();
     staging_.resize(src.size());
+    bool opaque = true;
     for (std::size_t i = 0; i + 3 < src.size(); i += 4) {
         const unsigned a = src[i + 3];
+        opaque &= a == 255;
         staging_[i] = static_cast<std::uint8_t>((src[i] * a + 127) / 255);
         staging_[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127) / 255);
         staging_[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127) / 255);
@@ -46,6 +48,7 @@ void ImageTextures::Upload(const Image& image, Entry& e) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  staging_.data());
+    if (batch_) batch_->SetOpaque(e.texture, opaque);
     ++uploads_;
 }
 
