@@ -68,8 +68,7 @@ void ResolutionGovernor::Judge() {
         ceilingLevel_ = triedFrom;
         level_ = triedFrom;
     } else if (slow && ScaleOf(level_) > s_.minScale) {
-        // (A start at a remembered step has no measure of more pixels: its own first window stands in.)
-        if (level_ == ceilingLevel_ || fullMeanMs_ == 0) fullMeanMs_ = mean;
+        if (level_ == ceilingLevel_) fullMeanMs_ = mean;
         // The time a frame takes goes with its pixels, the square of the scale: frames twice as long as
         // they may be ask for about 1/sqrt(2) of the scale. One step at least; the next window judges.
         const double wanted = std::sqrt(s_.targetMs / mean);
@@ -77,8 +76,10 @@ void ResolutionGovernor::Judge() {
         level_ += std::max(1, steps);
         while (level_ > 1 && ScaleOf(level_ - 1) <= s_.minScale) --level_;  // no levels below the floor
         onTimeWindows_ = 0;
-    } else if (slow && mean > s_.minGain * fullMeanMs_) {
+    } else if (slow && fullMeanMs_ > 0 && mean > s_.minGain * fullMeanMs_) {
         // The fewest pixels are about as late as the most: the pixels are not what holds the frames back.
+        // (Only frames at the most pixels it may draw tell that: a start at an earlier visit's step that
+        // is still late at the floor stays there, saying it does not hold 60.)
         level_ = 0;
         settled_ = true;
     } else if (onTimeWindows_ >= s_.windowsBeforeUp && level_ > ceilingLevel_) {

@@ -154,9 +154,17 @@ TEST(Resolution, ItRemembersTheScaleAWindowHeldSixtyAt) {
     EXPECT_TRUE(next.Holding());
     EXPECT_EQ(next.Steps(), 0);
 
+    // A start at an earlier visit's step that is late even at the floor has no measure of every pixel
+    // to say the pixels do not matter: it stays at the floor and says it is late.
+    ResolutionGovernor floor(Quick());
+    floor.StartAt(0.45);
+    Feed(floor, 10, [](double) { return LATE; });
+    EXPECT_EQ(floor.Scale(), 0.4);
+    EXPECT_FALSE(floor.Holding());
+    EXPECT_FALSE(floor.Settled());
+
     // Where fewer pixels do not help, every pixel is what is worth starting at.
     ResolutionGovernor stuck(Quick());
-    stuck.StartAt(0.64);
     Feed(stuck, 30, [](double) { return LATE; });
     EXPECT_TRUE(stuck.Settled());
     EXPECT_EQ(stuck.Scale(), 1.0);
