@@ -10,6 +10,7 @@
 #include <emscripten/html5_webgl.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/draw/item_transform.h"
 #include "platform/log.h"
 #include "platform/web/frame_capture.h"
 
@@ -133,6 +134,9 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
     attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
+    // Only the one extension asked for below: turning on every one the browser has costs tens of
+    // milliseconds at start on a phone, for extensions nothing here uses.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     attrs.majorVersion = 2;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
     if (context_ <= 0) {
@@ -296,12 +300,39 @@ void WebBackend::Draw(const DrawList& list) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     batch_->Begin(width_, height_, bufferWidth_, bufferHeight_);
-    texts_->SetScale(static_cast<float>(bufferWidth_) / static_cast<float>(width_),
-                     static_cast<float>(bufferHeight_) / static_cast<float>(height_));
+    ScaleTexts();
     painter_->Paint(list);
     textures_->EndFrame();
     texts_->EndFrame();
     drewThisFrame_ = true;
+}
+
+void WebBackend::ScaleTexts() {
+    texts_->SetScale(static_cast<float>(bufferWidth_) / static_cast<float>(width_),
+                     static_cast<float>(bufferHeight_) / static_cast<float>(height_));
+}
+
+bool WebBackend::Prepare(const DrawList& list, double budgetMs) {
+    if (!context_ || contextLost_ || !painter_ || list.pixelHeight <= 0 || list.orthographicSize <= 0) return true;
+    emscripten_webgl_make_context_current(context_);
+    const double until = emscripten_get_now() + budgetMs;
+    // Made at the size the frames will draw them (the buffer may start smaller, from an earlier visit).
+    ScaleTexts();
+    const float pixelsPerUnit = ViewMapping::Of(list).pixelsPerUnit;
+    for (; prepared_ < list.items.size(); ++prepared_) {
+        if (emscripten_get_now() >= until) return false;
+        const DrawItem& item = list.items[prepared_];
+        if (item.kind == DrawKind::Text) {
+            // At the size the painter asks for it, or it is made again when drawn.
+            const int pixels = static_cast<int>(std::lround(item.fontSize * pixelsPerUnit));
+            if (item.text && !item.text->empty() && pixels >= 1) texts_->Get(*item.text, pixels, item.bold, item.align);
+        } else if ((item.kind == DrawKind::Sprite || item.kind == DrawKind::Image) && item.sprite &&
+                   item.sprite->texture) {
+            textures_->Get(*item.sprite->texture);
+        }
+    }
+    prepared_ = 0;
+    return true;
 }
 
 bool WebBackend::SaveScreenshot(const std::string& path, std::string& error) {

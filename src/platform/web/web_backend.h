@@ -82,6 +82,10 @@ public:
     // Where a point of the game's screen (pixels from the bottom-left) is in the page (CSS pixels).
     Vec2 ToClient(Vec2 screen) const;
     const PaintStats& LastPaint() const { return painter_->Stats(); }
+    // Makes the textures of the pictures and texts `list` draws that are not made yet, until `budgetMs`
+    // have passed; true once all are. Called again with the same list it goes on where it stopped.
+    // Nothing drawn changes: each would be made the first time it is drawn.
+    bool Prepare(const DrawList& list, double budgetMs);
     bool ContextLost() const { return contextLost_; }
     const WebAudio& Sound() const { return audio_; }
     const WebUrlOpener& Pages() const { return urls_; }
@@ -107,6 +111,8 @@ private:
     void PlaceCanvas();
     // Sizes the drawing buffer to the governor's scale of the game's screen.
     void SizeBuffer();
+    // Tells the text cache how the buffer's pixels compare with the screen's.
+    void ScaleTexts();
 
     std::string selector_;
     int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
@@ -131,7 +137,8 @@ private:
     ResolutionGovernor governor_;
     int bufferWidth_ = 0, bufferHeight_ = 0;
     double lastFrameMs_ = 0;  // when the last animation frame came, 0 before the first
-    double savedScale_ = 0;   // what the page's item holds (0: nothing for this screen)
+    double savedScale_ = 0;     // what the page's item holds (0: nothing for this screen)
+    std::size_t prepared_ = 0;  // items of the list given to Prepare that are made
 };
 
 }  // namespace cr::web
