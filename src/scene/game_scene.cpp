@@ -170,10 +170,15 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         return true;
     });
     steps.Add([b](std::string&) {
+        AddRingHalo(b->scene, *b->playView);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildRing(b->scene, b->playView);
+        return true;
+    });
+    steps.Add([b](std::string&) {
         Scene& scene = b->scene;
-        AddRingHalo(scene, *b->playView);
-        BuildRing(scene, b->playView);
-
         GameObject& gmObj = scene.CreateObject("GameManager");
         b->gm = &gmObj.AddComponent<GameManager>();
         b->gm->debugKeys = b->context.debug;
@@ -193,8 +198,10 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
              .dataDir = b->context.dataDir}));
         BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
         analytics.service = &b->installed->host.Analytics();
-
-        b->hud = BuildHud(scene, *b->playView, b->context.debug, b->fit);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        b->hud = BuildHud(b->scene, *b->playView, b->context.debug, b->fit);
         b->gm->hint = b->hud.hint;
         return true;
     });
