@@ -80,7 +80,7 @@ struct PaletteProbe {
 // A soft light around the band, behind the segments, so the ring reads as glowing on the dark field.
 void AddRingHalo(Scene& scene, GameObject& playView) {
     constexpr float ppu = 60, inner = 1.0f, outer = 1.5f;
-    auto img = art::Paint(260, 260, ppu, [&](Vec2 p) {
+    auto img = art::PaintRound(260, ppu, [&](Vec2 p) {
         const float r = std::sqrt(p.x * p.x + p.y * p.y);
         const float outside = std::max(0.0f, r - outer), inside = std::max(0.0f, inner - r);
         const float a = 0.16f * std::exp(-outside * outside / 0.08f) * std::exp(-inside * inside / 0.03f);
