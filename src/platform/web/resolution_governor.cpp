@@ -54,8 +54,17 @@ void ResolutionGovernor::Judge() {
     const double mean = std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
     const bool slow = share > s_.slowShare;
     const double judged = scale_;
-    holding_ = share <= s_.onTimeShare;
-    onTimeWindows_ = holding_ ? onTimeWindows_ + 1 : 0;
+    const bool onTime = share <= s_.onTimeShare;
+    onTimeWindows_ = onTime ? onTimeWindows_ + 1 : 0;
+    recent_.emplace_back(static_cast<int>(lateFrames), static_cast<int>(frames_.size()));
+    if (static_cast<int>(recent_.size()) > std::max(1, s_.holdingWindows)) recent_.erase(recent_.begin());
+    int recentLate = 0, recentAll = 0;
+    for (auto [l, n] : recent_) {
+        recentLate += l;
+        recentAll += n;
+    }
+    holding_ = static_cast<int>(recent_.size()) >= std::max(1, s_.holdingWindows) &&
+               recentLate <= s_.onTimeShare * recentAll;
     if (settled_) {
         remembered_ = 1;
         return;
@@ -88,8 +97,16 @@ void ResolutionGovernor::Judge() {
         onTimeWindows_ = 0;
     }
     scale_ = ScaleOf(level_);
+    // A step down is worth starting at even before it is on time (the next visit skips the late frames
+    // that led to it); a step up only once it has been.
     if (settled_) remembered_ = 1;
-    else if (holding_) remembered_ = judged;
+    else if (scale_ < judged) remembered_ = scale_;
+    else if (onTime) remembered_ = judged;
+    // Windows at another scale say nothing of this one.
+    if (scale_ != judged) {
+        recent_.clear();
+        holding_ = false;
+    }
 }
 
 }  // namespace cr::web

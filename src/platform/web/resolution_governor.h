@@ -6,9 +6,11 @@
 // a stretch of late frames steps the scale down, a long stretch of frames on time tries one step back up
 // (a step up that comes late is undone and not tried again). When even the fewest pixels leave the frames
 // about as late as every pixel did (the limit is elsewhere, or the display itself is slower than sixty),
-// it goes back to every pixel and stops changing. The scale frames were last on time at is kept by the
-// page (localStorage) and the next visit starts there, instead of paying for the late frames again.
+// it goes back to every pixel and stops changing. The scale it last stepped down to or held 60 at is
+// kept by the page (localStorage) and the next visit starts there, instead of paying for the late frames
+// again.
 
+#include <utility>
 #include <vector>
 
 namespace cr::web {
@@ -27,6 +29,7 @@ struct ResolutionSettings {
     int warmupFrames = 60;          // the start's frames (and a tab's first after coming back) count nothing
     int settleFrames = 10;          // nor do the first after a change of size, which pay for the new buffer
     double stallMs = 250;           // longer intervals are stalls (a hidden tab, a debugger), not frames
+    int holdingWindows = 4;         // Holding() judges this many windows together (two seconds)
 };
 
 class ResolutionGovernor {
@@ -40,12 +43,13 @@ public:
     // Starts at the step nearest `scale` (from an earlier visit) instead of every pixel; frames on time
     // there still try a step up after a while. Not counted as a step.
     void StartAt(double scale);
-    // The scale worth starting at next time: the one the last window held 60 at (every pixel once the
-    // governor has settled), or 0 while no window has been on time.
+    // The scale worth starting at next time: the last one stepped down to or held 60 at (every pixel
+    // once the governor has settled), or 0 before any window has been judged.
     double Remembered() const { return remembered_; }
 
     double Scale() const { return scale_; }
-    // The last window judged had its frames on time.
+    // The last few windows judged (holdingWindows of them, since the last change of scale) had their
+    // frames on time: no more late ones than an on-time window may have. One lucky window is not enough.
     bool Holding() const { return holding_; }
     // Drawing fewer pixels did not help: the scale no longer changes.
     bool Settled() const { return settled_; }
@@ -68,6 +72,7 @@ private:
     int onTimeWindows_ = 0;
     int steps_ = 0;
     std::vector<double> frames_;
+    std::vector<std::pair<int, int>> recent_;  // late and all frames of the last windows at this scale
 };
 
 }  // namespace cr::web

@@ -62,7 +62,8 @@ EM_JS(void, cr_web_page_item_write, (const char* key, const char* text), {
 // The remembered scale is kept with the screen it was found on, as JSON ({"screen": [1082, 2402],
 // "scale": 0.512}): another screen (a rotated tablet, another window size) starts from every pixel again.
 std::string ResolutionItem(int width, int height, double scale) {
-    return nlohmann::json{{"screen", {width, height}}, {"scale", scale}}.dump();
+    // Four places are plenty: the governor starts at the step nearest it.
+    return nlohmann::json{{"screen", {width, height}}, {"scale", std::round(scale * 1e4) / 1e4}}.dump();
 }
 
 double ReadResolutionItem(const std::string& text, int width, int height) {

@@ -18,7 +18,7 @@ constexpr double LATE = 3 * ON_TIME;  // a frame missed twice
 // Small windows and no warm-up, so each case reads as a few windows of frames.
 ResolutionSettings Quick() {
     return ResolutionSettings{.minScale = 0.4, .window = 10, .windowsBeforeUp = 3, .warmupFrames = 0,
-                              .settleFrames = 0};
+                              .settleFrames = 0, .holdingWindows = 2};
 }
 
 // Feeds `windows` windows of frames whose interval is `ms(scale)`: a machine whose frame time depends on
@@ -123,6 +123,25 @@ TEST(Resolution, AFewLateFramesInAWindowAreNotSlow) {
     }
 }
 
+TEST(Resolution, HoldingSixtyTakesEveryRecentWindowOnTime) {
+    // One late frame in ten is not slow enough to step down, but it is not 60 either; one clean window
+    // after it does not make it so, two do.
+    ResolutionGovernor g(Quick());
+    Feed(g, 3, [](double) { return ON_TIME; });
+    EXPECT_TRUE(g.Holding());
+    for (int f = 0; f < 10; ++f) g.AddFrame(f == 0 ? LATE : ON_TIME);
+    EXPECT_EQ(g.Scale(), 1.0);
+    EXPECT_FALSE(g.Holding());
+    Feed(g, 1, [](double) { return ON_TIME; });
+    EXPECT_FALSE(g.Holding()) << "the late frame is still in the last two windows";
+    Feed(g, 1, [](double) { return ON_TIME; });
+    EXPECT_TRUE(g.Holding());
+    // Right after a change of scale nothing is known of the new one.
+    Feed(g, 1, [](double) { return LATE; });
+    EXPECT_LT(g.Scale(), 1.0);
+    EXPECT_FALSE(g.Holding());
+}
+
 TEST(Resolution, AStartAtAnEarlierVisitsScaleIsWhereTheFramesBegin) {
     // Scales between steps go to the nearest step; none below the floor; nonsense starts at every pixel.
     for (auto [saved, expected] : {std::pair{0.64, 0.64}, {0.6, 0.64}, {0.45, 0.4096}, {0.1, 0.4}, {1.0, 1.0},
@@ -134,13 +153,15 @@ TEST(Resolution, AStartAtAnEarlierVisitsScaleIsWhereTheFramesBegin) {
     }
 }
 
-TEST(Resolution, ItRemembersTheScaleAWindowHeldSixtyAt) {
-    // Nothing before a window has been on time; a window judged on time names its own scale, not the
-    // one a step up goes on to try.
+TEST(Resolution, ItRemembersTheScaleItSteppedDownToOrHeldSixtyAt) {
+    // Nothing before a window is judged; a step down at once; a window judged on time names its own
+    // scale, not the one a step up goes on to try.
     ResolutionGovernor g(Quick());
     const auto pixels = [](double s) { return s * s > 0.4 ? LATE : ON_TIME; };
-    Feed(g, 1, pixels);
     EXPECT_EQ(g.Remembered(), 0.0);
+    Feed(g, 1, pixels);
+    EXPECT_LT(g.Scale(), 1.0);
+    EXPECT_EQ(g.Remembered(), g.Scale());
     Feed(g, 40, pixels);
     EXPECT_TRUE(g.Holding());
     EXPECT_EQ(g.Remembered(), g.Scale());
@@ -150,7 +171,7 @@ TEST(Resolution, ItRemembersTheScaleAWindowHeldSixtyAt) {
     ResolutionGovernor next(Quick());
     next.StartAt(g.Remembered());
     EXPECT_EQ(next.Scale(), g.Scale());
-    Feed(next, 1, pixels);
+    Feed(next, 2, pixels);
     EXPECT_TRUE(next.Holding());
     EXPECT_EQ(next.Steps(), 0);
 
