@@ -113,7 +113,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
         frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
         std::uint64_t allocations = 0;
         std::uint64_t stampsMade = 0;
-        double changed = 0;
+        double changed = 0, touched = 0;
         int sinceReset = 0;
         for (auto _ : state) {
             const std::uint64_t a0 = bench::AllocationCount();
@@ -128,6 +128,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
             allocations += bench::AllocationCount() - a0;
             stampsMade += backend.LastPaint().made;
             changed += static_cast<double>(backend.LastPaint().changedPixels);
+            touched += static_cast<double>(backend.LastPaint().changedPixels + backend.LastPaint().stampPixels);
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1000.0);
             // Outside the measured time: before any ball reaches the ring, all go back out.
@@ -151,6 +152,9 @@ void BM_PlayViewFrame(benchmark::State& state) {
         // The share of the frame's pixels drawn anew (the rest the window kept from the last frame).
         state.counters["changed_share"] = changed / static_cast<double>(state.iterations()) /
                                           (static_cast<double>(settings.width) * static_cast<double>(settings.height));
+        // What drawing moves through memory: every pixel drawn anew written once, every stamp pixel over
+        // it (the background picture's included) read once.
+        state.counters["drawn_mb_per_frame"] = touched * 4 / 1e6 / static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
     backend.Shutdown();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "balls/ball_flight.h"
 #include "balls/ball_score_fade_out.h"
 #include "balls/level_color.h"
 #include "fx/audio_controller.h"
@@ -20,16 +21,8 @@ namespace cr {
 
 namespace {
 
-// A ball touches once it overlaps the ring's rim by a fifth of its radius, so it visibly meets it.
-constexpr float CONTACT_RADIUS_SHARE = 0.8f;
 // The colour is read this many radii ahead, inside the ring's band rather than at its edge.
 constexpr float PROBE_RADII = 2.0f;
-// The longest step a ball flies before it tests for contact: one frame at 60 frames a second, the
-// rate the ring's band and the contact distance are made for. A longer frame (a stutter; the scene
-// caps it at 1/3 s) is flown in equal steps no longer than this, so the ball meets the ring where it
-// would at 60: tested once at the end of the frame, it would be deep in the band or in the ring's
-// hole by then, where its probe finds no colour.
-constexpr float MAX_STEP_TIME = 1.0f / 60.0f;
 // The score label appears this far back along the flight line, clear of the ring.
 constexpr float LABEL_BACK_OFFSET = 0.2f;
 // The absorbed body sinks this share of a radius past the ring's edge.
@@ -82,6 +75,18 @@ ColorType Ball::GetRandomColor() {
 void Ball::Awake() {
     powerUp = &PowerUp::none;
     radius = 1.0f;
+    flight_ = &BallFlight::Of(GetScene());
+    slot_ = flight_->Add(*this);
+    if (symbol) symbol->refreshedByOwner = true;
+}
+
+void Ball::Start() { flight_->SetStarted(slot_); }
+void Ball::OnEnable() { flight_->SetLive(slot_, true); }
+void Ball::OnDisable() { flight_->SetLive(slot_, false); }
+
+void Ball::OnDestroy() {
+    flight_->Remove(slot_);
+    flight_ = nullptr;
 }
 
 void Ball::SetAtAngle(float angle, float distance) { SetStartAngle(angle, distance); }
@@ -94,6 +99,7 @@ void Ball::SetStartAngle(float angle, float distance) {
     o.SetLocalRotation(0);
     if (trailRenderer) trailRenderer->Object().SetLocalRotation(angle);
     dir = (Vec3{} - o.Position()).Normalized();
+    if (flight_) flight_->SetDirection(slot_, dir);
 }
 
 void Ball::SetColorType(ColorType type) {
@@ -121,7 +127,10 @@ void Ball::SetSize(int size) {
     InitRadius();
 }
 
-void Ball::InitRadius() { radius = (spr ? spr->BoundsExtents().x : 0.0f) * Object().LocalScale().x; }
+void Ball::InitRadius() {
+    radius = (spr ? spr->BoundsExtents().x : 0.0f) * Object().LocalScale().x;
+    if (flight_) flight_->SetRadius(slot_, radius);
+}
 
 void Ball::SetRandomSize() {
     GameManager& gm = *GameManager::gm;
@@ -144,32 +153,11 @@ void Ball::SetRandomSize() {
     SetSize(size);
 }
 
-void Ball::Update() {
-    if (!GameManager::gm) return;  // no game to fly in (a template shown on its own)
-    UpdateIfPlaying();
-    // Also ends an absorb or dissolve animation, and takes the ball whose own contact just ended the game.
-    if (GameManager::gm->isGameOver) DestroyBall();
-}
-
-void Ball::UpdateIfPlaying() {
-    GameManager& gm = *GameManager::gm;
-    const float dt = GetScene().GetTime().deltaTime;
-    // One step at 60 frames a second and faster, so those frames fly exactly as they always have.
-    const int steps = std::max(1, static_cast<int>(std::ceil(dt / MAX_STEP_TIME)));
-    const float step = dt / static_cast<float>(steps);
-    GameObject& o = Object();
-    for (int i = 0; i < steps && gm.isPlaying && isFinalDestinationNotReached; ++i) {
-        o.SetPosition(o.Position() + dir * step * gm.BallSpeed);
-        CheckCollision();
-    }
-}
-
-void Ball::CheckCollision() {
-    if (!Gyro::g) return;  // no ring to touch
-    const Vec3 position = Object().Position();
-    if (!(position.Length() < CONTACT_RADIUS_SHARE * radius + Gyro::g->radius)) return;
+void Ball::Land() {
     isFinalDestinationNotReached = false;
+    flight_->Land(slot_);
 
+    const Vec3 position = Object().Position();
     const Vec3 probe = position + dir * radius * PROBE_RADII;
     const ColorType ct = Gyro::g->GetColorTypeAtPosition(probe);
     GameManager& gm = *GameManager::gm;

@@ -5,6 +5,7 @@
 // which place, colour and size them; from then on each ball runs by itself until it removes itself.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "game/types.h"
@@ -14,6 +15,7 @@
 
 namespace cr {
 
+class BallFlight;
 class ColorSymbolMark;
 class SpriteRenderer;
 struct PowerUp;
@@ -27,9 +29,9 @@ public:
     static constexpr float DEFAULT_START_DISTANCE = 6.0f;
     static constexpr float TRAIL_COLOR_TRANSPARENCY = 0.2f;
 
-    // ---- the ball's state; readable from outside, written only by the ball. What a frame of flight
-    // reads comes first, beside the component's own flags: with thousands of balls in flight, each
-    // ball's step then reads one or two cache lines of it.
+    // ---- the ball's state; readable from outside, written only by the ball. The frame's flight reads
+    // the copies of direction, radius and flight flag the ball keeps in its scene's BallFlight, which
+    // flies every ball in one loop and keeps the object's position; the ball writes both.
     float radius = 1.0f;  // collision radius, world units; recomputed whenever the size is set
     Vec3 dir;             // unit flight direction; zero until placed
     // Cleared on contact with the ring: from then on the ball neither moves nor tests again.
@@ -64,20 +66,28 @@ public:
     // nullptr counts as no power-up.
     void SetPowerUp(const PowerUp* p);
 
+    // No Update of its own: its scene's BallFlight flies it, in creation order among the Updates.
     void Awake() override;
-    void Update() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    friend class BallFlight;
     void SetStartAngle(float angle, float distance);
     void SetColor(Color c);
     void InitRadius();
-    void UpdateIfPlaying();
-    void CheckCollision();
+    // The flight met the ring: asks it for the colour ahead and is absorbed or dissolves.
+    void Land();
     void ActivateSuperpower();
     void ShowScoreFadeOut();
     void AbsorbBall();
     void DissolveBall();
     void DestroyBall();
+
+    BallFlight* flight_ = nullptr;  // from Awake to OnDestroy
+    std::uint32_t slot_ = 0;        // in flight_; renumbered by it
 };
 
 }  // namespace cr

@@ -16,7 +16,10 @@ void ColorSymbolMark::Show(ColorType type, Color levelColor) {
 
 bool ColorSymbolMark::IsShown() const { return SymbolShapeFor(type_) != SymbolShape::None && SymbolsShown(); }
 
-void ColorSymbolMark::LateUpdate() { Refresh(); }
+void ColorSymbolMark::LateUpdate() {
+    Refresh();
+    if (refreshedByOwner) EndLateUpdates();
+}
 
 void ColorSymbolMark::Refresh() {
     const bool shown = IsShown();

@@ -35,6 +35,9 @@ public:
     // keeps the turn its object had on its first frame, and a mark made while the ring spins (a level
     // jump that starts play) would keep that tilt.
     bool keepUpright = false;
+    // Its owner refreshes it after its first frame (a ball: see BallFlight::LateUpdate), so it leaves
+    // the scene's LateUpdate list then.
+    bool refreshedByOwner = false;
 
     // Takes the colour type and the level colour it is shown in, and shows the mark at once, so a mark
     // made during a frame is right on that frame's picture.
@@ -44,9 +47,10 @@ public:
     bool IsShown() const;
 
     void LateUpdate() override;
+    // Shows the colours and the setting as they are now (what every LateUpdate does).
+    void Refresh();
 
 private:
-    void Refresh();
 
     ColorType type_ = ColorType::UNKNOWN;
     SymbolColors colors_;

@@ -47,9 +47,18 @@ public:
     // Enabled and its object active in the hierarchy (kept as one flag: the frame asks it of every
     // component, and the answer then needs no look at the object).
     bool IsActiveAndEnabled() const { return live_; }
+    // Start has run: from then on the frame steps it while it is active and enabled.
+    bool Started() const { return started_; }
+    // Its place in the scene's creation order (every component's differs; a later one's is larger).
+    std::uint64_t Serial() const { return serial_; }
     // Set when the component is added to its object. A component drawn as Sprite is a SpriteRenderer,
     // Shape a ShapeRenderer, Text a Text, Image a UIImage, so a static_cast to that class is safe.
     DrawnAs Drawn() const { return drawn_; }
+
+protected:
+    // For a LateUpdate that is needed only once (someone else does the work from then on): the scene
+    // drops the component from its LateUpdate list after this call, as after the base version's.
+    void EndLateUpdates() { hasLateUpdate_ = false; }
 
 private:
     friend class GameObject;
@@ -58,6 +67,7 @@ private:
     void DeliverEnable();
 
     GameObject* object_ = nullptr;
+    std::uint64_t serial_ = 0;
     bool enabled_ = true;
     bool live_ = false;  // enabled_ and attached to an object active in the hierarchy
     bool awoken_ = false;

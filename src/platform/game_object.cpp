@@ -1,6 +1,7 @@
 #include "platform/game_object.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/renderers.h"
 #include "platform/scene.h"
@@ -46,12 +47,22 @@ DrawnAs WhatItDraws(const Component& c) {
     return DrawnAs::Nothing;
 }
 
+// The engine's drawing classes have no per-frame work. One made exactly of such a class (not of a class
+// built on it, which may have some) stays out of the scene's frame lists from the start: otherwise one
+// never enabled (a hidden shape) would never reach its base Update to leave them, and would cost a look
+// every frame for good.
+bool StepsNothing(const Component& c) {
+    const std::type_info& t = typeid(c);
+    return t == typeid(SpriteRenderer) || t == typeid(ShapeRenderer) || t == typeid(Text) || t == typeid(UIImage);
+}
+
 }  // namespace
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->live_ = c->enabled_ && activeInHierarchy_;
     c->drawn_ = WhatItDraws(*c);
+    if (StepsNothing(*c)) c->hasUpdate_ = c->hasLateUpdate_ = false;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->RegisterComponent(ref);
@@ -119,7 +130,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? r.z / s.z : 0};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(*position_) : *position_; }
 
 void GameObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
@@ -137,7 +148,17 @@ void GameObject::RotateAround(Vec3 point, float degrees) {
 }
 
 void GameObject::NoteVersionAsked() const {
-    for (const GameObject* o = this; o && !o->versionAsked_; o = o->parent_) o->versionAsked_ = true;
+    for (const GameObject* o = this; o && !o->versionAsked_; o = o->parent_) {
+        assert(o->position_ == &o->localPosition_ && "an object moved through a slot of its own is never asked for a version");
+        o->versionAsked_ = true;
+    }
+}
+
+void GameObject::KeepLocalPositionIn(Vec3* slot) {
+    Vec3* to = slot ? slot : &localPosition_;
+    if (to == position_) return;
+    *to = *position_;
+    position_ = to;
 }
 
 void GameObject::Renumber() {

@@ -55,11 +55,16 @@ public:
     // ---- transform
     // The local values change only through these setters (and the calls below built on them), so
     // TransformVersion sees every change.
-    Vec3 LocalPosition() const { return localPosition_; }
+    Vec3 LocalPosition() const { return *position_; }
     void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
+        *position_ = p;
         TransformChanged();
     }
+    // Keeps the local position in `slot` from now on, taking its current value there: a system that
+    // moves many objects in one loop over its own array (the balls in flight) then writes the slot,
+    // and every reader here sees it. Moves made through the slot give no new transform version, so such
+    // an object (and its children) must never be asked for one. nullptr brings the value back home.
+    void KeepLocalPositionIn(Vec3* slot);
     float LocalRotation() const { return localRotation_; }  // degrees, counter-clockwise about the view axis
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
@@ -129,7 +134,8 @@ private:
     // What the frame's moves and questions read and write together, side by side at the front (the
     // first 48 bytes): the transform, the flag every change of it tests, the activity flags, the scene
     // and the parent. With many balls in flight, each one's step then touches one cache line of its object.
-    Vec3 localPosition_;
+    Vec3 localPosition_;        // unless position_ points elsewhere
+    Vec3* position_ = &localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_ = Vec3::One();
     mutable bool versionAsked_ = false;  // since the last renumbering

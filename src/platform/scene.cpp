@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/camera.h"
 #include "platform/ui.h"
@@ -46,11 +47,12 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    c.serial_ = nextSerial_++;
     components_.push_back(&c);
     pendingAwake_.push_back(&c);
     notStarted_.push_back(&c);
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
+    if (c.hasUpdate_) updaters_.push_back(&c);
+    if (c.hasLateUpdate_) lateUpdaters_.push_back(&c);
     // Sorted once here rather than looked for among all components at every press.
     if (auto* b = dynamic_cast<Button*>(&c)) buttons_.push_back(b);
 }
@@ -58,31 +60,42 @@ void Scene::RegisterComponent(Component& c) {
 // Calls `step` on every started, active and enabled component of `list`, and drops from the list those
 // whose class turned out to have no such step (`has` cleared by the base version). Components that
 // join the list during the calls have not started; they stay, in order, for the next frame.
-void Scene::StepAll(std::vector<Component*>& list, void (Component::*step)(), bool Component::*has) {
+// With `bulk`, its components are stepped in between, each before the first list component created
+// after it.
+void Scene::StepAll(std::vector<Component*>& list, void (Component::*step)(), bool Component::*has,
+                    BulkStepper* bulk) {
     const std::size_t n = list.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        // With thousands of balls the components no longer sit in the caches, and reading each one's
-        // flags would wait on memory every step: ask for the one 32 steps ahead now.
+        // With thousands of components in the list they no longer sit in the caches, and reading each
+        // one's flags would wait on memory every step: ask for the one 32 steps ahead now.
         if (i + 32 < n) __builtin_prefetch(list[i + 32]);
         Component* c = list[i];
+        if (bulk && bulk->nextSerial < c->serial_) bulk->UpdateBefore(c->serial_);
         if (c->started_ && c->IsActiveAndEnabled()) (c->*step)();
         if (c->*has) list[kept++] = c;
     }
+    if (bulk && bulk->nextSerial != BulkStepper::NONE) bulk->UpdateBefore(BulkStepper::NONE);
     for (std::size_t i = n; i < list.size(); ++i) list[kept++] = list[i];
     list.resize(kept);
 }
 
-void Scene::AwakePending() {
+void Scene::AwakePending() { AwakeSome(std::numeric_limits<std::size_t>::max()); }
+
+bool Scene::AwakeSome(std::size_t count) {
     // Awake may create further components (copies of templates); they join the queue and awake in turn.
+    // Those awoken before (by an earlier call, or by an Awake that awoke the queue itself) are passed over.
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
         if (c->awoken_) continue;
+        if (count == 0) return false;
+        --count;
         c->awoken_ = true;
         c->Awake();
         if (c->enabled_ && c->object_->ActiveInHierarchy() && !c->enabledCalled_) c->DeliverEnable();
     }
     pendingAwake_.clear();
+    return true;
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -111,6 +124,11 @@ GameObject& Scene::Instantiate(std::string_view name, Vec3 position, float rotat
     obj.SetRotation(rotation);
     AwakePending();
     return obj;
+}
+
+void Scene::SetBulkStepper(std::unique_ptr<BulkStepper> stepper) {
+    assert(!bulk_ && "a scene has one bulk stepper, from its first use to its end");
+    bulk_ = std::move(stepper);
 }
 
 void Scene::SetTimeScale(float scale) {
@@ -146,10 +164,15 @@ void Scene::Frame(float rawDeltaTime, const InputState& input) {
     RouteButtons();
 
     // Components created from here on wait for the next frame: they have not started.
-    StepAll(updaters_, &Component::Update, &Component::hasUpdate_);
+    // Held for the pass: a stepper brought by the first component of its kind, made during the pass,
+    // has nothing started to step before the next frame.
+    BulkStepper* bulk = bulk_.get();
+    if (bulk) bulk->BeginUpdates();
+    StepAll(updaters_, &Component::Update, &Component::hasUpdate_, bulk);
     tweens_.Step(time_.deltaTime);
     timers_.Step(time_.deltaTime);
-    StepAll(lateUpdaters_, &Component::LateUpdate, &Component::hasLateUpdate_);
+    StepAll(lateUpdaters_, &Component::LateUpdate, &Component::hasLateUpdate_, nullptr);
+    if (bulk_) bulk_->LateUpdate();
     DestroyMarked();
     AwakePending();
 }

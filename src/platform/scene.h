@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/bulk_stepper.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/store/prefs_store.h"
@@ -81,6 +82,8 @@ public:
     GameObject& Root(std::size_t i) const { return *roots_[i]; }
     // Runs Awake (then OnEnable where active) on components added since the last call, in the order added.
     void AwakePending();
+    // The same for at most `count` of them (a start made in short steps); true once none is left.
+    bool AwakeSome(std::size_t count);
 
     // ---- templates by name
     void RegisterTemplate(std::string name, TemplateBuilder builder);
@@ -117,6 +120,9 @@ public:
     void RegisterComponent(Component& c);
     void ForEachButton(const std::function<void(Button&)>& fn) const;
     std::size_t ComponentCount() const { return components_.size(); }
+    // The one bulk stepper of the scene, if any; the scene keeps it until it is gone itself.
+    BulkStepper* GetBulkStepper() const { return bulk_.get(); }
+    void SetBulkStepper(std::unique_ptr<BulkStepper> stepper);
     // Sound sources get channels in creation order, so a scene always mixes the same way.
     int AllocateAudioChannel() { return nextAudioChannel_++; }
 
@@ -124,7 +130,8 @@ private:
     friend class GameObject;
     friend class Component;
     void RunStarts();
-    static void StepAll(std::vector<Component*>& list, void (Component::*step)(), bool Component::*has);
+    static void StepAll(std::vector<Component*>& list, void (Component::*step)(), bool Component::*has,
+                        BulkStepper* bulk);
     void RouteButtons();
     void DestroyMarked();
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
@@ -152,10 +159,13 @@ private:
     std::vector<GameObject*> batch_;      // reused by DestroyMarked; hands its buffer back to marked_
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t nextSerial_ = 1;
     Camera* mainCamera_ = nullptr;
     Button* pressedButton_ = nullptr;
     int nextAudioChannel_ = 0;
 
+    // Outlives every component's OnDestroy, which the scene's end runs first.
+    std::unique_ptr<BulkStepper> bulk_;
     std::unique_ptr<PrefsStore> defaultPrefs_;
     SilentAudio defaultAudio_;
     LoggingUrlOpener defaultUrls_;
