@@ -341,12 +341,22 @@ CR_AVX2 inline void LongestOpaqueRunAvx2(const std::uint32_t* p, Stamp::Row& r) 
         const __m256i v = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)), alpha);
         const int m = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, alpha)));
         if (m == 0xFF ? runStart >= 0 : (m == 0 && runStart < 0)) continue;
-        for (int k = 0; k < 8; ++k) {
-            if (m >> k & 1) {
-                if (runStart < 0) runStart = i + k;
-            } else {
+        // Run by run through the mask's bits (bit k is pixel i + k), rather than pixel by pixel.
+        unsigned bits = static_cast<unsigned>(m);
+        int k = 0;
+        while (k < 8) {
+            if (runStart >= 0) {
+                const int ones = __builtin_ctz(~bits | 0x100u);  // the open run goes on through these
+                k += ones;
+                if (k >= 8) break;
                 close(i + k);
+                bits >>= ones;
             }
+            if (bits == 0) break;
+            const int zeros = __builtin_ctz(bits);
+            k += zeros;
+            bits >>= zeros;
+            runStart = i + k;
         }
     }
     for (; i < r.end; ++i) {
