@@ -1,9 +1,9 @@
 #include "balls/ball_flight.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "balls/ball.h"
 #include "fx/color_symbol_mark.h"
@@ -127,6 +127,8 @@ void BallFlight::BeginUpdates() {
 
 void BallFlight::UpdateBefore(std::uint64_t serial) {
     // A landing's consequences may add balls (at the end, or before the cursor); size_ is read anew.
+    // Mostly every ball left comes before `serial`: then their serials need no look each.
+    while (cursor_ < size_ && SerialAt(size_ - 1) < serial) Step(cursor_++);
     while (cursor_ < size_ && SerialAt(cursor_) < serial) Step(cursor_++);
     NoteNext();
 }
@@ -157,22 +159,29 @@ void BallFlight::LateUpdate() {
     // What a flying ball's shape shows changes only with the aid's setting and its body's alpha (its
     // colour comes with the ball's, which refreshes the shape at once), and the shape's renderers are
     // its own. So the shapes whose inputs changed are refreshed — what each one's own LateUpdate did
-    // every frame, with the same result; nothing else reads those renderers in between.
+    // every frame, with the same picture; nothing else reads those renderers in between. While the aid
+    // is off every shape is hidden and nothing of them is seen: their colours catch up with their
+    // bodies when the aid comes on, when every shape is refreshed.
     const int shown = SymbolsShown() ? 1 : 0;
     const bool all = shown != shapesShown_;
     shapesShown_ = shown;
-    for (std::uint32_t i = 0; i < size_; ++i) {
-        if (i + 16 < size_) __builtin_prefetch(FadeAt(i + 16));
-        std::uint32_t& flags = At(i).flags;
-        if (!(flags & IN_FLIGHT)) continue;  // landed ones follow below; removed ones are gone
-        // Bits, not values: the same bits give the same colours, NaN or not.
-        const auto fade = std::bit_cast<std::uint32_t>(*FadeAt(i));
-        if (!all && (flags & SHAPE_SEEN) && fade == ShownFadeAt(i)) continue;
-        if (RefreshShape(*BallAt(i))) {
-            flags |= SHAPE_SEEN;
-            ShownFadeAt(i) = fade;
-        } else {
-            flags &= ~SHAPE_SEEN;
+    if (shown || all) {
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            if (i + 16 < size_) __builtin_prefetch(FadeAt(i + 16));
+            std::uint32_t& flags = At(i).flags;
+            if (!(flags & IN_FLIGHT)) continue;  // landed ones follow below; removed ones are gone
+            // Bits, not values: the same bits give the same colours, NaN or not. memcpy rather than
+            // std::bit_cast, which the browser build's standard library lacks.
+            std::uint32_t fade;
+            static_assert(sizeof fade == sizeof *FadeAt(i));
+            std::memcpy(&fade, FadeAt(i), sizeof fade);
+            if (!all && (flags & SHAPE_SEEN) && fade == ShownFadeAt(i)) continue;
+            if (RefreshShape(*BallAt(i))) {
+                flags |= SHAPE_SEEN;
+                ShownFadeAt(i) = fade;
+            } else {
+                flags &= ~SHAPE_SEEN;
+            }
         }
     }
     for (Ball* b : landed_) RefreshShape(*b);

@@ -105,6 +105,7 @@ struct GameBuild {
     std::optional<InstalledServices> installed;
     HudObjects hud;
     RunStats* stats = nullptr;
+    GameObject* audio = nullptr;
 };
 
 }  // namespace
@@ -170,10 +171,15 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         return true;
     });
     steps.Add([b](std::string&) {
+        AddRingHalo(b->scene, *b->playView);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildRing(b->scene, b->playView);
+        return true;
+    });
+    steps.Add([b](std::string&) {
         Scene& scene = b->scene;
-        AddRingHalo(scene, *b->playView);
-        BuildRing(scene, b->playView);
-
         GameObject& gmObj = scene.CreateObject("GameManager");
         b->gm = &gmObj.AddComponent<GameManager>();
         b->gm->debugKeys = b->context.debug;
@@ -181,7 +187,11 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         return true;
     });
     steps.Add([b](std::string&) {
-        BuildSound(b->scene, *b->scene.GetServices().resources);
+        b->audio = &BuildSoundEffects(b->scene);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildMusic(*b->audio, *b->scene.GetServices().resources);
         return true;
     });
     steps.Add([b](std::string&) {
@@ -193,8 +203,10 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
              .dataDir = b->context.dataDir}));
         BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
         analytics.service = &b->installed->host.Analytics();
-
-        b->hud = BuildHud(scene, *b->playView, b->context.debug, b->fit);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        b->hud = BuildHud(b->scene, *b->playView, b->context.debug, b->fit);
         b->gm->hint = b->hud.hint;
         return true;
     });

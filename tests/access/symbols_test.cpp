@@ -17,6 +17,8 @@
 #include "platform/draw/draw_list.h"
 #include "platform/renderers.h"
 #include "ring/arc.h"
+#include "ring/gyro.h"
+#include "ring/touch_control.h"
 #include "ring/sub_arc.h"
 #include "scene/symbol_art.h"
 
@@ -271,6 +273,52 @@ TEST(SymbolsOnBalls, FadeWithTheBodyAndComeAndGoWithTheSetting) {
     w.game.data->SetShapesState(false);
     w.game.Frame();
     EXPECT_TRUE(Fills(w.Picture()).empty());
+}
+
+// A shape hidden while its body faded shows the body's alpha of the moment it comes on.
+TEST(SymbolsOnBalls, SwitchedOnAfterTheBodyFadedShowTheFadeAtOnce) {
+    World w({});
+    Ball& ball = w.AddBall(ColorType::TYPE_2, 90);
+    w.game.Frame();
+    ball.spr->color.a = 0.4f;
+    w.game.Frame();
+    w.game.data->SetShapesState(true);
+    w.game.Frame();
+    const Color full = SymbolColorsFor(w.game.gm->level->GetColorForType(ColorType::TYPE_2)).fill;
+    const std::vector<DrawItem> fills = Fills(w.Picture());
+    const DrawItem* d = FillAt(fills, ball.spr->Object().Position());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FLOAT_EQ(d->color.a, 0.4f * full.a);
+}
+
+// A ball that met another colour dissolves: its shape fades with the body on every frame of it.
+TEST(SymbolsOnBalls, FollowTheBodyWhileItDissolvesAfterContact) {
+    World w({});
+    w.game.data->SetShapesState(true);
+    w.game.gm->PlayGame();
+    w.game.emitter->SetEnabled(false);
+    // TYPE_3 owns segments 5..7; segment 0 (TYPE_1) faces straight up.
+    Ball& ball = w.AddBall(ColorType::TYPE_3, 0);
+    // The ring held still, so the ball meets the arc it aims at.
+    if (TouchControl::tc) TouchControl::tc->speed = 0;
+    Gyro::g->rotator->SetLocalRotation(0);
+    ball.SetAtAngle(0, 1.9f);
+    int frames = 0;
+    while (ball.isFinalDestinationNotReached && frames++ < 120) w.game.Frame();
+    ASSERT_FALSE(ball.isFinalDestinationNotReached) << "the ball reached the ring";
+    const Color full = SymbolColorsFor(w.game.gm->level->GetColorForType(ColorType::TYPE_3)).fill;
+    float last = 2.0f;
+    for (int i = 0; i < 12; ++i) {
+        w.game.Frame();
+        SCOPED_TRACE(i);
+        const float body = ball.spr->color.a;
+        EXPECT_LT(body, last) << "the body fades";
+        last = body;
+        const std::vector<DrawItem> fills = Fills(w.Picture());
+        const DrawItem* d = FillAt(fills, ball.spr->Object().Position());
+        ASSERT_NE(d, nullptr);
+        EXPECT_FLOAT_EQ(d->color.a, body * full.a);
+    }
 }
 
 // Each shape fills a fair part of its square and leaves a clear margin, and its rim rings it.

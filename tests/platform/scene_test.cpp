@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -430,6 +431,71 @@ TEST(SceneButtons, ARemovedButtonIsForgotten) {
     press.pointerDown = press.pointerHeld = true;
     scene.Frame(press);  // routes the press over the buttons left
     EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
+}
+
+// Parts of a bulk stepper (components it steps itself, in one loop) and list components made in
+// turn: every frame steps them all in creation order, and the stepper's late step follows every
+// LateUpdate.
+TEST(SceneFrame, ABulkStepperStepsItsPartsInCreationOrderAmongTheUpdates) {
+    struct Parts : BulkStepper {
+        Journal* journal = nullptr;
+        std::vector<std::pair<std::uint64_t, std::string>> parts;  // serial, name; in creation order
+        std::size_t cursor = 0;
+        void Next() { nextSerial = cursor < parts.size() ? parts[cursor].first : NONE; }
+        void BeginUpdates() override {
+            cursor = 0;
+            Next();
+        }
+        void UpdateBefore(std::uint64_t serial) override {
+            for (; cursor < parts.size() && parts[cursor].first < serial; ++cursor)
+                journal->calls.push_back(parts[cursor].second + ".Update");
+            Next();
+        }
+        void LateUpdate() override { journal->calls.push_back("parts.LateUpdate"); }
+    };
+    Journal j;
+    Scene scene;
+    auto owned = std::make_unique<Parts>();
+    Parts& parts = *owned;
+    parts.journal = &j;
+    scene.SetBulkStepper(std::move(owned));
+    // Parts are plain components: the stepper, not the scene, steps them.
+    auto part = [&](const char* name) {
+        parts.parts.emplace_back(scene.CreateObject(name).AddComponent<Component>().Serial(), name);
+    };
+    auto probe = [&](const char* name) { scene.CreateObject(name).AddComponent<Probe>(j, name); };
+    part("p1");
+    probe("a");
+    part("p2");
+    part("p3");
+    probe("b");
+    probe("c");
+    part("p4");
+    scene.AwakePending();
+    scene.Frame(InputState{});  // the starts
+    j.calls.clear();
+    scene.Frame(InputState{});
+    EXPECT_EQ(j.calls, (std::vector<std::string>{"p1.Update", "a.Update", "p2.Update", "p3.Update", "b.Update",
+                                                 "c.Update", "p4.Update", "a.LateUpdate", "b.LateUpdate",
+                                                 "c.LateUpdate", "parts.LateUpdate"}));
+}
+
+// The engine's drawing classes never step, and are kept out of the frame lists; a class built on one
+// keeps the steps it has.
+TEST(SceneFrame, AClassBuiltOnADrawingOneKeepsItsOwnSteps) {
+    struct Glowing : SpriteRenderer {
+        int updates = 0, lates = 0;
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++lates; }
+    };
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    o.AddComponent<SpriteRenderer>().SetEnabled(false);  // never started: it stays out all the same
+    Glowing& glowing = o.AddComponent<Glowing>();
+    scene.AwakePending();
+    for (int i = 0; i < 3; ++i) scene.Frame(InputState{});
+    EXPECT_EQ(glowing.updates, 3);
+    EXPECT_EQ(glowing.lates, 3);
 }
 
 // What a component draws is told once, when it is added; a class made from a drawing one draws as it.

@@ -33,6 +33,37 @@ TEST(Transform, WorldPlacementThroughATurnedScaledAndMirroredParent) {
     ExpectNear(parent.InverseTransformPoint(child.Position()), child.LocalPosition());
 }
 
+// A system that moves many objects keeps their local positions in its own array: the object and its
+// children read and write there, and the value comes home when it is let go.
+TEST(Transform, APositionKeptInASlotIsReadAndWrittenThere) {
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    o.SetLocalPosition({1, 2, 0});
+    o.SetLocalScale({2, 2, 1});
+    GameObject& child = scene.CreateObject("child", &o);
+    child.SetLocalPosition({1, 0, 0});
+
+    Vec3 slot{9, 9, 9};
+    o.KeepLocalPositionIn(&slot);
+    EXPECT_EQ(slot, (Vec3{1, 2, 0})) << "the slot takes the current value";
+    slot = {5, 0, 0};
+    EXPECT_EQ(o.LocalPosition(), (Vec3{5, 0, 0}));
+    ExpectNear(child.Position(), {7, 0, 0});
+    o.SetPosition({0, 3, 0});
+    EXPECT_EQ(slot, (Vec3{0, 3, 0}));
+
+    Vec3 other{};
+    o.KeepLocalPositionIn(&other);  // moved to another slot, value and all
+    EXPECT_EQ(other, (Vec3{0, 3, 0}));
+    slot = {8, 8, 8};
+    EXPECT_EQ(o.LocalPosition(), (Vec3{0, 3, 0})) << "the old slot is let go";
+
+    o.KeepLocalPositionIn(nullptr);
+    other = {4, 4, 4};
+    EXPECT_EQ(o.LocalPosition(), (Vec3{0, 3, 0}));
+    ExpectNear(child.Position(), {2, 3, 0});
+}
+
 TEST(Transform, AttachingKeepsTheWorldPlacement) {
     Scene scene;
     GameObject& rotator = scene.CreateObject("rotator");
