@@ -29,12 +29,22 @@ float AngleOf(Vec2 p) {
     return a < 0 ? a + 360 : a;
 }
 
-// Distance to the part of an annulus between two angles (from < to, degrees), negative inside.
-float ArcBand(Vec2 p, Vec2 centre, float inner, float outer, float from, float to) {
+// Where a point stands from a centre: its distance and its angle (AngleOf), worked out once for every
+// band around the same centre.
+struct Polar {
+    float r, a;
+};
+Polar PolarOf(Vec2 p, Vec2 centre) {
     const Vec2 d = p - centre;
-    const float r = std::sqrt(d.x * d.x + d.y * d.y);
+    return {std::sqrt(d.x * d.x + d.y * d.y), AngleOf(d)};
+}
+
+// Distance to the part of an annulus between two angles (from < to, degrees), negative inside; the
+// point as PolarOf gives it for the annulus's centre.
+float ArcBand(Polar at, float inner, float outer, float from, float to) {
+    const float r = at.r;
     const float radial = std::max(inner - r, r - outer);
-    const float a = AngleOf(d);
+    const float a = at.a;
     const float mid = (from + to) * 0.5f, half = (to - from) * 0.5f;
     float off = std::fabs(a - mid);
     off = std::min(off, 360 - off);
@@ -58,13 +68,19 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }
 
-// A turning arrow along the circle of `radius` from `from` to `to` degrees, its head at `to`.
-float TurnArrow(Vec2 p, float radius, float from, float to) {
-    const float shaft = ArcBand(p, {0, 0}, radius - 0.022f, radius + 0.022f, from, to - 6);
-    const Vec2 tip = OnCircle({0, 0}, radius, to + 8);
-    const Vec2 left = OnCircle({0, 0}, radius + 0.07f, to - 6), right = OnCircle({0, 0}, radius - 0.07f, to - 6);
-    return std::min(shaft, Triangle(p, right, tip, left));
-}
+// A turning arrow along the circle of `radius` around the middle from `from` to `to` degrees, its head
+// at `to`; the head's corners are placed once, not at every pixel.
+struct TurnArrow {
+    float radius, from, to;
+    Vec2 tip = OnCircle({0, 0}, radius, to + 8);
+    Vec2 left = OnCircle({0, 0}, radius + 0.07f, to - 6), right = OnCircle({0, 0}, radius - 0.07f, to - 6);
+
+    // `at` is the point's PolarOf the middle.
+    float Distance(Vec2 p, Polar at) const {
+        const float shaft = ArcBand(at, radius - 0.022f, radius + 0.022f, from, to - 6);
+        return std::min(shaft, Triangle(p, right, tip, left));
+    }
+};
 
 // Painted when the info screen is first drawn: most starts never open it.
 std::shared_ptr<const Sprite> Make(const char* name, auto shade) {
@@ -81,14 +97,16 @@ Color BallShade(Vec2 p, Vec2 centre, float radius, Color c) {
 }  // namespace
 
 std::shared_ptr<const Sprite> TurnPicture(const TitleColors& colors) {
-    return Make("how to turn", [colors](Vec2 p) {
+    // Two arrows around the ring, both the same way: the ring turns as a wheel does.
+    const TurnArrow upper{.radius = 0.41f, .from = 25, .to = 135}, lower{.radius = 0.41f, .from = 205, .to = 315};
+    return Make("how to turn", [colors, upper, lower](Vec2 p) {
+        const Polar at = PolarOf(p, {0, 0});  // every band and arrow turns about the middle
         Color out{0, 0, 0, 0};
         for (std::size_t k = 0; k < colors.size(); ++k) {
             const float start = 45.0f + 90.0f * static_cast<float>(k);
-            out = Over(out, colors[k], art::Cover(ArcBand(p, {0, 0}, 0.2f, 0.3f, start + 4, start + 86), SOFT));
+            out = Over(out, colors[k], art::Cover(ArcBand(at, 0.2f, 0.3f, start + 4, start + 86), SOFT));
         }
-        // Two arrows around it, both the same way: the ring turns as a wheel does.
-        const float arrows = std::min(TurnArrow(p, 0.41f, 25, 135), TurnArrow(p, 0.41f, 205, 315));
+        const float arrows = std::min(upper.Distance(p, at), lower.Distance(p, at));
         return Over(out, UI_TEXT, art::Cover(arrows, SOFT));
     });
 }
@@ -99,9 +117,10 @@ std::shared_ptr<const Sprite> MatchPicture(const TitleColors& colors) {
         const Vec2 ring{0, -0.8f};
         const float inner = 0.45f, outer = 0.6f;
         Color out{0, 0, 0, 0};
-        out = Over(out, colors[2], art::Cover(ArcBand(p, ring, inner, outer, 118, 152), SOFT));
-        out = Over(out, colors[0], art::Cover(ArcBand(p, ring, inner, outer, 73, 107), SOFT));
-        out = Over(out, Color{0.22f, 0.23f, 0.28f, 1}, art::Cover(ArcBand(p, ring, inner, outer, 28, 62), SOFT));
+        const Polar at = PolarOf(p, ring);
+        out = Over(out, colors[2], art::Cover(ArcBand(at, inner, outer, 118, 152), SOFT));
+        out = Over(out, colors[0], art::Cover(ArcBand(at, inner, outer, 73, 107), SOFT));
+        out = Over(out, Color{0.22f, 0.23f, 0.28f, 1}, art::Cover(ArcBand(at, inner, outer, 28, 62), SOFT));
         // The ball coming down onto its colour, with its faint trail.
         const Vec2 ball{0, 0.06f};
         const float radius = 0.12f;
