@@ -97,12 +97,23 @@ void BM_PlayViewFrame(benchmark::State& state) {
             BuildDrawList(w.scene, list);
             backend.Draw(list);
         }
+        // Turning: a second of it first, so the stamp cache has filled up to its budget once (as in any
+        // game within the first turn) and the frames measured are the ones a turning game goes on with.
+        for (int i = 0; turning && i < 60; ++i) {
+            if (i % 30 == 0) PlaceOnScreen(w);
+            rotator->Rotate(TURN_PER_FRAME);
+            backend.Frame(input, dt);
+            w.scene.Frame(InputState{});
+            BuildDrawList(w.scene, list);
+            backend.Draw(list);
+        }
+        if (turning) PlaceOnScreen(w);
         const std::uint64_t rendersBefore = backend.Texts().Renders();
         std::vector<double> frameMs;
         frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
         std::uint64_t allocations = 0;
         std::uint64_t stampsMade = 0;
-        double changed = 0;
+        double changed = 0, touched = 0;
         int sinceReset = 0;
         for (auto _ : state) {
             const std::uint64_t a0 = bench::AllocationCount();
@@ -117,6 +128,7 @@ void BM_PlayViewFrame(benchmark::State& state) {
             allocations += bench::AllocationCount() - a0;
             stampsMade += backend.LastPaint().made;
             changed += static_cast<double>(backend.LastPaint().changedPixels);
+            touched += static_cast<double>(backend.LastPaint().changedPixels + backend.LastPaint().stampPixels);
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1000.0);
             // Outside the measured time: before any ball reaches the ring, all go back out.
@@ -140,6 +152,9 @@ void BM_PlayViewFrame(benchmark::State& state) {
         // The share of the frame's pixels drawn anew (the rest the window kept from the last frame).
         state.counters["changed_share"] = changed / static_cast<double>(state.iterations()) /
                                           (static_cast<double>(settings.width) * static_cast<double>(settings.height));
+        // What drawing moves through memory: every pixel drawn anew written once, every stamp pixel over
+        // it (the background picture's included) read once.
+        state.counters["drawn_mb_per_frame"] = touched * 4 / 1e6 / static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
     backend.Shutdown();

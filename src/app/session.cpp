@@ -29,7 +29,14 @@ Session::Session(Backend& backend, SessionSettings settings)
       startedAt_(std::chrono::steady_clock::now()) {}
 
 bool Session::Start(std::string& error) {
-    assert(!run_ && "a session is started once");
+    if (!StartInSteps(error)) return false;
+    while (!Started())
+        if (!NextStartStep(error)) return false;
+    return true;
+}
+
+bool Session::StartInSteps(std::string& error) {
+    assert(!run_ && !build_ && "a session is started once");
     startedAt_ = std::chrono::steady_clock::now();
     const Options& opt = settings_.options;
     if (!opt.levelsFile.empty()) resources_.Override("levels", opt.levelsFile);
@@ -46,8 +53,21 @@ bool Session::Start(std::string& error) {
     ctx.dataDir = settings_.dataDir;
     ctx.view = opt.view;
     ctx.firstLevelDemo = settings_.firstLevelDemo;
-    run_ = scene::BuildNamedScene(opt.scene, scene_, ctx, error);
-    if (!run_) return false;
+    build_ = scene::StartNamedScene(opt.scene, scene_, ctx, error);
+    return build_ != nullptr;
+}
+
+bool Session::NextStartStep(std::string& error) {
+    if (run_) return true;
+    if (!build_ || !build_->Next(error)) return false;
+    if (!build_->Done()) return true;
+    run_ = std::move(build_->run);
+    build_.reset();
+    if (!run_) {
+        error = "the scene was not built";
+        return false;
+    }
+    const Options& opt = settings_.options;
     // The probe's start-level jump happens here, before any first frame sees the level.
     probe_ = std::make_unique<BalanceProbe>(scene_, opt.startLevel, opt.stopAfterGames);
     if (opt.autoplay) {

@@ -61,6 +61,12 @@ public:
     // Builds the scene (every component created, no frame run yet). False with a reason when the
     // scene cannot be built, e.g. a level file that cannot be used.
     bool Start(std::string& error);
+    // The same start in steps of a few milliseconds, for a front end that must keep its thread free
+    // between them (the page): StartInSteps, then NextStartStep until Started. False with a reason as
+    // Start gives it; no frame may run before Started.
+    bool StartInSteps(std::string& error);
+    bool NextStartStep(std::string& error);
+    bool Started() const { return run_ != nullptr; }
 
     // One frame: the scene's and the built-in player's input, the frame, then drawing it when the backend
     // wants it drawn. False when the run is over: the frame limit was already reached (nothing runs), or enough games have ended with
@@ -86,6 +92,7 @@ private:
     Scene scene_;
     PrefsStore prefs_;
     Resources resources_;
+    std::unique_ptr<scene::SceneBuild> build_;  // while the scene is being built in steps
     std::unique_ptr<scene::SceneRun> run_;
     std::unique_ptr<BalanceProbe> probe_;
     std::unique_ptr<AutoPlayer> autoplayer_;

@@ -328,9 +328,8 @@ std::string KeyOfUnknownName(const json& d) {
 }
 
 // The reader's own report, one line per level ("level N: ...") or one line for the whole file.
-std::vector<LevelProblem> ReaderProblems(std::string_view text, const LevelEnvironment& env) {
+std::vector<LevelProblem> ProblemsOfReport(const std::string& report) {
     std::vector<LevelProblem> out;
-    const std::string report = LevelReaderProblems(text, env);
     std::size_t start = 0;
     while (start < report.size()) {
         std::size_t end = report.find('\n', start);
@@ -360,50 +359,107 @@ bool CheckedLevelFile::Usable() const {
 }
 
 CheckedLevelFile CheckLevelFile(std::string_view text, const LevelCheckSettings& settings) {
-    CheckedLevelFile result;
-    result.environment = std::make_unique<FixedLevelEnvironment>(settings.palette, settings.deadZone);
-    const LevelEnvironment& env = *result.environment;
-    std::vector<LevelProblem>& problems = result.problems;
-    problems = ReaderProblems(text, env);
-    if (std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return p.level == 0; }))
-        return result;  // the file itself did not read: there are no levels to look into
+    LevelFileCheck check(text, settings);
+    while (check.Next()) {
+    }
+    return check.Take();
+}
 
-    const json levels = LevelManager::ParseLevelFile(text);
-    std::set<int> unreadable;
+LevelFileCheck::LevelFileCheck(std::string_view text, LevelCheckSettings settings) : settings_(std::move(settings)) {
+    result_.environment = std::make_unique<FixedLevelEnvironment>(settings_.palette, settings_.deadZone);
+    // Read as LevelReaderProblems reads it: a file that does not read is one problem for the whole file.
+    try {
+        levels_ = LevelManager::ParseLevelFile(text);
+    } catch (const std::exception& e) {
+        report_ = e.what();
+        EndRead();
+        return;
+    }
+    if (levels_.empty()) {
+        report_ = "the level file holds no levels";
+        EndRead();
+    }
+}
+
+bool LevelFileCheck::Next() {
+    switch (phase_) {
+        case Phase::Read: {
+            const std::string line = LevelReaderProblem(levels_[next_], next_, *result_.environment);
+            if (!line.empty()) {
+                if (!report_.empty()) report_ += '\n';
+                report_ += line;
+            }
+            if (++next_ >= levels_.size()) EndRead();
+            break;
+        }
+        case Phase::Check:
+            CheckLevel(next_);
+            if (++next_ >= levels_.size()) {
+                std::stable_sort(result_.problems.begin(), result_.problems.end(),
+                                 [](const LevelProblem& a, const LevelProblem& b) { return a.level < b.level; });
+                phase_ = Phase::Done;
+            }
+            break;
+        case Phase::Done: break;
+    }
+    return phase_ != Phase::Done;
+}
+
+void LevelFileCheck::EndRead() {
+    std::vector<LevelProblem>& problems = result_.problems;
+    problems = ProblemsOfReport(report_);
+    next_ = 0;
+    if (std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return p.level == 0; })) {
+        phase_ = Phase::Done;  // the file itself did not read: there are no levels to look into
+        return;
+    }
     for (LevelProblem& p : problems) {
-        unreadable.insert(p.level);
+        unreadable_.insert(p.level);
         // The name lookup's exact text says which name, not where it stands.
-        if (p.message.starts_with("FromString<T>") && p.level <= static_cast<int>(levels.size()))
-            p.key = KeyOfUnknownName(levels[static_cast<std::size_t>(p.level) - 1]);
+        if (p.message.starts_with("FromString<T>") && p.level <= static_cast<int>(levels_.size()))
+            p.key = KeyOfUnknownName(levels_[static_cast<std::size_t>(p.level) - 1]);
     }
-    const Level* previous = nullptr;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        CheckedLevel& checked = result.levels.emplace_back(CheckedLevel{.number = number});
-        if (unreadable.contains(number)) {
-            previous = nullptr;
-            continue;
-        }
-        checked.level = std::make_unique<Level>(number, levels[i], env);
-        const Level& level = *checked.level;
-        LevelChecker(number, levels[i], level, settings.segments, problems).Run();
-        if (settings.colorSetWarnings) {
-            // Each palette colour once, in the order the set first names it: a colour listed again looks no
-            // different the second time (that has a warning of its own), and comparing every two entries of a
-            // long list took minutes. So the palette's size bounds the work, whatever the list's length.
-            std::vector<Color> colours;
-            std::set<int> seen;
-            for (std::size_t k = 0; k < level.colorSet.size(); ++k)
-                if (seen.insert(level.paletteIndices[k]).second) colours.push_back(level.colorSet[k]);
-            for (std::string& m : settings.colorSetWarnings(colours))
-                problems.push_back({number, true, std::string(Level::COLOR_SET), std::move(m)});
-        }
-        if (previous) CheckCarriedOverPatterns(number, *previous, level, problems);
-        previous = &level;
+    phase_ = Phase::Check;
+}
+
+void LevelFileCheck::CheckLevel(std::size_t i) {
+    std::vector<LevelProblem>& problems = result_.problems;
+    const int number = static_cast<int>(i) + 1;
+    CheckedLevel& checked = result_.levels.emplace_back(CheckedLevel{.number = number});
+    if (unreadable_.contains(number)) {
+        previous_ = nullptr;
+        return;
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const LevelProblem& a, const LevelProblem& b) { return a.level < b.level; });
-    return result;
+    checked.level = std::make_unique<Level>(number, levels_[i], *result_.environment);
+    const Level& level = *checked.level;
+    LevelChecker(number, levels_[i], level, settings_.segments, problems).Run();
+    if (settings_.colorSetWarnings) {
+        // Each palette colour once, in the order the set first names it: a colour listed again looks no
+        // different the second time (that has a warning of its own), and comparing every two entries of a
+        // long list took minutes. So the palette's size bounds the work, whatever the list's length.
+        std::vector<Color> colours;
+        std::set<int> seen;
+        for (std::size_t k = 0; k < level.colorSet.size(); ++k)
+            if (seen.insert(level.paletteIndices[k]).second) colours.push_back(level.colorSet[k]);
+        for (std::string& m : settings_.colorSetWarnings(colours))
+            problems.push_back({number, true, std::string(Level::COLOR_SET), std::move(m)});
+    }
+    if (previous_) CheckCarriedOverPatterns(number, *previous_, level, problems);
+    previous_ = &level;
+}
+
+LevelCheckSettings RefusalCheckSettings(const LevelEnvironment& env) {
+    return {.palette = env.Palette(), .deadZone = env.DeadZone(), .segments = GAME_RING_SEGMENTS};
+}
+
+std::string Refusal(const CheckedLevelFile& checked) {
+    std::string lines;
+    for (const LevelProblem& p : checked.problems) {
+        if (p.warning) continue;
+        if (!lines.empty()) lines += '\n';
+        lines += FormatRefusal(p);
+    }
+    return lines;
 }
 
 std::string FormatRefusal(const LevelProblem& p) {

@@ -5,11 +5,15 @@
 // that the weights, speeds and goals make a playable level. One problem per finding, naming the level and
 // the key; warnings do not make the file unusable.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/level.h"
 #include "game/level_environment.h"
@@ -65,6 +69,36 @@ struct CheckedLevelFile {
 };
 
 CheckedLevelFile CheckLevelFile(std::string_view text, const LevelCheckSettings& settings);
+
+// The same check a level at a time, for a caller that must not hold its thread for the whole file (the
+// page's start): Next until it is false, then Take. CheckLevelFile is this run to its end.
+class LevelFileCheck {
+public:
+    LevelFileCheck(std::string_view text, LevelCheckSettings settings);
+    // Reads or checks the next level; false once the whole file is done.
+    bool Next();
+    CheckedLevelFile Take() { return std::move(result_); }
+
+private:
+    enum class Phase { Read, Check, Done };
+    // The reader has seen every level: its report becomes the first problems.
+    void EndRead();
+    void CheckLevel(std::size_t index);
+
+    LevelCheckSettings settings_;
+    CheckedLevelFile result_;
+    nlohmann::json levels_;
+    std::string report_;  // the reader's lines so far
+    std::set<int> unreadable_;
+    const Level* previous_ = nullptr;  // the level checked last, when it read
+    std::size_t next_ = 0;
+    Phase phase_ = Phase::Read;
+};
+
+// What the game refuses to start with: each error (no warnings) as the reader or the check words it, one
+// a line; empty for a usable file. RefusalCheckSettings: the check against the game's ring in `env`.
+std::string Refusal(const CheckedLevelFile& checked);
+LevelCheckSettings RefusalCheckSettings(const LevelEnvironment& env);
 
 // "level 3: ARCS: segment 4 is in two arcs", "warning: level 2: ...", or the bare message for the file.
 std::string FormatProblem(const LevelProblem& problem);

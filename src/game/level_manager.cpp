@@ -78,17 +78,24 @@ std::string LevelReaderProblems(std::string_view levelFileText, const LevelEnvir
     if (levels.empty()) return "the level file holds no levels";
     std::string problems;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string prefix = "level " + std::to_string(i + 1) + ": ";
-        try {
-            Level(static_cast<int>(i) + 1, levels[i], env);
-        } catch (const std::exception& e) {
-            // Our own messages name the level already; the exact texts of the name and pattern lookups do not.
-            const std::string what = e.what();
-            if (!problems.empty()) problems += '\n';
-            problems += what.starts_with(prefix) ? what : prefix + what;
-        }
+        const std::string line = LevelReaderProblem(levels[i], i, env);
+        if (line.empty()) continue;
+        if (!problems.empty()) problems += '\n';
+        problems += line;
     }
     return problems;
+}
+
+std::string LevelReaderProblem(const nlohmann::json& level, std::size_t index, const LevelEnvironment& env) {
+    const std::string prefix = "level " + std::to_string(index + 1) + ": ";
+    try {
+        Level(static_cast<int>(index) + 1, level, env);
+    } catch (const std::exception& e) {
+        // Our own messages name the level already; the exact texts of the name and pattern lookups do not.
+        const std::string what = e.what();
+        return what.starts_with(prefix) ? what : prefix + what;
+    }
+    return {};
 }
 
 std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<Color>& palette, Color deadZone) {
@@ -96,15 +103,8 @@ std::string ValidateLevelFile(std::string_view levelFileText, const std::vector<
 }
 
 std::string ValidateLevelFile(std::string_view levelFileText, const LevelEnvironment& env) {
-    const CheckedLevelFile checked = CheckLevelFile(
-        levelFileText, {.palette = env.Palette(), .deadZone = env.DeadZone(), .segments = GAME_RING_SEGMENTS});
-    std::string lines;
-    for (const LevelProblem& p : checked.problems) {
-        if (p.warning) continue;
-        if (!lines.empty()) lines += '\n';
-        lines += FormatRefusal(p);
-    }
-    return lines;
+    return Refusal(CheckLevelFile(levelFileText, RefusalCheckSettings(env)));
 }
+
 
 }  // namespace cr

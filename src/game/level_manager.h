@@ -60,6 +60,8 @@ private:
 // words ("level 3: ..."), joined by new lines, or the empty text when every level reads. The level check
 // builds on it.
 std::string LevelReaderProblems(std::string_view levelFileText, const LevelEnvironment& env);
+// The reader's line for the level at `index` (from 0) of a read file, or the empty text when it reads.
+std::string LevelReaderProblem(const nlohmann::json& level, std::size_t index, const LevelEnvironment& env);
 
 // What the game refuses at start, so a broken later level is found then and not when a player reaches it:
 // everything the level check (game/level_check.h) calls an error, against

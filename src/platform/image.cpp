@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 namespace cr {
 namespace {
@@ -17,6 +18,20 @@ Image::Image(int width, int height)
     : width_(width), height_(height), id_(NextImageId()),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {
     assert(width > 0 && height > 0 && "an image needs at least one pixel");
+}
+
+Image::Image(int width, int height, std::function<void(Image&)> paint)
+    : width_(width), height_(height), id_(NextImageId()), paint_(std::move(paint)) {
+    assert(width > 0 && height > 0 && "an image needs at least one pixel");
+    assert(paint_ && "a deferred image needs its painter");
+}
+
+void Image::PaintNow() const {
+    // Moved out first: the painter writes through Pixel, and Ready inside it must not paint again.
+    std::function<void(Image&)> paint = std::move(paint_);
+    paint_ = nullptr;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    paint(const_cast<Image&>(*this));
 }
 
 void Image::Touch() { ++version_; }

@@ -3,6 +3,7 @@
 // and sprites that show a rectangle of one image with a pivot and a size in world units.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace cr {
 class Image {
 public:
     Image(int width, int height);
+    // Pixels that `paint` fills only when first wanted (Ready): a picture of a screen not shown at start
+    // then costs the start nothing. Until then the image has its size but no pixels.
+    Image(int width, int height, std::function<void(Image&)> paint);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -24,17 +28,31 @@ public:
     void Touch();
     std::uint64_t Version() const { return version_; }
 
+    // Paints a picture made with a painter, once; does nothing for any other. Whatever hands an image to a
+    // painter calls it (the draw list does, for every item it lists) before Pixel is read.
+    void Ready() const {
+        if (paint_) PaintNow();
+    }
+    bool IsReady() const { return !paint_; }
+
     std::uint8_t* Pixel(int x, int y) { return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4]; }
     const std::uint8_t* Pixel(int x, int y) const { return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4]; }
     float AlphaAt(int x, int y) const { return Pixel(x, y)[3] / 255.0f; }
     void SetPixel(int x, int y, Color c);
-    const std::vector<std::uint8_t>& Data() const { return pixels_; }
+    const std::vector<std::uint8_t>& Data() const {
+        Ready();
+        return pixels_;
+    }
 
 private:
+    void PaintNow() const;
+
     int width_, height_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
-    std::vector<std::uint8_t> pixels_;
+    // Mutable for Ready: painting late changes no pixel anyone could have seen.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::function<void(Image&)> paint_;
 };
 
 struct Sprite {

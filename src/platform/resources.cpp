@@ -1,7 +1,7 @@
 #include "platform/resources.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
 
 namespace cr {
@@ -44,10 +44,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size
     if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // One read of the size found: a string stream copies in small pieces, which in the browser's
+    // in-memory files costs milliseconds per file at start.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 }  // namespace cr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/camera.h"
 #include "platform/ui.h"
@@ -79,16 +80,22 @@ void Scene::StepAll(std::vector<Component*>& list, void (Component::*step)(), bo
     list.resize(kept);
 }
 
-void Scene::AwakePending() {
+void Scene::AwakePending() { AwakeSome(std::numeric_limits<std::size_t>::max()); }
+
+bool Scene::AwakeSome(std::size_t count) {
     // Awake may create further components (copies of templates); they join the queue and awake in turn.
+    // Those awoken before (by an earlier call, or by an Awake that awoke the queue itself) are passed over.
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
         if (c->awoken_) continue;
+        if (count == 0) return false;
+        --count;
         c->awoken_ = true;
         c->Awake();
         if (c->enabled_ && c->object_->ActiveInHierarchy() && !c->enabledCalled_) c->DeliverEnable();
     }
     pendingAwake_.clear();
+    return true;
 }
 
 void Scene::Destroy(GameObject& object) {

@@ -82,6 +82,8 @@ public:
     GameObject& Root(std::size_t i) const { return *roots_[i]; }
     // Runs Awake (then OnEnable where active) on components added since the last call, in the order added.
     void AwakePending();
+    // The same for at most `count` of them (a start made in short steps); true once none is left.
+    bool AwakeSome(std::size_t count);
 
     // ---- templates by name
     void RegisterTemplate(std::string name, TemplateBuilder builder);

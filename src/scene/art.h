@@ -1,7 +1,8 @@
 #pragma once
 // Small tools for pictures made in code: shapes as signed distances, painted with a soft edge into the
-// engine's RGBA images. The game makes every picture at start-up, so these are inline and the loops
-// below are templates that compile each picture's shading into them.
+// engine's RGBA images. The game makes its pictures at start-up (or, for screens not shown then, when
+// first drawn), so these are inline and the loops below are templates that compile each picture's
+// shading into them.
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +50,28 @@ inline void Put(Image& img, int x, int y, Color c) {
 // Paints an image of w x h pixels: `shade` gets the pixel centre in units (origin at the image centre,
 // y up, `pixelsPerUnit` pixels per unit) and returns the colour there.
 template <class Shade>
-std::shared_ptr<Image> Paint(int w, int h, float pixelsPerUnit, const Shade& shade) {
-    auto img = std::make_shared<Image>(w, h);
+void PaintInto(Image& img, float pixelsPerUnit, const Shade& shade) {
+    const int w = img.Width(), h = img.Height();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Vec2 p{(x + 0.5f - w * 0.5f) / pixelsPerUnit, (y + 0.5f - h * 0.5f) / pixelsPerUnit};
-            Put(*img, x, y, shade(p));
+            Put(img, x, y, shade(p));
         }
+}
+
+template <class Shade>
+std::shared_ptr<Image> Paint(int w, int h, float pixelsPerUnit, const Shade& shade) {
+    auto img = std::make_shared<Image>(w, h);
+    PaintInto(*img, pixelsPerUnit, shade);
     return img;
+}
+
+// The same picture as Paint, painted when it is first drawn (Image::Ready) instead of now: for screens
+// that are not shown at start. `shade` is kept until then, so it must own what it reads.
+template <class Shade>
+std::shared_ptr<Image> PaintLater(int w, int h, float pixelsPerUnit, Shade shade) {
+    return std::make_shared<Image>(
+        w, h, [pixelsPerUnit, shade = std::move(shade)](Image& img) { PaintInto(img, pixelsPerUnit, shade); });
 }
 
 // Paints a shape: `distance` gives the signed distance (units, negative inside) at a pixel centre, as
@@ -67,10 +82,10 @@ std::shared_ptr<Image> Paint(int w, int h, float pixelsPerUnit, const Shade& sha
 // than its own corners, then takes its middle's shade; blocks near the edge are split in four, down to
 // single pixels. The same picture as Paint would make, with the distance worked out near the edge only.
 template <class Distance, class Shade>
-std::shared_ptr<Image> PaintShape(int w, int h, float pixelsPerUnit, float reach, const Distance& distance,
-                                  const Shade& shade) {
+void PaintShapeInto(Image& out, float pixelsPerUnit, float reach, const Distance& distance, const Shade& shade) {
     constexpr int BLOCK = 16;
-    auto img = std::make_shared<Image>(w, h);
+    const int w = out.Width(), h = out.Height();
+    Image* const img = &out;
     auto at = [&](float x, float y) {
         return Vec2{(x + 0.5f - w * 0.5f) / pixelsPerUnit, (y + 0.5f - h * 0.5f) / pixelsPerUnit};
     };
@@ -102,7 +117,20 @@ std::shared_ptr<Image> PaintShape(int w, int h, float pixelsPerUnit, float reach
     };
     for (int y = 0; y < h; y += BLOCK)
         for (int x = 0; x < w; x += BLOCK) fill(fill, x, y, BLOCK);
+}
+
+template <class Distance, class Shade>
+std::shared_ptr<Image> PaintShape(int w, int h, float pixelsPerUnit, float reach, const Distance& distance,
+                                  const Shade& shade) {
+    auto img = std::make_shared<Image>(w, h);
+    PaintShapeInto(*img, pixelsPerUnit, reach, distance, shade);
     return img;
+}
+
+// PaintShape's picture, painted when first drawn (as PaintLater).
+template <class Distance, class Shade>
+std::shared_ptr<Image> PaintShapeLater(int w, int h, float pixelsPerUnit, float reach, Distance distance, Shade shade) {
+    return std::make_shared<Image>(w, h, [=](Image& img) { PaintShapeInto(img, pixelsPerUnit, reach, distance, shade); });
 }
 
 }  // namespace cr::scene::art

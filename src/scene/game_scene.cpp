@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "balls/emitter.h"
 #include "fx/camera_shaker.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
+#include "game/level_check.h"
+#include "game/level_environment.h"
 #include "game/level_manager.h"
 #include "platform/camera.h"
 #include "platform/renderers.h"
@@ -88,86 +92,151 @@ void AddRingHalo(Scene& scene, GameObject& playView) {
     r.sortingOrder = -1;
 }
 
+// What the steps of one build hand on to the later ones.
+struct GameBuild {
+    Scene& scene;
+    SceneContext context;
+    ScreenFit fit;
+    GameObject* camObj = nullptr;
+    GameObject* playView = nullptr;
+    FirstLevelDemo* demo = nullptr;
+    GameManager* gm = nullptr;
+    ServiceSettings services;
+    std::optional<InstalledServices> installed;
+    HudObjects hud;
+    RunStats* stats = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& context, std::string& error) {
-    Resources& resources = *scene.GetServices().resources;
+    return StartGameScene(scene, context)->Finish(error);
+}
+
+std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& context) {
+    auto build = std::make_unique<SceneBuild>();
+    SceneBuild& steps = *build;
+    const auto b = std::make_shared<GameBuild>(GameBuild{.scene = scene, .context = context});
 
     // Every level is read once before the game starts, so a broken later level is reported now and
-    // not when a player reaches it; nothing has been saved yet.
-    const auto levels = resources.LoadText("levels");
-    if (!levels) {
-        error = "cannot read the level file " + resources.PathOf("levels").string();
-        return nullptr;
-    }
-    const PaletteProbe probe;
-    if (std::string problems = ValidateLevelFile(*levels, probe.palette, probe.deadZone); !problems.empty()) {
-        error = "the level file " + resources.PathOf("levels").string() + " cannot be used:\n" + problems;
-        return nullptr;
-    }
-    Texts::Load(resources);
+    // not when a player reaches it; nothing has been saved yet. A level a step.
+    const auto check = std::make_shared<std::optional<LevelFileCheck>>();
+    steps.Add([b, check](std::string& error) {
+        Resources& resources = *b->scene.GetServices().resources;
+        const auto levels = resources.LoadText("levels");
+        if (!levels) {
+            error = "cannot read the level file " + resources.PathOf("levels").string();
+            return false;
+        }
+        const PaletteProbe probe;
+        check->emplace(*levels, RefusalCheckSettings(FixedLevelEnvironment(probe.palette, probe.deadZone)));
+        return true;
+    });
+    steps.AddRepeated([b, check](std::string& error, bool& again) {
+        again = (*check)->Next();
+        if (again) return true;
+        const std::string problems = Refusal((*check)->Take());
+        check->reset();
+        if (!problems.empty()) {
+            Resources& resources = *b->scene.GetServices().resources;
+            error = "the level file " + resources.PathOf("levels").string() + " cannot be used:\n" + problems;
+            return false;
+        }
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        Scene& scene = b->scene;
+        Texts::Load(*scene.GetServices().resources);
 
-    // ---- the camera, framing the main menu; screen-wide things hang under it
-    // At 9:16 the view is 10 units high and the ring (radius 1.5) fills a third of it; other shapes see
-    // more (screen_fit.h), so nothing is cut off.
-    const ScreenFit fit = FitScreen(scene);
-    GameObject& camObj = scene.CreateObject("Main Camera");
-    Camera& cam = camObj.AddComponent<Camera>();
-    cam.orthographicSize = fit.orthographicSize;
-    cam.background = {0.035f, 0.04f, 0.085f, 1};
-    camObj.AddComponent<CameraShaker>();
-    const float viewH = fit.viewHeight;
-    const float viewW = fit.viewWidth;
+        // ---- the camera, framing the main menu; screen-wide things hang under it
+        // At 9:16 the view is 10 units high and the ring (radius 1.5) fills a third of it; other shapes see
+        // more (screen_fit.h), so nothing is cut off.
+        b->fit = FitScreen(scene);
+        b->camObj = &scene.CreateObject("Main Camera");
+        Camera& cam = b->camObj->AddComponent<Camera>();
+        cam.orthographicSize = b->fit.orthographicSize;
+        cam.background = {0.035f, 0.04f, 0.085f, 1};
+        b->camObj->AddComponent<CameraShaker>();
 
-    // ---- creation order matters: saved data and the ring before the controller builds the first level
-    scene.CreateObject("GameData").AddComponent<GameData>();
-    GameObject& playView = scene.CreateObject("PlayView");
-    // The demonstration steps first in every frame: the game it starts then takes its first step in that
-    // same frame, as a game started by the play button does (buttons answer before any update).
-    FirstLevelDemo& demo = BuildFirstLevelDemo(scene, playView, context.firstLevelDemo);
-    AddRingHalo(scene, playView);
-    BuildRing(scene, &playView);
+        // ---- creation order matters: saved data and the ring before the controller builds the first level
+        scene.CreateObject("GameData").AddComponent<GameData>();
+        b->playView = &scene.CreateObject("PlayView");
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        // The demonstration steps first in every frame: the game it starts then takes its first step in that
+        // same frame, as a game started by the play button does (buttons answer before any update).
+        b->demo = &BuildFirstLevelDemo(b->scene, *b->playView, b->context.firstLevelDemo);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        Scene& scene = b->scene;
+        AddRingHalo(scene, *b->playView);
+        BuildRing(scene, b->playView);
 
-    GameObject& gmObj = scene.CreateObject("GameManager");
-    GameManager& gm = gmObj.AddComponent<GameManager>();
-    gm.debugKeys = context.debug;
-    scene.CreateObject("Emitter").AddComponent<Emitter>();
+        GameObject& gmObj = scene.CreateObject("GameManager");
+        b->gm = &gmObj.AddComponent<GameManager>();
+        b->gm->debugKeys = b->context.debug;
+        scene.CreateObject("Emitter").AddComponent<Emitter>();
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildSound(b->scene, *b->scene.GetServices().resources);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        Scene& scene = b->scene;
+        b->services = LoadServiceSettings(*scene.GetServices().resources);
+        b->installed.emplace(InstallServices(
+            scene, b->services,
+            {.clock = b->context.headless ? LocalClockKind::Frame : LocalClockKind::System,
+             .dataDir = b->context.dataDir}));
+        BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
+        analytics.service = &b->installed->host.Analytics();
 
-    BuildSound(scene, resources);
+        b->hud = BuildHud(scene, *b->playView, b->context.debug, b->fit);
+        b->gm->hint = b->hud.hint;
+        return true;
+    });
+    AddViewSteps(
+        steps,
+        [b] {
+            // The views above and below the play field stand far enough apart that a tall screen, which
+            // sees more than 10 units, never shows a neighbour's edge.
+            const float apart = std::max(12.0f, 2 * b->fit.orthographicSize + 2);
+            return ViewsToBuild{.scene = &b->scene,
+                                .camera = b->camObj,
+                                .playView = b->playView,
+                                .settings = {.cameraStart = {0, apart, -10},
+                                             .mainMenu = {0, apart, 0},
+                                             .gameOver = {0, -apart, 0},
+                                             .settings = {0, apart, 0},
+                                             .info = {0, apart, 0},
+                                             .debug = b->context.debug,
+                                             .privacyPolicyUrl = b->services.privacyPolicyUrl,
+                                             .consent = b->installed->host.Consent()}};
+        },
+        [b](const ViewObjects&) {
+            if (auto* views = b->camObj->GetComponent<CameraViewMover>()) views->demoView = b->demo->visuals;
+        });
+    steps.Add([b](std::string&) {
+        Scene& scene = b->scene;
+        RegisterBallTemplates(scene);
+        RegisterEffectTemplates(scene, b->context.debug);
+        AddBorderFlash(scene, *b->camObj, b->fit.viewWidth, b->fit.viewHeight, b->context.debug);
 
-    const ServiceSettings services = LoadServiceSettings(resources);
-    const InstalledServices installed =
-        InstallServices(scene, services,
-                        {.clock = context.headless ? LocalClockKind::Frame : LocalClockKind::System,
-                         .dataDir = context.dataDir});
-    BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
-    analytics.service = &installed.host.Analytics();
-
-    const HudObjects hud = BuildHud(scene, playView, context.debug, fit);
-    gm.hint = hud.hint;
-    // The views above and below the play field stand far enough apart that a tall screen, which sees
-    // more than 10 units, never shows a neighbour's edge.
-    const float apart = std::max(12.0f, 2 * fit.orthographicSize + 2);
-    BuildViews(scene, camObj, playView,
-               {.cameraStart = {0, apart, -10},
-                .mainMenu = {0, apart, 0},
-                .gameOver = {0, -apart, 0},
-                .settings = {0, apart, 0},
-                .info = {0, apart, 0},
-                .debug = context.debug,
-                .privacyPolicyUrl = services.privacyPolicyUrl,
-                .consent = installed.host.Consent()});
-    if (auto* views = camObj.GetComponent<CameraViewMover>()) views->demoView = demo.visuals;
-
-    RegisterBallTemplates(scene);
-    RegisterEffectTemplates(scene, context.debug);
-    AddBorderFlash(scene, camObj, viewW, viewH, context.debug);
-
-    RunStats& stats = scene.CreateObject("RunStats").AddComponent<RunStats>();
-    if (context.debug) AddLevelReload(scene, camObj, viewH);
-    AddFocusRing(scene);
-    scene.AwakePending();
-    return std::make_unique<GameSceneRun>(scene, stats, context.view);
+        b->stats = &scene.CreateObject("RunStats").AddComponent<RunStats>();
+        if (b->context.debug) AddLevelReload(scene, *b->camObj, b->fit.viewHeight);
+        AddFocusRing(scene);
+        return true;
+    });
+    // Every component is created before the first frame, a component a step.
+    steps.AddRepeated([b, &steps](std::string&, bool& again) {
+        again = !b->scene.AwakeSome(1);
+        if (!again) steps.run = std::make_unique<GameSceneRun>(b->scene, *b->stats, b->context.view);
+        return true;
+    });
+    return build;
 }
 
 }  // namespace cr::scene

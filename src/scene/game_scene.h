@@ -6,5 +6,7 @@
 namespace cr::scene {
 
 std::unique_ptr<SceneRun> BuildGameScene(Scene& scene, const SceneContext& context, std::string& error);
+// The same build in steps of a few milliseconds each.
+std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& context);
 
 }  // namespace cr::scene

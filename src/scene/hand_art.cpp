@@ -78,7 +78,8 @@ Color ShadeHand(Vec2 p) {
 
 std::shared_ptr<const Sprite> HandSprite() {
     static const std::shared_ptr<const Sprite> sprite = [] {
-        auto img = art::Paint(static_cast<int>(HAND_WIDTH * PPU), static_cast<int>(HAND_HEIGHT * PPU), PPU, ShadeHand);
+        // Painted when first drawn: the hint and the demonstration show it only once a game is under way.
+        auto img = art::PaintLater(static_cast<int>(HAND_WIDTH * PPU), static_cast<int>(HAND_HEIGHT * PPU), PPU, ShadeHand);
         auto s = Sprite::Whole(std::move(img), PPU, "hand");
         s->pivot = {HAND_WIDTH * PPU * 0.5f, 0};  // the wrist
         return std::shared_ptr<const Sprite>(std::move(s));

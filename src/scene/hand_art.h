@@ -16,7 +16,8 @@ inline constexpr float HAND_HEIGHT = 1.1f;
 // Where the fingertip is, from the pivot at scale 1 and no turn, world units.
 inline constexpr float HAND_FINGERTIP_Y = 1.03f;
 
-// One picture for every hand of the game (generated once, shared).
+// One picture for every hand of the game (shared; painted when first drawn, so read its pixels after
+// Image::Ready).
 std::shared_ptr<const Sprite> HandSprite();
 
 }  // namespace cr::scene

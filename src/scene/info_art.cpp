@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "scene/art.h"
 #include "scene/ui_art.h"
@@ -65,8 +66,9 @@ float TurnArrow(Vec2 p, float radius, float from, float to) {
     return std::min(shaft, Triangle(p, right, tip, left));
 }
 
+// Painted when the info screen is first drawn: most starts never open it.
 std::shared_ptr<const Sprite> Make(const char* name, auto shade) {
-    return Sprite::Whole(art::Paint(PIXELS, PIXELS, PIXELS, shade), PIXELS, name);
+    return Sprite::Whole(art::PaintLater(PIXELS, PIXELS, PIXELS, std::move(shade)), PIXELS, name);
 }
 
 // A ball as the play field shows one: the colour, a little lighter at the top-left.
@@ -79,7 +81,7 @@ Color BallShade(Vec2 p, Vec2 centre, float radius, Color c) {
 }  // namespace
 
 std::shared_ptr<const Sprite> TurnPicture(const TitleColors& colors) {
-    return Make("how to turn", [&colors](Vec2 p) {
+    return Make("how to turn", [colors](Vec2 p) {
         Color out{0, 0, 0, 0};
         for (std::size_t k = 0; k < colors.size(); ++k) {
             const float start = 45.0f + 90.0f * static_cast<float>(k);
@@ -92,7 +94,7 @@ std::shared_ptr<const Sprite> TurnPicture(const TitleColors& colors) {
 }
 
 std::shared_ptr<const Sprite> MatchPicture(const TitleColors& colors) {
-    return Make("how to match", [&colors](Vec2 p) {
+    return Make("how to match", [colors](Vec2 p) {
         // The top of a ring below: the ball's own colour under it, another colour left, a dead zone right.
         const Vec2 ring{0, -0.8f};
         const float inner = 0.45f, outer = 0.6f;
@@ -113,7 +115,7 @@ std::shared_ptr<const Sprite> MatchPicture(const TitleColors& colors) {
 }
 
 std::shared_ptr<const Sprite> HealPicture(const TitleColors& colors) {
-    return Make("how to heal", [&colors](Vec2 p) {
+    return Make("how to heal", [colors](Vec2 p) {
         const Vec2 ball{-0.04f, -0.02f};
         const float radius = 0.26f;
         Color out{0, 0, 0, 0};

@@ -183,8 +183,15 @@ ConsentParts BuildConsentForm(Scene& scene, GameObject& camera, float viewWidth,
     parts.personalisedButton = answer("PersonalisedButton", 0.0f, "ConsentPersonalised", true, form.personalisedMark);
     parts.notPersonalisedButton =
         answer("NotPersonalisedButton", -1.2f, "ConsentNotPersonalised", false, form.notPersonalisedMark);
-    AddCaption(Child(scene, &panel, "Note", {0, -2.2f, 0}), "ConsentNote",
-               {.size = TYPE_SMALL * 0.92f, .color = UI_TEXT_MUTED});
+    // Which note stands under the answers follows the answer in force (the form sets it when it opens).
+    const TextLook noteLook{.size = TYPE_SMALL * 0.92f, .color = UI_TEXT_MUTED};
+    GameObject& note = Child(scene, &panel, "Note", {0, -2.2f, 0});
+    AddCaption(note, "ConsentNote", noteLook);
+    form.noteBeforeAnswer = &note;
+    GameObject& noteAnswered = Child(scene, &panel, "NoteAnswered", {0, -2.2f, 0});
+    AddCaption(noteAnswered, "ConsentNoteAnswered", noteLook);
+    noteAnswered.SetActive(false);
+    form.noteAnswered = &noteAnswered;
     // A plain line, not a button's face: the policy is there to read, not a third answer.
     GameObject& policy = Child(scene, &panel, "ConsentPrivacyButton", {0, -2.85f, 0});
     AddCaption(policy, "PrivacyPolicy", {.size = TYPE_SMALL * 1.05f, .color = UI_TEXT, .bold = true});

@@ -77,7 +77,8 @@ const char* ShapeName(SymbolShape shape) {
 std::shared_ptr<const Sprite> Draw(SymbolShape shape, float grow, int pixels, const std::string& name) {
     const float ppu = static_cast<float>(pixels);
     const float soft = EDGE_PIXELS / ppu;
-    auto image = art::PaintShape(
+    // Painted when first drawn: only a player who turns the shapes on ever sees them.
+    auto image = art::PaintShapeLater(
         pixels, pixels, ppu, soft, [shape, grow](Vec2 p) { return ShapeDistance(shape, p) - grow; },
         [soft](float d) { return Color{1, 1, 1, art::Cover(d, soft)}; });
     return Sprite::Whole(std::move(image), ppu, name);

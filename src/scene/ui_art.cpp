@@ -116,7 +116,8 @@ template <class Shape>
 std::shared_ptr<const Sprite> MakeIcon(Icon icon, Shape shape) {
     constexpr float pixelsPerIconUnit = ICON_PIXELS * 0.5f;
     constexpr float soft = 1.0f / pixelsPerIconUnit;
-    auto image = art::PaintShape(ICON_PIXELS, ICON_PIXELS, pixelsPerIconUnit, soft, shape,
+    // Painted when first drawn: most icons are on screens not shown at start.
+    auto image = art::PaintShapeLater(ICON_PIXELS, ICON_PIXELS, pixelsPerIconUnit, soft, shape,
                                  [](float d) { return Color{1, 1, 1, art::Cover(d, soft)}; });
     static constexpr std::array<const char*, 7> names{"play icon", "retry icon", "home icon", "gear icon",
                                                       "info icon", "back icon", "pause icon"};

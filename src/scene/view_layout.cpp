@@ -1,5 +1,9 @@
 #include "scene/view_layout.h"
 
+#include <iterator>
+#include <memory>
+#include <optional>
+
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -46,40 +50,98 @@ BackgroundResizer& BuildBackground(Scene& scene, GameObject& camera) {
     return resizer;
 }
 
-ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings) {
+namespace {
+
+// One build of the views, a part at a time; the parts run in this order.
+struct ViewBuild {
+    Scene& scene;
+    GameObject& camera;
+    GameObject& playView;
+    ViewLayoutSettings settings;
+    const Camera* cam = nullptr;
     ViewObjects v;
-    camera.SetLocalPosition(settings.cameraStart);
-    v.mover = &camera.AddComponent<CameraViewMover>();
-    v.background = &BuildBackground(scene, camera);
+};
 
-    v.playCanvas = &AddCanvas(scene, playView);
+void BuildFrame(ViewBuild& b) {
+    b.camera.SetLocalPosition(b.settings.cameraStart);
+    b.v.mover = &b.camera.AddComponent<CameraViewMover>();
+    b.v.background = &BuildBackground(b.scene, b.camera);
+
+    b.v.playCanvas = &AddCanvas(b.scene, b.playView);
     // Between the goal message and the bottom line of the HUD.
-    if (settings.debug) v.debugPanel = BuildDebugPanel(scene, *v.playCanvas, {0, -3.85f, 0});
-    const Camera* cam = camera.GetComponent<Camera>();
-    v.pause = BuildPauseView(scene, playView, *v.playCanvas, cam ? FitCamera(*cam) : ScreenFit{});
+    if (b.settings.debug) b.v.debugPanel = BuildDebugPanel(b.scene, *b.v.playCanvas, {0, -3.85f, 0});
+    b.cam = b.camera.GetComponent<Camera>();
+    b.v.pause = BuildPauseView(b.scene, b.playView, *b.v.playCanvas, b.cam ? FitCamera(*b.cam) : ScreenFit{});
+}
 
-    v.mainMenu = BuildMainMenuView(scene, nullptr, settings.mainMenu, settings.titleColors);
-    v.gameOver = BuildGameOverView(scene, nullptr, settings.gameOver, settings.titleColors);
-    v.levelComplete = BuildLevelCompleteView(scene, nullptr, settings.levelComplete, settings.titleColors);
-    v.settings = BuildSettingsView(scene, nullptr, settings.settings);
-    v.settings.screen->privacyPolicyUrl = settings.privacyPolicyUrl;
-    if (v.settings.adsPrivacyButton) v.settings.screen->adsPrivacyButton = &v.settings.adsPrivacyButton->Object();
-    v.info = BuildInfoView(scene, nullptr, settings.info, settings.titleColors);
-    v.consent = BuildConsentForm(scene, camera, cam ? MenuView::ViewWidth(*cam) : BACKGROUND_WIDTH,
-                                 settings.consent);
+void BuildMainMenu(ViewBuild& b) {
+    b.v.mainMenu = BuildMainMenuView(b.scene, nullptr, b.settings.mainMenu, b.settings.titleColors);
+}
 
-    CameraViewMover& mover = *v.mover;
-    mover.playView = &playView;
-    mover.mainMenuView = v.mainMenu.view;
-    mover.gameOverView = v.gameOver.view;
-    mover.levelCompleteView = v.levelComplete.view;
-    mover.settingsView = v.settings.view;
-    mover.infoView = v.info.view;
-    mover.debugMenu = v.debugPanel.control;
-    mover.pauseView = v.pause.view;
-    mover.licensesView = v.info.licensesPage;
-    mover.consentView = v.consent.panel;
-    return v;
+void BuildGameOver(ViewBuild& b) {
+    b.v.gameOver = BuildGameOverView(b.scene, nullptr, b.settings.gameOver, b.settings.titleColors);
+}
+
+void BuildLevelComplete(ViewBuild& b) {
+    b.v.levelComplete = BuildLevelCompleteView(b.scene, nullptr, b.settings.levelComplete, b.settings.titleColors);
+}
+
+void BuildSettings(ViewBuild& b) {
+    b.v.settings = BuildSettingsView(b.scene, nullptr, b.settings.settings);
+    b.v.settings.screen->privacyPolicyUrl = b.settings.privacyPolicyUrl;
+    if (b.v.settings.adsPrivacyButton) b.v.settings.screen->adsPrivacyButton = &b.v.settings.adsPrivacyButton->Object();
+}
+
+void BuildInfo(ViewBuild& b) { b.v.info = BuildInfoView(b.scene, nullptr, b.settings.info, b.settings.titleColors); }
+
+void BuildConsentAndWire(ViewBuild& b) {
+    b.v.consent = BuildConsentForm(b.scene, b.camera, b.cam ? MenuView::ViewWidth(*b.cam) : BACKGROUND_WIDTH,
+                                   b.settings.consent);
+
+    CameraViewMover& mover = *b.v.mover;
+    mover.playView = &b.playView;
+    mover.mainMenuView = b.v.mainMenu.view;
+    mover.gameOverView = b.v.gameOver.view;
+    mover.levelCompleteView = b.v.levelComplete.view;
+    mover.settingsView = b.v.settings.view;
+    mover.infoView = b.v.info.view;
+    mover.debugMenu = b.v.debugPanel.control;
+    mover.pauseView = b.v.pause.view;
+    mover.licensesView = b.v.info.licensesPage;
+    mover.consentView = b.v.consent.panel;
+}
+
+using ViewPart = void (*)(ViewBuild&);
+constexpr ViewPart VIEW_PARTS[] = {BuildFrame,    BuildMainMenu, BuildGameOver,      BuildLevelComplete,
+                                   BuildSettings, BuildInfo,     BuildConsentAndWire};
+
+}  // namespace
+
+ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings) {
+    ViewBuild b{.scene = scene, .camera = camera, .playView = playView, .settings = settings};
+    for (ViewPart part : VIEW_PARTS) part(b);
+    return b.v;
+}
+
+void AddViewSteps(SceneBuild& build, std::function<ViewsToBuild()> start,
+                  std::function<void(const ViewObjects&)> done) {
+    // Made by the first step, from what the steps before it made.
+    const auto b = std::make_shared<std::optional<ViewBuild>>();
+    for (std::size_t i = 0; i < std::size(VIEW_PARTS); ++i) {
+        const bool first = i == 0, last = i + 1 == std::size(VIEW_PARTS);
+        build.Add([b, i, first, last, start, done](std::string&) {
+            if (first) {
+                ViewsToBuild what = start();
+                b->emplace(ViewBuild{.scene = *what.scene,
+                                     .camera = *what.camera,
+                                     .playView = *what.playView,
+                                     .settings = std::move(what.settings)});
+            }
+            VIEW_PARTS[i](**b);
+            if (last) done((*b)->v);
+            return true;
+        });
+    }
 }
 
 void OpenView(Scene&, const std::string& name) {

@@ -7,6 +7,7 @@
 // scene is in. The camera must be created before the screens, because the side screens place
 // themselves by it when they are created.
 
+#include <functional>
 #include <string>
 
 #include "platform/math.h"
@@ -14,6 +15,7 @@
 #include "scene/debug_panel.h"
 #include "scene/info_views.h"
 #include "scene/menu_views.h"
+#include "scene/scene_catalog.h"
 #include "scene/title_lettering.h"
 
 namespace cr {
@@ -62,6 +64,17 @@ struct ViewObjects {
 // to `playView`, which holds the play field (the ring, the HUD) and stays where it is. Controllers
 // (GameManager and the like) must not go under a view: the views are switched off when not shown.
 ViewObjects BuildViews(Scene& scene, GameObject& camera, GameObject& playView, const ViewLayoutSettings& settings = {});
+
+// The same as steps of `build`, a screen a step. `start` gives what BuildViews takes when the first
+// step runs (it may come from earlier steps); `done` gets the views after the last.
+struct ViewsToBuild {
+    Scene* scene = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* playView = nullptr;
+    ViewLayoutSettings settings;
+};
+void AddViewSteps(SceneBuild& build, std::function<ViewsToBuild()> start,
+                  std::function<void(const ViewObjects&)> done);
 
 // Opens a view as its button would, for screenshots of every screen: "menu", "play" (starts a game
 // as the play button does), "pause" (that game, paused), "gameover", "complete", "settings", "info",

@@ -60,6 +60,8 @@ void ConsentForm::ShowAnswer() const {
     const bool answered = answer.has_value(), personalised = answered && *answer;
     if (personalisedMark) personalisedMark->SetActive(personalised);
     if (notPersonalisedMark) notPersonalisedMark->SetActive(answered && !personalised);
+    if (noteBeforeAnswer) noteBeforeAnswer->SetActive(!answered);
+    if (noteAnswered) noteAnswered->SetActive(answered);
 }
 
 }  // namespace cr

@@ -27,6 +27,8 @@ public:
     GameObject* panel = nullptr;               // the dim and the card; on while the form is open
     GameObject* personalisedMark = nullptr;    // the tick on each answer, on for the answer in force
     GameObject* notPersonalisedMark = nullptr;
+    GameObject* noteBeforeAnswer = nullptr;    // "until you choose…", then the note that the answer is kept
+    GameObject* noteAnswered = nullptr;
     LocalConsentManager* consent = nullptr;    // where the answer is kept; the scene's own
 
     void Awake() override;

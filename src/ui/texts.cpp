@@ -88,6 +88,7 @@ const std::string& Texts::ConsentQuestion() { return ForKey("consent_question");
 const std::string& Texts::ConsentPersonalised() { return ForKey("consent_personalised"); }
 const std::string& Texts::ConsentNotPersonalised() { return ForKey("consent_not_personalised"); }
 const std::string& Texts::ConsentNote() { return ForKey("consent_note"); }
+const std::string& Texts::ConsentNoteAnswered() { return ForKey("consent_note_answered"); }
 
 std::optional<std::string> Texts::ForProperty(std::string_view property) {
     for (const Entry& e : KEYS)

@@ -37,7 +37,7 @@ public:
         std::string_view property;
     };
     // In the order they are read.
-    static constexpr std::array<Entry, 60> KEYS{{
+    static constexpr std::array<Entry, 61> KEYS{{
         {"next_level", "NextLevel"},
         {"game_over", "GameOver"},
         {"play_hint", "PlayHint"},
@@ -99,6 +99,7 @@ public:
         {"consent_personalised", "ConsentPersonalised"},
         {"consent_not_personalised", "ConsentNotPersonalised"},
         {"consent_note", "ConsentNote"},
+        {"consent_note_answered", "ConsentNoteAnswered"},
     }};
     static constexpr std::string_view FILE_NAME = "texts_en";
 
@@ -171,12 +172,14 @@ public:
     static const std::string& LicenseDejaVu();
     static const std::string& LicenseCryptoJs();
     static const std::string& LicenseEmscripten();
-    // The consent form: its caption, its question, the two answers and the note under them.
+    // The consent form: its caption, its question, the two answers and the note under them (before any
+    // answer, and once one is in force).
     static const std::string& ConsentTitle();
     static const std::string& ConsentQuestion();
     static const std::string& ConsentPersonalised();
     static const std::string& ConsentNotPersonalised();
     static const std::string& ConsentNote();
+    static const std::string& ConsentNoteAnswered();
 
     // The text of the property with exactly this name (case-sensitive); nothing when no property has it.
     static std::optional<std::string> ForProperty(std::string_view property);

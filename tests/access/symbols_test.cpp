@@ -332,6 +332,8 @@ TEST(SymbolArt, ShapesAreCentredWithinTheirSquareAndRimmed) {
             ASSERT_TRUE(p.fill && p.rim);
             const Image& fill = *p.fill->texture;
             const Image& rim = *p.rim->texture;
+            fill.Ready();
+            rim.Ready();
             ASSERT_EQ(fill.Width(), pixels);
             EXPECT_FLOAT_EQ(p.fill->Extents().x, 0.5f) << "one unit across";
             double covered = 0, rimOnly = 0;

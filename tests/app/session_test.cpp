@@ -195,5 +195,74 @@ TEST(Session, AStartThatFailsSaysWhyAndRunsNoFrame) {
     }
 }
 
+// How a start went and where its run ended.
+struct StartOutcome {
+    bool started = false;
+    std::string error;
+    int steps = 0;           // start steps after the first
+    std::size_t roots = 0;   // the scene's objects when the start failed
+    nlohmann::json summary;  // after the run, when it started
+};
+
+// Runs `args` to its frame limit; `inSteps` starts it as the page does, a step at a time.
+StartOutcome StartAndRun(const std::string& args, bool inSteps) {
+    StartOutcome out;
+    HeadlessBackend backend;
+    EXPECT_TRUE(backend.Init({}, out.error)) << out.error;
+    Session session(backend, {.options = ParseArgs(args), .dataDir = FreshDir(inSteps ? "stepped" : "whole"),
+                              .seed = 9, .clocksFollowFrames = true, .frameLimit = 900});
+    if (!inSteps) {
+        out.started = session.Start(out.error);
+    } else {
+        out.started = session.StartInSteps(out.error);
+        while (out.started && !session.Started()) {
+            // No frame may come before the last step.
+            EXPECT_FALSE(session.Step({}, HeadlessBackend::FRAME_TIME));
+            out.started = session.NextStartStep(out.error);
+            ++out.steps;
+        }
+    }
+    if (!out.started) {
+        out.roots = session.GetScene().RootCount();
+        return out;
+    }
+    InputState in;
+    float dt = 0;
+    while (backend.Frame(in, dt) && session.Step(in, dt)) {
+    }
+    out.summary = WithoutWallClock(session.Summary());
+    return out;
+}
+
+// The page starts a session a step per task. Started that way, a session plays exactly as one started at
+// once, and a level file it cannot use is refused in the same words, before any scene object exists.
+TEST(Session, AStartInStepsEndsWhereAWholeStartDoes) {
+    const fs::path data = fs::path(CHROMARING_TEST_DATA) / "levels";
+    const struct {
+        std::string args;
+        bool starts;
+    } cases[] = {
+        {"--autoplay --seed 4", true},
+        {"--autoplay=human --seed 2 --start-level 3 --view settings", true},
+        {"--debug --seed 1", true},
+        {"--levels " + (data / "problems_in_two_levels.json").string(), false},
+        {"--levels " + (data / "segment_in_two_arcs.json").string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const StartOutcome whole = StartAndRun(c.args, false);
+        const StartOutcome stepped = StartAndRun(c.args, true);
+        EXPECT_EQ(whole.started, c.starts) << whole.error;
+        EXPECT_EQ(stepped.started, c.starts) << stepped.error;
+        EXPECT_EQ(stepped.error, whole.error);
+        if (c.starts) {
+            EXPECT_GT(stepped.steps, 20);  // in steps indeed: a level, a screen, a component at a time
+            EXPECT_EQ(stepped.summary, whole.summary);
+        } else {
+            EXPECT_EQ(stepped.roots, 0u);  // refused before anything was built
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cr::app

@@ -35,6 +35,19 @@ TEST(Md5Test, KnownDigests) {
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"The quick brown fox jumps over the lazy dog", "9E107D9D372BB6826BD81D3542A419D6"},
         {"a\0b"s, "70350F6027BCE3713F6B76473084309B"},  // the whole view is hashed, not up to the first NUL
+        {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57EDF4A22BE3C955AC49DA2E2107B67A"},
+        // Around the 64-byte blocks: the length still fits the last block (55), needs a block of its own
+        // (56, 63), or follows whole blocks (64, 65, 119, 120, 1000).
+        {std::string(55, 'a'), "EF1772B6DFF9A122358552954AD0DF65"},
+        {std::string(56, 'a'), "3B0C8AC703F828B04C6C197006D17218"},
+        {std::string(63, 'a'), "B06521F39153D618550606BE297466D5"},
+        {std::string(64, 'a'), "014842D480B571495A4A0363793F7367"},
+        {std::string(65, 'a'), "C743A45E0D2E6A95CB859ADAE0248435"},
+        {std::string(119, 'a'), "8A7BD0732ED6A28CE75F6DABC90E1613"},
+        {std::string(120, 'a'), "5F61C0CCAD4CAC44C75FF505E1F1E537"},
+        {std::string(1000, 'a'), "CABE45DCC9AE5B66BA86600CCA6B8BA8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);

@@ -4,6 +4,7 @@
 #include "platform/draw/draw_list.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace cr {
 namespace {
@@ -41,6 +42,47 @@ TEST(DrawList, SortsBySortOrderKeepsHierarchyOrderAndSkipsHiddenThings) {
     EXPECT_EQ(list.items[2].sortingOrder, 5);
     EXPECT_EQ(list.items[2].position, (Vec3{1, 2, 0}));
     EXPECT_FLOAT_EQ(list.items[2].rotation, 30);
+}
+
+// Pictures painted when first drawn: every picture the list hands to a painter has its pixels; a
+// picture on a switched-off screen is left unpainted, which is what keeps such screens off the start.
+TEST(DrawList, PaintsTheLatePicturesItListsAndNoOthers) {
+    Scene scene;
+    scene.CreateObject("cam").AddComponent<Camera>();
+    int painted = 0;
+    auto late = [&painted] {
+        return Sprite::Whole(std::make_shared<Image>(2, 2,
+                                                     [&painted](Image& img) {
+                                                         ++painted;
+                                                         img.SetPixel(1, 1, {1, 1, 1, 1});
+                                                     }),
+                             100, "late");
+    };
+    auto& sprite = scene.CreateObject("sprite").AddComponent<SpriteRenderer>();
+    sprite.sprite = late();
+    auto& panel = scene.CreateObject("panel").AddComponent<UIImage>();
+    panel.sprite = late();
+    GameObject& screen = scene.CreateObject("screen");
+    auto& hidden = scene.CreateObject("hidden", &screen).AddComponent<UIImage>();
+    hidden.sprite = late();
+    screen.SetActive(false);
+    scene.AwakePending();
+
+    DrawList list;
+    BuildDrawList(scene, list);
+    ASSERT_EQ(list.items.size(), 2u);
+    for (const DrawItem& item : list.items) {
+        ASSERT_TRUE(item.sprite && item.sprite->texture->IsReady());
+        EXPECT_EQ(item.sprite->texture->Pixel(1, 1)[3], 255);
+    }
+    EXPECT_FALSE(hidden.sprite->texture->IsReady());
+    EXPECT_EQ(painted, 2);
+
+    screen.SetActive(true);
+    BuildDrawList(scene, list);
+    EXPECT_EQ(list.items.size(), 3u);
+    EXPECT_TRUE(hidden.sprite->texture->IsReady());
+    EXPECT_EQ(painted, 3) << "the pictures drawn before are not painted again";
 }
 
 TEST(DrawList, ShapesCarryTheirMaterialInWorldUnits) {

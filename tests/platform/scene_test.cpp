@@ -61,6 +61,43 @@ TEST(SceneLifecycle, EveryComponentIsCreatedBeforeAnyFirstFrame) {
     EXPECT_EQ(j.Count("a.Update"), 2);
 }
 
+// Awakes its neighbour's component from inside its own Awake, as a template copy does.
+class EagerProbe : public Probe {
+public:
+    EagerProbe(Journal& j, std::string name) : Probe(j, std::move(name)) {}
+    void Awake() override {
+        Probe::Awake();
+        GetScene().AwakePending();
+    }
+};
+
+// A start made in short steps creates the components in the order one call does, a few at a time, and
+// passes over those an Awake has already created.
+TEST(SceneLifecycle, AwakingAFewAtATimeKeepsTheOrder) {
+    for (const std::size_t perStep : {std::size_t{1}, std::size_t{2}, std::size_t{10}}) {
+        SCOPED_TRACE(perStep);
+        Journal j;
+        Scene scene;
+        for (const char* name : {"a", "b", "c"}) scene.CreateObject(name).AddComponent<Probe>(j, name);
+        int steps = 1;
+        while (!scene.AwakeSome(perStep)) ++steps;
+        EXPECT_EQ(steps, perStep == 1 ? 3 : perStep == 2 ? 2 : 1);
+        EXPECT_EQ(j.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
+                                                     "c.OnEnable"}));
+        EXPECT_TRUE(scene.AwakeSome(1));  // nothing pending any more
+    }
+    Journal j;
+    Scene scene;
+    scene.CreateObject("eager").AddComponent<EagerProbe>(j, "eager");
+    scene.CreateObject("next").AddComponent<Probe>(j, "next");
+    scene.CreateObject("last").AddComponent<Probe>(j, "last");
+    // The first one's Awake awakes the rest, so one step awakes all three, each once.
+    EXPECT_TRUE(scene.AwakeSome(1));
+    EXPECT_EQ(j.Count("next.Awake"), 1);
+    EXPECT_EQ(j.Count("last.Awake"), 1);
+    EXPECT_LT(j.IndexOf("eager.Awake"), j.IndexOf("next.Awake"));
+}
+
 TEST(SceneLifecycle, InactiveObjectsAndTheirChildrenAreNotUpdated) {
     Journal j;
     Scene scene;

@@ -316,6 +316,33 @@ TEST_F(SoftPainterTest, AKeptCanvasIsDrawnOnlyWhereTheFrameChangesAndEndsUpTheSa
     EXPECT_TRUE(incremental.Changed().empty());
 }
 
+// What a frame reads of its stamps: each stamp's rectangle within the areas drawn, the backdrop under
+// every pixel drawn anew and the ball's 20 x 20 pixels (and the soft pixel round them) once.
+TEST_F(SoftPainterTest, StampPixelsCountWhatTheDrawnAreasReadOfEveryStamp) {
+    DrawItem& backdrop = AddSprite();
+    backdrop.scale = {6, 11, 1};  // beyond the frame on every side
+    list.items.reserve(2);
+    DrawItem& ball = AddSprite({1, 2, 0});
+    SoftPainter painter(&texts);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(FRAME_W * FRAME_H));
+    Canvas canvas{pixels.data(), FRAME_W, FRAME_H, FRAME_W};
+    const std::size_t all = static_cast<std::size_t>(FRAME_W * FRAME_H);
+    auto ballPixels = [&] { return painter.Stats().stampPixels - painter.Stats().changedPixels; };
+    painter.Paint(list, canvas);
+    EXPECT_EQ(painter.Stats().changedPixels, all);
+    EXPECT_GE(ballPixels(), 20u * 20u);
+    EXPECT_LE(ballPixels(), 24u * 24u);
+    canvas.kept = true;
+    painter.Paint(list, canvas);
+    EXPECT_EQ(painter.Stats().stampPixels, 0u) << "a frame like the last reads nothing";
+    ball.position.y -= 1;
+    painter.Paint(list, canvas);
+    EXPECT_GT(painter.Stats().changedPixels, 0u);
+    EXPECT_LT(painter.Stats().changedPixels, all / 4);
+    EXPECT_GE(ballPixels(), 20u * 20u) << "the ball, now wholly within the areas drawn";
+    EXPECT_LE(ballPixels(), 24u * 24u);
+}
+
 TEST_F(SoftPainterTest, ACanvasThatDidNotKeepTheLastFrameIsDrawnWhole) {
     SoftPainter painter(&texts);
     AddSprite();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "scene/art.h"
 
@@ -63,6 +65,64 @@ TEST(ArtPaintShape, GivesTheSamePictureAsPaintingEveryPixel) {
             for (int x = 0; x < c.width; ++x)
                 differing += !std::equal(everyPixel->Pixel(x, y), everyPixel->Pixel(x, y) + 4, byBlocks->Pixel(x, y));
         EXPECT_EQ(differing, 0);
+    }
+}
+
+constexpr int W = 40, H = 30;
+constexpr float PPU = 20, SOFT = 1.0f / PPU;
+
+// A picture painted when first wanted is the one painting at once gives, painted exactly once however
+// often it is asked for, and its shade may outlive what it was made from (it keeps its own copy).
+TEST(ArtPaintLater, PaintsTheSamePictureOnceWhenFirstWanted) {
+    struct LaterCase {
+        const char* name;
+        std::function<std::shared_ptr<Image>(int& calls)> now, later;
+    };
+    const auto disc = [](Vec2 p) { return art::Circle(p, {0.2f, -0.1f}, 0.5f); };
+    const auto shadeOf = [](const std::vector<Color>& tints) {
+        return [tints](Vec2 p) {
+            const Color t = tints[p.x < 0 ? 0 : 1];
+            return Color{t.r, t.g, t.b, art::Cover(art::Circle(p, {}, 0.6f), SOFT)};
+        };
+    };
+    const LaterCase cases[] = {
+        {"every pixel",
+         [&](int& calls) {
+             return art::Paint(W, H, PPU, [&](Vec2 p) { return ++calls, shadeOf({{1, 0, 0, 1}, {0, 0, 1, 1}})(p); });
+         },
+         [&](int& calls) {
+             // The tints live only in this call: the painter must not read them later through a reference.
+             std::vector<Color> tints{{1, 0, 0, 1}, {0, 0, 1, 1}};
+             auto shade = shadeOf(tints);
+             tints.assign(2, Color{0, 1, 0, 1});
+             return art::PaintLater(W, H, PPU, [&calls, shade](Vec2 p) { return ++calls, shade(p); });
+         }},
+        {"by blocks",
+         [&](int& calls) {
+             return art::PaintShape(W, H, PPU, SOFT, disc, [&](float d) { return ++calls, SoftWhite(d, SOFT); });
+         },
+         [&](int& calls) {
+             return art::PaintShapeLater(W, H, PPU, SOFT, disc, [&calls](float d) { return ++calls, SoftWhite(d, SOFT); });
+         }},
+    };
+    for (const LaterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int nowCalls = 0, laterCalls = 0;
+        const auto now = c.now(nowCalls);
+        const auto later = c.later(laterCalls);
+        EXPECT_TRUE(now->IsReady());
+        EXPECT_FALSE(later->IsReady());
+        EXPECT_EQ(laterCalls, 0) << "nothing is painted before the picture is wanted";
+        ASSERT_EQ(later->Width(), W);
+        ASSERT_EQ(later->Height(), H);
+        const auto firstId = later->Id();
+        later->Ready();
+        EXPECT_TRUE(later->IsReady());
+        later->Ready();
+        EXPECT_EQ(later->Data(), now->Data());
+        EXPECT_EQ(laterCalls, nowCalls) << "painted once";
+        EXPECT_EQ(later->Id(), firstId);
+        EXPECT_EQ(later->Version(), now->Version()) << "painting late is no change a texture cache must follow";
     }
 }
 

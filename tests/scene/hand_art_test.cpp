@@ -19,6 +19,7 @@ TEST(HandArt, APointingHandOnAClearGround) {
     const auto hand = scene::HandSprite();
     ASSERT_TRUE(hand && hand->texture);
     const Image& img = *hand->texture;
+    img.Ready();
     const int w = img.Width(), h = img.Height();
     EXPECT_NEAR(w / hand->pixelsPerUnit, scene::HAND_WIDTH, 0.01f);
     EXPECT_NEAR(h / hand->pixelsPerUnit, scene::HAND_HEIGHT, 0.01f);

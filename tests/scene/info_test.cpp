@@ -108,6 +108,45 @@ struct InfoWorld {
     LoggingUrlOpener urls;
 };
 
+// The drawings of how to play are painted when the screen is first drawn, not at the start: before, on
+// the main menu, they have no pixels; once shown, each is a drawing (solid strokes on a clear ground).
+TEST(InfoScreenTest, TheDrawingsArePaintedWhenTheScreenIsFirstShown) {
+    GameWorld w;
+    w.Frames(3);
+    const GameObject* info = w.scene.Find("InfoView");
+    ASSERT_NE(info, nullptr);
+    std::vector<const Image*> drawings;
+    for (const char* line : {"HowTurn", "HowMatch", "HowHeal"}) {
+        const GameObject* row = info->FindDescendant(line);
+        const GameObject* picture = row ? row->FindChild("Picture") : nullptr;
+        ASSERT_NE(picture, nullptr) << line;
+        const UIImage* image = picture->GetComponent<UIImage>();
+        ASSERT_TRUE(image && image->sprite && image->sprite->texture) << line;
+        drawings.push_back(image->sprite->texture.get());
+    }
+    {
+        DrawList list;
+        BuildDrawList(w.scene, list);
+    }
+    for (const Image* d : drawings) EXPECT_FALSE(d->IsReady()) << "painted while the main menu is shown";
+
+    w.Tap("InfoButton");
+    w.Frames(SLIDE_FRAMES);
+    ASSERT_EQ(Shown(w), "info");
+    EXPECT_GE(PicturesOnScreen(w), 5);
+    for (const Image* d : drawings) {
+        ASSERT_TRUE(d->IsReady());
+        int solid = 0, clear = 0;
+        for (int y = 0; y < d->Height(); ++y)
+            for (int x = 0; x < d->Width(); ++x) {
+                solid += d->Pixel(x, y)[3] == 255;
+                clear += d->Pixel(x, y)[3] == 0;
+            }
+        EXPECT_GT(solid, d->Width() * d->Height() / 50);
+        EXPECT_GT(clear, d->Width() * d->Height() / 4);
+    }
+}
+
 TEST(InfoScreenTest, ShowsHowToPlayTheVersionAndCopyrightAndTheWaysOn) {
     InfoWorld iw;
     GameWorld& w = iw.w;
@@ -299,15 +338,21 @@ TEST(ConsentFormTest, TheAnswerIsSavedAndTheNextAdRequestFollowsIt) {
         for (const std::string& t : {Texts::ConsentTitle(), Texts::ConsentQuestion(), Texts::ConsentPersonalised(),
                                      Texts::ConsentNotPersonalised(), Texts::PrivacyPolicy()})
             EXPECT_TRUE(texts.contains(t)) << t;
+        EXPECT_TRUE(texts.contains(Texts::ConsentNote()));
+        EXPECT_FALSE(texts.contains(Texts::ConsentNoteAnswered()));
 
         w.Tap(c.button);
         EXPECT_EQ(Shown(w), "settings") << "an answer closes the form";
         ASSERT_TRUE(cw.Saved().contains(LocalConsentManager::KEY));
         EXPECT_EQ(std::get<int>(cw.Saved().at(LocalConsentManager::KEY)), c.saved);
         EXPECT_EQ(cw.Npa(), c.npa);
-        // Opened again, it shows the answer in force.
+        // Opened again, it shows the answer in force, and its note no longer says "until you choose".
         w.Tap("AdsPrivacyButton");
+        w.Frame();
         EXPECT_EQ(cw.Ticked(c.button), true);
+        const std::set<std::string> again = TextsOnScreen(w);
+        EXPECT_TRUE(again.contains(Texts::ConsentNoteAnswered()));
+        EXPECT_FALSE(again.contains(Texts::ConsentNote()));
     }
 }
 

@@ -506,7 +506,7 @@ TEST(MenuCaptionsTest, EveryCaptionTakesItsTextFromTheTableWhenItsScreenIsFirstS
                                          "ReduceMotion", "ReduceMotionNote", "PlaySettings", "HowToPlay", "HowTurn",
                                          "HowMatch", "HowHeal", "Licenses", "LicensesCaption", "LicensesNote",
                                          "ConsentTitle", "ConsentQuestion", "ConsentPersonalised",
-                                         "ConsentNotPersonalised", "ConsentNote"};
+                                         "ConsentNotPersonalised", "ConsentNote", "ConsentNoteAnswered"};
     EXPECT_EQ(used, expected);
 
     Text& settingsCaption = *w.views.settings.view->FindDescendant("Caption")->GetComponent<Text>();

@@ -144,6 +144,7 @@ TEST_F(TextsTest, EveryPropertyReturnsTheTextOfItsOwnKey) {
         {&Texts::ConsentPersonalised, "consent_personalised"},
         {&Texts::ConsentNotPersonalised, "consent_not_personalised"},
         {&Texts::ConsentNote, "consent_note"},
+        {&Texts::ConsentNoteAnswered, "consent_note_answered"},
     };
     static_assert(std::size(cases) == Texts::KEYS.size());
     for (const auto& c : cases) {

@@ -176,11 +176,15 @@ describe('the page on a phone', { skip: skip || false, timeout: 600000 }, () => 
     assert.equal(still.game_seconds, away.game_seconds);
     assert.ok(lines.some((l) => l.includes('the tab is hidden')));
 
+    const returnedAt = await page.evaluate(() => performance.now());
     await setHidden(false);
     const back = await h.frames(page, 10);
+    const sinceReturn = (await page.evaluate(() => performance.now()) - returnedAt) / 1000;
     assert.equal(back.hidden, false);
-    // Ten frames later the game has moved on by ten frames' time, not by the second and a half away.
-    assert.ok(back.game_seconds - still.game_seconds < 1.0, `game time went on by ${back.game_seconds - still.game_seconds} s`);
+    // The game has moved on by no more than the time since the tab came back, not by the second and a half
+    // away; held against the page's own clock, so a slow machine's long frames cannot make it fail.
+    const moved = back.game_seconds - still.game_seconds;
+    assert.ok(moved <= sinceReturn + 0.05, `game time went on by ${moved} s in ${sinceReturn} s since the tab came back`);
     assert.ok(back.game_seconds > still.game_seconds);
     assert.equal(back.touching, false, 'the finger held when the tab went away is let go');
     await finger.up();

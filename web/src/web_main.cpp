@@ -19,6 +19,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/draw/draw_list.h"
 #include "platform/draw/draw_list_json.h"
 #include "console_analytics.h"
 #include "game/des_encryption.h"
@@ -66,6 +67,10 @@ EM_JS(char*, cr_web_query, (), {
 EM_JS(int, cr_web_prefers_reduced_motion, (), {
     return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
+// The game is on the canvas: the page drops its loading line and shows it.
+EM_JS(void, cr_web_started, (), {
+    if (Module.crStarted) Module.crStarted();
+});
 // clang-format on
 
 // Without ?seed= every visit plays differently: four bytes from the browser's random source (the page's
@@ -78,11 +83,16 @@ std::uint32_t FreshSeed() {
     return seed;
 }
 
+// Milliseconds of work a start task may begin within: a phone four times slower than this machine (as
+// Lighthouse's is) still stays under the 50 ms of a long task.
+constexpr double TASK_BUDGET_MS = 8;
+
 }  // namespace
 
 class WebApp {
 public:
-    // Builds everything and starts the frames. On failure says why on the page and returns false.
+    // Reads the options and starts getting ready; the rest of the start runs as tasks of its own (below),
+    // and the frames begin when it is done. False, said on the page, when the options cannot be used.
     // `adaptiveResolution`: draw fewer pixels when frames come late (the address's ?resolution=full: never).
     bool Start(const std::vector<std::string>& args, bool adaptiveResolution);
 
@@ -92,6 +102,15 @@ public:
     std::string Locate(const std::string& objectName) const;
 
 private:
+    // The start, one step a task: a phone's page that holds its thread for long stops answering (and
+    // Lighthouse counts every task past 50 ms against it). Each step takes a few milliseconds here.
+    enum class StartStep { OpenCanvas, BuildScene, SceneSteps, Warm, Done };
+    static void OnStartTask(void* user);
+    // Runs the next step; false when the start failed (said on the page).
+    bool NextStartStep();
+    bool OpenCanvas(std::string& error);
+    bool BuildScene(std::string& error);
+    void AttachAnalytics();
     static EM_BOOL OnAnimationFrame(double time, void* user);
     bool Step();
     // What the page's tests follow and the back gesture needs: the view shown after each frame.
@@ -101,6 +120,10 @@ private:
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<ConsoleAnalytics> analytics_;
     InputState input_;
+    app::ParseResult parsed_;
+    StartStep startStep_ = StartStep::OpenCanvas;
+    cr::DrawList warmList_;  // the scene as it stands before its first frame, while its art is uploaded
+    bool shown_ = false;  // the first frame is drawn and the page shows the canvas
     bool stopped_ = false;
     bool adaptiveResolution_ = true;
     std::vector<std::string> viewsSeen_;  // each view the camera settled on, in order (for the page's tests)
@@ -108,23 +131,81 @@ private:
 
 bool WebApp::Start(const std::vector<std::string>& args, bool adaptiveResolution) {
     adaptiveResolution_ = adaptiveResolution;
-    app::ParseResult parsed = app::ParseOptions(args);
-    if (!parsed.error.empty()) {
-        cr_web_fail(parsed.error.c_str());
+    parsed_ = app::ParseOptions(args);
+    if (!parsed_.error.empty()) {
+        cr_web_fail(parsed_.error.c_str());
         return false;
     }
+    emscripten_async_call(OnStartTask, this, 0);
+    return true;
+}
+
+void WebApp::OnStartTask(void* user) {
+    auto* app = static_cast<WebApp*>(user);
+    try {
+        if (!app->NextStartStep()) return;
+    } catch (const std::exception& e) {
+        cr_web_fail((std::string("the game cannot start: ") + e.what()).c_str());
+        return;
+    } catch (...) {
+        cr_web_fail("the game cannot start: an unknown error");
+        return;
+    }
+    if (app->startStep_ == StartStep::Done) emscripten_request_animation_frame_loop(OnAnimationFrame, app);
+    else emscripten_async_call(OnStartTask, app, 0);
+}
+
+bool WebApp::NextStartStep() {
     std::string error;
-    backend_.SetAdaptiveResolution(adaptiveResolution_);
-    if (!backend_.Init(BackendSettings{}, error)) {
-        cr_web_fail(error.c_str());
-        return false;
+    switch (startStep_) {
+        case StartStep::OpenCanvas:
+            if (!OpenCanvas(error)) break;
+            startStep_ = StartStep::BuildScene;
+            return true;
+        case StartStep::BuildScene:
+            if (!BuildScene(error)) break;
+            startStep_ = StartStep::SceneSteps;
+            return true;
+        case StartStep::SceneSteps: {
+            // As many of the scene's short steps as fit in one task.
+            const double until = emscripten_get_now() + TASK_BUDGET_MS;
+            bool failed = false;
+            do {
+                failed = !session_->NextStartStep(error);
+            } while (!failed && !session_->Started() && emscripten_get_now() < until);
+            if (failed) break;
+            if (session_->Started()) {
+                AttachAnalytics();
+                startStep_ = StartStep::Warm;
+            }
+            return true;
+        }
+        case StartStep::Warm:
+            // The pictures and texts the first frame shows, a few at a time, so that frame is a plain one.
+            if (warmList_.items.empty()) BuildDrawList(session_->GetScene(), warmList_);
+            if (backend_.Prepare(warmList_, TASK_BUDGET_MS)) {
+                warmList_ = {};
+                startStep_ = StartStep::Done;
+            }
+            return true;
+        case StartStep::Done: return true;
     }
-    const std::uint32_t seed = parsed.options.seed ? *parsed.options.seed : FreshSeed();
+    cr_web_fail(error.c_str());
+    return false;
+}
+
+bool WebApp::OpenCanvas(std::string& error) {
+    backend_.SetAdaptiveResolution(adaptiveResolution_);
+    return backend_.Init(BackendSettings{}, error);
+}
+
+bool WebApp::BuildScene(std::string& error) {
+    const std::uint32_t seed = parsed_.options.seed ? *parsed_.options.seed : FreshSeed();
     // A person plays the page unless the built-in player does.
-    const bool live = !parsed.options.autoplay;
+    const bool live = !parsed_.options.autoplay;
     session_ = std::make_unique<app::Session>(
         backend_, app::SessionSettings{
-                      .options = std::move(parsed.options),
+                      .options = std::move(parsed_.options),
                       .prefsStorage = std::make_unique<web::LocalStoragePrefs>(),
                       // The assets are packed into the page's data file and mounted at /assets.
                       .assetsRoot = CHROMARING_SOURCE_ASSETS,
@@ -133,18 +214,16 @@ bool WebApp::Start(const std::vector<std::string>& args, bool adaptiveResolution
                       .prefersReducedMotion = cr_web_prefers_reduced_motion() != 0,
                       .firstLevelDemo = live,
                   });
-    if (!session_->Start(error)) {
-        cr_web_fail(error.c_str());
-        return false;
-    }
+    return session_->StartInSteps(error);
+}
+
+void WebApp::AttachAnalytics() {
     // Events the desktop keeps in analytics.jsonl go to the console; a "none" sink stays silent.
     if (ServiceHost::host && BriskoAnalytics::instance &&
         ServiceHost::host->Settings().analyticsSink == AnalyticsSinkKind::File) {
         analytics_ = std::make_unique<ConsoleAnalytics>(ServiceHost::host->Clock());
         BriskoAnalytics::instance->service = analytics_.get();
     }
-    emscripten_request_animation_frame_loop(OnAnimationFrame, this);
-    return true;
 }
 
 EM_BOOL WebApp::OnAnimationFrame(double, void* user) {
@@ -163,6 +242,10 @@ EM_BOOL WebApp::OnAnimationFrame(double, void* user) {
 bool WebApp::Step() {
     // Hidden tabs get no animation frames in most browsers; where one comes anyway, nothing moves.
     if (stopped_) return false;
+    if (!shown_) {
+        shown_ = true;
+        cr_web_started();
+    }
     if (backend_.InBackground()) return true;
     float dt = 0;
     const bool more = backend_.Frame(input_, dt) && session_->Step(input_, dt);

@@ -9,6 +9,11 @@
 namespace cr {
 namespace {
 
+// Pictures painted when first drawn are painted here, so every painter gets their pixels.
+void Ready(const Sprite* s) {
+    if (s && s->texture) s->texture->Ready();
+}
+
 void Visit(const GameObject& o, DrawList& out, std::uint32_t& seq) {
     if (!o.ActiveSelf()) return;
     bool placed = false;
@@ -38,6 +43,7 @@ void Visit(const GameObject& o, DrawList& out, std::uint32_t& seq) {
             if (!sr->sprite || sr->color.a <= 0) continue;
             DrawItem& d = base(DrawKind::Sprite, sr->sortingOrder);
             d.sprite = sr->sprite.get();
+            Ready(d.sprite);
             d.color = sr->color;
         } else if (auto* sh = dynamic_cast<ShapeRenderer*>(&c)) {
             if (sh->color.a <= 0) continue;
@@ -64,6 +70,7 @@ void Visit(const GameObject& o, DrawList& out, std::uint32_t& seq) {
             if (im->color.a <= 0 || im->fillAmount <= 0) continue;
             DrawItem& d = base(DrawKind::Image, im->sortingOrder);
             d.sprite = im->sprite.get();
+            Ready(d.sprite);
             d.color = im->color;
             d.width = im->width;
             d.height = im->height;

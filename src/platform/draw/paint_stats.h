@@ -14,6 +14,9 @@ struct PaintStats {
     std::size_t made = 0;        // stamps made this frame, the rest were ready (CPU)
     std::size_t stampBytes = 0;  // pixel storage of the stamps kept after the frame (CPU)
     std::size_t changedPixels = 0;  // pixels drawn anew: the whole frame unless it kept the last (CPU)
+    // Stamp pixels read to draw them: each stamp's rectangle within each area drawn anew, the background
+    // picture's included (CPU). With changedPixels, what a frame moves through memory.
+    std::size_t stampPixels = 0;
 };
 
 }  // namespace cr

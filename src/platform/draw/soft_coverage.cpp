@@ -100,12 +100,36 @@ CR_AVX2 void CoverRingRowsAvx2(const Ring& ring, const Inverse& inv, float pixel
     const __m256 dsx = _mm256_set1_ps(ds.x), dsy = _mm256_set1_ps(ds.y), dex = _mm256_set1_ps(de.x), dey = _mm256_set1_ps(de.y);
     const __m256i rgbv = _mm256_set1_epi32(static_cast<int>((rgb & 0xFF) | (rgb >> 16) << 16));
     const __m256i gv = _mm256_set1_epi32(static_cast<int>((rgb >> 8) & 0xFF));
+    // A column whose eight points all lie a whole pixel beyond the band or the sector's sides is clear
+    // whatever rounding does, and is left as the caller cleared it: a turned sector's box is mostly
+    // that (the ring's health shade is a thin rim across it). The margin dwarfs any rounding of the
+    // points, so every column that is worked out is worked out as before.
+    const float far = ring.outer + pixel;
+    const __m256 farSq = _mm256_set1_ps(far * far);
+    const float nearR = ring.inner - pixel;
+    const bool holeClear = hole && nearR > 0;
+    const __m256 nearSq = _mm256_set1_ps(holeClear ? nearR * nearR : 0.0f);
+    const __m256 sideMargin = _mm256_set1_ps(pixel), minusSide = _mm256_set1_ps(-pixel);
     alignas(32) std::uint32_t pixels[8];
     std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
     const auto w = static_cast<std::size_t>(out.width);
     for (int i = 0; i < out.width; ++i, LX = _mm256_add_ps(LX, stepX), LY = _mm256_add_ps(LY, stepY)) {
+        if (none) continue;
+        {
+            const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(LX, LX), _mm256_mul_ps(LY, LY));
+            __m256 clear = _mm256_cmp_ps(d2, farSq, _CMP_GT_OQ);
+            if (holeClear) clear = _mm256_or_ps(clear, _mm256_cmp_ps(d2, nearSq, _CMP_LT_OQ));
+            if (!whole) {
+                const __m256 crossS = _mm256_sub_ps(_mm256_mul_ps(dsx, LY), _mm256_mul_ps(dsy, LX));
+                const __m256 crossE = _mm256_sub_ps(_mm256_mul_ps(dex, LY), _mm256_mul_ps(dey, LX));
+                const __m256 outS = _mm256_cmp_ps(crossS, minusSide, _CMP_LT_OQ);
+                const __m256 outE = _mm256_cmp_ps(crossE, sideMargin, _CMP_GT_OQ);
+                clear = _mm256_or_ps(clear, narrow ? _mm256_or_ps(outS, outE) : _mm256_and_ps(outS, outE));
+            }
+            if (_mm256_movemask_ps(clear) == 0xFF) continue;
+        }
         __m256 c = zero;
-        if (!none) {
+        {
             const __m256 d = Hypot8(LX, LY);
             __m256 radial = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(_mm256_sub_ps(outer, d), px)), zero, one);
             if (hole) {
@@ -146,7 +170,7 @@ void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, S
     const Inverse inv(at);
     if (simd == Simd::Avx2 && inv.ok && out.width > 0 && out.height > 0) {
         const float pixel = PixelInLocal(at);
-        out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+        out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
         for (int j = 0; j < out.height; j += 8) CoverRingRowsAvx2(ring, inv, pixel, PackRgb(color), out, j, std::min(8, out.height - j));
         return;
     }

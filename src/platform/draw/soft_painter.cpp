@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/draw/huge_pages.h"
 #include "platform/draw/text_box.h"
 
 namespace cr::soft {
@@ -75,6 +76,12 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     const bool kept = canvas.kept && canvas.pixels == lastPixels_ && canvas.stride == lastStride_;
     lastPixels_ = canvas.pixels;
     lastStride_ = canvas.stride;
+    if (const std::size_t bytes = static_cast<std::size_t>(canvas.stride) * static_cast<std::size_t>(canvas.height) * 4;
+        canvas.pixels != hugeCanvas_ || bytes != hugeCanvasBytes_) {
+        PreferHugePages(canvas.pixels, bytes);
+        hugeCanvas_ = canvas.pixels;
+        hugeCanvasBytes_ = bytes;
+    }
     if (list.pixelWidth <= 0 || list.pixelHeight <= 0 || list.orthographicSize <= 0) {
         Fill(canvas, background_);
         changed_.push_back({0, 0, canvas.width, canvas.height});
@@ -108,6 +115,7 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
         DrawArea(area);
         stats_.changedPixels += static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(area.y1 - area.y0);
     }
+    AdviseBigStamps();
     Drop();
     stats_.made = stamps_.MadeThisFrame();
     stats_.stampBytes = stamps_.Bytes();
@@ -124,7 +132,9 @@ void SoftPainter::DrawArea(const PixelRect& area) {
     // that stamp covers it opaquely (the play view's background picture covers it all).
     bool cleared = false;
     for (const Placed& p : placed_) {
-        if (p.footprint.Within(area).Empty()) continue;
+        const PixelRect under = p.footprint.Within(area);
+        if (under.Empty()) continue;
+        stats_.stampPixels += static_cast<std::size_t>(under.x1 - under.x0) * static_cast<std::size_t>(under.y1 - under.y0);
         if (cleared) {
             Put(*p.stamp, p.ax, p.ay, p.alpha, *canvas_, area);
         } else {
@@ -133,6 +143,25 @@ void SoftPainter::DrawArea(const PixelRect& area) {
         }
     }
     if (!cleared) Fill(*canvas_, background_, area);
+}
+
+void SoftPainter::AdviseBigStamps() {
+    // Only a stamp drawn two frames running: one made for a single frame (a turning ring's) would cost
+    // more to move onto huge pages than it saves.
+    bigHere_.clear();
+    for (const Placed& p : placed_) {
+        const Stamp& s = *p.stamp;
+        if (s.pixels.size() * sizeof(std::uint32_t) < HUGE_PAGE_WORTHY) continue;
+        bigHere_.push_back(s.serial);
+        const auto seen = [&](const std::vector<std::uint64_t>& v) { return std::find(v.begin(), v.end(), s.serial) != v.end(); };
+        if (seen(bigBefore_) && !seen(bigAdvised_)) {
+            PreferHugePages(s.pixels.data(), s.pixels.size() * sizeof(std::uint32_t));
+            bigAdvised_.push_back(s.serial);
+        }
+    }
+    // Serials are never reused, so those not drawn now may go.
+    std::erase_if(bigAdvised_, [&](std::uint64_t serial) { return std::find(bigHere_.begin(), bigHere_.end(), serial) == bigHere_.end(); });
+    std::swap(bigBefore_, bigHere_);
 }
 
 bool SoftPainter::OnCanvas(const Stamp& b, int ax, int ay) const {

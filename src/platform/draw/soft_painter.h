@@ -85,6 +85,8 @@ private:
     void PutDown(const Stamp& stamp, int ax, int ay, int alpha);
     // Puts this frame's stamps down within `area`, over the background.
     void DrawArea(const PixelRect& area);
+    // Moves the frame's big stamps that stay (the background picture) onto huge pages, once each.
+    void AdviseBigStamps();
     // The end of a frame: what went stale or is over budget goes.
     void Drop();
 
@@ -104,6 +106,11 @@ private:
     // The canvas the last frame was painted on, to tell that a kept one is really the same.
     const std::uint32_t* lastPixels_ = nullptr;
     int lastStride_ = 0;
+    // The canvas last put on huge pages.
+    const std::uint32_t* hugeCanvas_ = nullptr;
+    std::size_t hugeCanvasBytes_ = 0;
+    // Serials of big stamps: drawn this frame, the last, and already put on huge pages. A few at most.
+    std::vector<std::uint64_t> bigHere_, bigBefore_, bigAdvised_;
     StampCache stamps_;  // its frames are the painter's
     std::unordered_map<std::uint64_t, Levels> images_;
     std::unordered_map<std::uint64_t, Levels> textPictures_;  // by serial; one level

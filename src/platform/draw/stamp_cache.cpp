@@ -28,24 +28,33 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
     const bool isNew = it == stamps_.end();
     if (isNew) {
         const std::size_t need = static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
-        // Near the budget the oldest stamp would go at the end of the frame anyway: it goes now and its
-        // storage makes this one (a ring turning every frame then makes its stamps without allocating).
-        if (spare_.empty() && bytes_ + need * sizeof(std::uint32_t) > budget_ * 3 / 4) ReleaseOldest();
-        if (spare_.empty()) {
-            it = stamps_.try_emplace(key).first;
-        } else {
-            // The one whose storage fits most tightly, so the large ones stay for large stamps (a
-            // turning picture needs more at some angles than at others).
-            auto fits = spare_.end() - 1;
+        const auto rowsNeed = static_cast<std::size_t>(std::max(bounds.height, 0));
+        // The spare whose storage fits most tightly, so the large ones stay for large stamps (a turning
+        // picture needs more at some angles than at others).
+        auto tightest = [&] {
+            auto fits = spare_.end();
             std::size_t best = SIZE_MAX;
             for (auto n = spare_.begin(); n != spare_.end(); ++n) {
-                const std::size_t c = n->mapped().stamp.pixels.capacity();
-                if (c >= need && c < best) {
+                const Stamp& s = n->mapped().stamp;
+                const std::size_t c = s.pixels.capacity();
+                if (c >= need && c < best && s.rows.capacity() >= rowsNeed) {
                     best = c;
                     fits = n;
                 }
             }
-            if (fits != spare_.end() - 1) std::swap(*fits, spare_.back());
+            return fits;
+        };
+        auto fits = tightest();
+        // Near the budget the oldest stamps would go at the end of the frame anyway: the oldest whose
+        // storage fits goes now and makes this one, so a ring turning every frame (new stamps of much
+        // the same sizes every frame) makes them without allocating.
+        if (fits == spare_.end() && bytes_ + need * sizeof(std::uint32_t) > budget_ * 3 / 4 && ReleaseOldest(need, rowsNeed))
+            fits = tightest();
+        if (fits == spare_.end() && !spare_.empty()) fits = spare_.end() - 1;
+        if (fits == spare_.end()) {
+            it = stamps_.try_emplace(key).first;
+        } else {
+            std::swap(*fits, spare_.back());
             StampMap::node_type node = std::move(spare_.back());
             spare_.pop_back();
             node.key() = key;
@@ -75,16 +84,33 @@ void StampCache::Keep(Stamp& made) {
 
 void StampCache::Release(StampMap::iterator it) {
     bytes_ -= it->second.stamp.Bytes();
-    if (spare_.size() < SPARE_NODES) spare_.push_back(stamps_.extract(it));
+    if (spare_.size() < SPARE_NODES) {
+        spare_.push_back(stamps_.extract(it));
+        return;
+    }
+    // Full: the smallest storage goes, so what is kept can make the largest stamps.
+    auto smallest = std::min_element(spare_.begin(), spare_.end(), [](const auto& a, const auto& b) {
+        return a.mapped().stamp.pixels.capacity() < b.mapped().stamp.pixels.capacity();
+    });
+    if (smallest->mapped().stamp.pixels.capacity() < it->second.stamp.pixels.capacity()) *smallest = stamps_.extract(it);
     else stamps_.erase(it);
 }
 
-void StampCache::ReleaseOldest() {
-    auto oldest = stamps_.end();
-    for (auto it = stamps_.begin(); it != stamps_.end(); ++it)
-        if (it->second.lastUsed != frame_ && (oldest == stamps_.end() || it->second.lastUsed < oldest->second.lastUsed))
-            oldest = it;
-    if (oldest != stamps_.end()) Release(oldest);
+bool StampCache::ReleaseOldest(std::size_t pixels, std::size_t rows) {
+    auto oldest = stamps_.end(), oldestFitting = stamps_.end();
+    auto older = [](StampMap::iterator a, StampMap::iterator b) { return a->second.lastUsed < b->second.lastUsed; };
+    for (auto it = stamps_.begin(); it != stamps_.end(); ++it) {
+        if (it->second.lastUsed == frame_) continue;
+        if (oldest == stamps_.end() || older(it, oldest)) oldest = it;
+        const Stamp& s = it->second.stamp;
+        if (s.pixels.capacity() >= pixels && s.rows.capacity() >= rows &&
+            (oldestFitting == stamps_.end() || older(it, oldestFitting)))
+            oldestFitting = it;
+    }
+    const auto gone = oldestFitting != stamps_.end() ? oldestFitting : oldest;
+    if (gone == stamps_.end()) return false;
+    Release(gone);
+    return true;
 }
 
 void StampCache::EndFrame() {

@@ -70,8 +70,9 @@ private:
     void Keep(Stamp& made);
     // Drops a stamp, keeping its node and pixel storage for the next one made.
     void Release(StampMap::iterator it);
-    // Drops the least recently used stamp that this frame has not used, if there is one.
-    void ReleaseOldest();
+    // Drops the least recently used stamp that this frame has not used and whose storage holds `pixels`
+    // pixels and `rows` rows, else the least recently used of any size; false when there is none.
+    bool ReleaseOldest(std::size_t pixels, std::size_t rows);
 
     std::size_t budget_;
     StampMap stamps_;

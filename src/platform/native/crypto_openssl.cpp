@@ -2,6 +2,7 @@
 // EVP_DecodeBlock counts padding as output and lets through text that should be refused.
 
 #include "platform/store/crypto.h"
+#include "platform/native/md5.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -30,7 +31,6 @@ struct Freer {
 };
 using LibCtxPtr = std::unique_ptr<OSSL_LIB_CTX, Freer<OSSL_LIB_CTX_free>>;
 using ProviderPtr = std::unique_ptr<OSSL_PROVIDER, Freer<OSSL_PROVIDER_unload>>;
-using MdPtr = std::unique_ptr<EVP_MD, Freer<EVP_MD_free>>;
 using KdfPtr = std::unique_ptr<EVP_KDF, Freer<EVP_KDF_free>>;
 using KdfCtxPtr = std::unique_ptr<EVP_KDF_CTX, Freer<EVP_KDF_CTX_free>>;
 using CipherPtr = std::unique_ptr<EVP_CIPHER, Freer<EVP_CIPHER_free>>;
@@ -51,7 +51,7 @@ std::string OpenSslReason() {
     return reason.empty() ? std::string("no detail from OpenSSL") : reason;
 }
 
-// Our own library context: DES lives only in the "legacy" provider, and a context with "legacy" alone has no MD5,
+// Our own library context: DES lives only in the "legacy" provider, and a context with "legacy" alone has no
 // SHA1, PBKDF2 or random source, so "default" is loaded beside it. A private context keeps this choice from leaking
 // into whatever else in the process uses OpenSSL. The algorithms are fetched once; fetched objects may be shared
 // between threads.
@@ -60,10 +60,8 @@ struct Library {
     LibCtxPtr ctx;
     ProviderPtr defaultProvider;
     ProviderPtr legacyProvider;
-    MdPtr md5;
     KdfPtr pbkdf2;
     CipherPtr desCbc;
-    std::string md5Missing;
     std::string pbkdf2Missing;
     std::string desMissing;
 
@@ -73,7 +71,7 @@ struct Library {
         ctx.reset(OSSL_LIB_CTX_new());
         if (!ctx) {
             const std::string why = "cannot create an OpenSSL library context: " + OpenSslReason();
-            md5Missing = pbkdf2Missing = desMissing = why;
+            pbkdf2Missing = desMissing = why;
             return;
         }
         defaultProvider.reset(OSSL_PROVIDER_load(ctx.get(), "default"));
@@ -81,8 +79,6 @@ struct Library {
         legacyProvider.reset(OSSL_PROVIDER_load(ctx.get(), "legacy"));
         const std::string legacyWhy = legacyProvider ? "" : OpenSslReason();
 
-        md5.reset(EVP_MD_fetch(ctx.get(), "MD5", nullptr));
-        if (!md5) md5Missing = Missing("MD5", defaultWhy);
         pbkdf2.reset(EVP_KDF_fetch(ctx.get(), "PBKDF2", nullptr));
         if (!pbkdf2) pbkdf2Missing = Missing("PBKDF2", defaultWhy);
         if (!legacyProvider) {
@@ -147,22 +143,9 @@ Result<Bytes> RunDes(bool encrypt, std::span<const std::uint8_t> key8, std::span
 
 }  // namespace
 
-std::array<std::uint8_t, 16> Md5(std::string_view data) {
-    std::array<std::uint8_t, 16> digest{};
-    const Library& lib = Lib();
-    unsigned int size = 0;
-    // MD5 cannot report a failure to its callers; an all-zero digest is a usable (if weak) key and the log says why.
-    if (!lib.md5) {
-        log::Line("MD5 unavailable, using a zero digest: " + lib.md5Missing);
-    } else if (!EVP_Digest(data.data(), data.size(), digest.data(), &size, lib.md5.get(), nullptr) ||
-               size != digest.size()) {
-        log::Line("MD5 failed, using a zero digest: " + OpenSslReason());
-        digest.fill(0);
-    }
-    return digest;
-}
-
-
+// Our own: a digest is all a save without an encrypted record needs, and OpenSSL's set-up (its
+// providers, the legacy module) then waits until a record is read or written.
+std::array<std::uint8_t, 16> Md5(std::string_view data) { return PlainMd5(data); }
 
 Result<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
                              std::size_t length) {

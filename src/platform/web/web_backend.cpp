@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <emscripten/html5_webgl.h>
 
+#include "platform/draw/item_transform.h"
 #include "platform/log.h"
 #include "platform/web/frame_capture.h"
 
@@ -96,6 +97,9 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
     attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
+    // Only the one extension asked for below: turning on every one the browser has costs tens of
+    // milliseconds at start on a phone, for extensions nothing here uses.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     attrs.majorVersion = 2;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
     if (context_ <= 0) {
@@ -258,6 +262,27 @@ void WebBackend::Draw(const DrawList& list) {
     textures_->EndFrame();
     texts_->EndFrame();
     drewThisFrame_ = true;
+}
+
+bool WebBackend::Prepare(const DrawList& list, double budgetMs) {
+    if (!context_ || contextLost_ || !painter_ || list.pixelHeight <= 0 || list.orthographicSize <= 0) return true;
+    emscripten_webgl_make_context_current(context_);
+    const double until = emscripten_get_now() + budgetMs;
+    const float pixelsPerUnit = ViewMapping::Of(list).pixelsPerUnit;
+    for (; prepared_ < list.items.size(); ++prepared_) {
+        if (emscripten_get_now() >= until) return false;
+        const DrawItem& item = list.items[prepared_];
+        if (item.kind == DrawKind::Text) {
+            // At the size the painter asks for it, or it is made again when drawn.
+            const int pixels = static_cast<int>(std::lround(item.fontSize * pixelsPerUnit));
+            if (item.text && !item.text->empty() && pixels >= 1) texts_->Get(*item.text, pixels, item.bold, item.align);
+        } else if ((item.kind == DrawKind::Sprite || item.kind == DrawKind::Image) && item.sprite &&
+                   item.sprite->texture) {
+            textures_->Get(*item.sprite->texture);
+        }
+    }
+    prepared_ = 0;
+    return true;
 }
 
 bool WebBackend::SaveScreenshot(const std::string& path, std::string& error) {

@@ -80,6 +80,10 @@ public:
     // Where a point of the game's screen (pixels from the bottom-left) is in the page (CSS pixels).
     Vec2 ToClient(Vec2 screen) const;
     const PaintStats& LastPaint() const { return painter_->Stats(); }
+    // Makes the textures of the pictures and texts `list` draws that are not made yet, until `budgetMs`
+    // have passed; true once all are. Called again with the same list it goes on where it stopped.
+    // Nothing drawn changes: each would be made the first time it is drawn.
+    bool Prepare(const DrawList& list, double budgetMs);
     bool ContextLost() const { return contextLost_; }
     const WebAudio& Sound() const { return audio_; }
     const WebUrlOpener& Pages() const { return urls_; }
@@ -129,6 +133,7 @@ private:
     ResolutionGovernor governor_;
     int bufferWidth_ = 0, bufferHeight_ = 0;
     double lastFrameMs_ = 0;  // when the last animation frame came, 0 before the first
+    std::size_t prepared_ = 0;  // items of the list given to Prepare that are made
 };
 
 }  // namespace cr::web
