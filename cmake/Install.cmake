@@ -52,10 +52,11 @@ damages the ring. Reach each level's goal to move on.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The libraries the game links (SDL2, SDL2_ttf, OpenSSL, the C++ runtime), as dpkg-shlibdeps
-# finds them; the typeface is opened by path, so it is named here.
+# The libraries the game links (SDL2, SDL2_ttf, the C++ runtime), as dpkg-shlibdeps finds them; the
+# typeface is opened by path and OpenSSL's libcrypto.so.3 when a save record is first read or written,
+# so they are named here (the library's package was renamed for 64-bit time on newer releases).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libssl3 | libssl3t64")
 # The build's debugging information stays in the build folder.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)

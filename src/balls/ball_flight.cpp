@@ -1,9 +1,9 @@
 #include "balls/ball_flight.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "balls/ball.h"
 #include "fx/color_symbol_mark.h"
@@ -170,8 +170,11 @@ void BallFlight::LateUpdate() {
             if (i + 16 < size_) __builtin_prefetch(FadeAt(i + 16));
             std::uint32_t& flags = At(i).flags;
             if (!(flags & IN_FLIGHT)) continue;  // landed ones follow below; removed ones are gone
-            // Bits, not values: the same bits give the same colours, NaN or not.
-            const auto fade = std::bit_cast<std::uint32_t>(*FadeAt(i));
+            // Bits, not values: the same bits give the same colours, NaN or not. memcpy rather than
+            // std::bit_cast, which the browser build's standard library lacks.
+            std::uint32_t fade;
+            static_assert(sizeof fade == sizeof *FadeAt(i));
+            std::memcpy(&fade, FadeAt(i), sizeof fade);
             if (!all && (flags & SHAPE_SEEN) && fade == ShownFadeAt(i)) continue;
             if (RefreshShape(*BallAt(i))) {
                 flags |= SHAPE_SEEN;

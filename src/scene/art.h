@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/image.h"
 #include "platform/math.h"
@@ -63,6 +64,25 @@ template <class Shade>
 std::shared_ptr<Image> Paint(int w, int h, float pixelsPerUnit, const Shade& shade) {
     auto img = std::make_shared<Image>(w, h);
     PaintInto(*img, pixelsPerUnit, shade);
+    return img;
+}
+
+// Paint for a square picture whose shade depends on the distance from its centre alone (it gets the
+// same colour at (x, y), (-x, y), (x, -y) and (y, x)): pixel centres lie exactly mirrored about the middle,
+// so one eighth is shaded and copied to the rest. The same picture as Paint, an eighth of the work.
+template <class Shade>
+std::shared_ptr<Image> PaintRound(int size, float pixelsPerUnit, const Shade& shade) {
+    auto img = std::make_shared<Image>(size, size);
+    const int last = size - 1;
+    for (int y = size / 2; y < size; ++y)
+        for (int x = y; x < size; ++x) {
+            const float half = static_cast<float>(size) * 0.5f;
+            const Vec2 p{(x + 0.5f - half) / pixelsPerUnit, (y + 0.5f - half) / pixelsPerUnit};
+            const Color c = shade(p);
+            for (const auto& [px, py] : {std::pair{x, y}, {last - x, y}, {x, last - y}, {last - x, last - y},
+                                        {y, x}, {last - y, x}, {y, last - x}, {last - y, last - x}})
+                Put(*img, px, py, c);
+        }
     return img;
 }
 

@@ -80,7 +80,7 @@ struct PaletteProbe {
 // A soft light around the band, behind the segments, so the ring reads as glowing on the dark field.
 void AddRingHalo(Scene& scene, GameObject& playView) {
     constexpr float ppu = 60, inner = 1.0f, outer = 1.5f;
-    auto img = art::Paint(260, 260, ppu, [&](Vec2 p) {
+    auto img = art::PaintRound(260, ppu, [&](Vec2 p) {
         const float r = std::sqrt(p.x * p.x + p.y * p.y);
         const float outside = std::max(0.0f, r - outer), inside = std::max(0.0f, inner - r);
         const float a = 0.16f * std::exp(-outside * outside / 0.08f) * std::exp(-inside * inside / 0.03f);
@@ -105,6 +105,7 @@ struct GameBuild {
     std::optional<InstalledServices> installed;
     HudObjects hud;
     RunStats* stats = nullptr;
+    GameObject* audio = nullptr;
 };
 
 }  // namespace
@@ -170,10 +171,15 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         return true;
     });
     steps.Add([b](std::string&) {
+        AddRingHalo(b->scene, *b->playView);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildRing(b->scene, b->playView);
+        return true;
+    });
+    steps.Add([b](std::string&) {
         Scene& scene = b->scene;
-        AddRingHalo(scene, *b->playView);
-        BuildRing(scene, b->playView);
-
         GameObject& gmObj = scene.CreateObject("GameManager");
         b->gm = &gmObj.AddComponent<GameManager>();
         b->gm->debugKeys = b->context.debug;
@@ -181,7 +187,11 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         return true;
     });
     steps.Add([b](std::string&) {
-        BuildSound(b->scene, *b->scene.GetServices().resources);
+        b->audio = &BuildSoundEffects(b->scene);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        BuildMusic(*b->audio, *b->scene.GetServices().resources);
         return true;
     });
     steps.Add([b](std::string&) {
@@ -193,8 +203,10 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
              .dataDir = b->context.dataDir}));
         BriskoAnalytics& analytics = scene.CreateObject("Analytics").AddComponent<BriskoAnalytics>();
         analytics.service = &b->installed->host.Analytics();
-
-        b->hud = BuildHud(scene, *b->playView, b->context.debug, b->fit);
+        return true;
+    });
+    steps.Add([b](std::string&) {
+        b->hud = BuildHud(b->scene, *b->playView, b->context.debug, b->fit);
         b->gm->hint = b->hud.hint;
         return true;
     });

@@ -49,7 +49,7 @@ std::function<std::shared_ptr<SampleStream>()> Maker(const MusicTracks& tracks, 
 
 }  // namespace
 
-void BuildSound(Scene& scene, const Resources& resources) {
+GameObject& BuildSoundEffects(Scene& scene) {
     GameObject& audioObj = scene.CreateObject("Audio");
     AudioSource& source = audioObj.AddComponent<AudioSource>();
     AudioController& audio = audioObj.AddComponent<AudioController>();
@@ -66,7 +66,10 @@ void BuildSound(Scene& scene, const Resources& resources) {
     audio.levelComplete = sounds.levelComplete;
 
     audioObj.AddComponent<SoundMaking>(std::move(maker));
+    return audioObj;
+}
 
+void BuildMusic(GameObject& audioObj, const Resources& resources) {
     MusicPlayer& music = audioObj.AddComponent<MusicPlayer>();
     const std::optional<std::string> text = resources.LoadText("music");
     std::string error;

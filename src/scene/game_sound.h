@@ -4,12 +4,16 @@
 // music, never the game.
 
 namespace cr {
+class GameObject;
 class Resources;
 class Scene;
 }  // namespace cr
 
 namespace cr::scene {
 
-void BuildSound(Scene& scene, const Resources& resources);
+// In two steps, so a start made in short steps can run them apart: the effects on a new object, then
+// the music on it, which reads its file.
+GameObject& BuildSoundEffects(Scene& scene);
+void BuildMusic(GameObject& audio, const Resources& resources);
 
 }  // namespace cr::scene

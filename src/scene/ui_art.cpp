@@ -17,7 +17,12 @@ constexpr int ICON_PIXELS = 128;
 constexpr Color BACKGROUND_TOP{0.105f, 0.115f, 0.225f, 1};
 constexpr Color BACKGROUND_BOTTOM{0.030f, 0.034f, 0.075f, 1};
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// std::clamp(v, 0, 1) to the bit (NaN and -0 included), written with values rather than references so
+// that loops over rows of pixels go into vector registers.
+float Clamp01(float v) {
+    const float low = v < 0.0f ? 0.0f : v;
+    return 1.0f < low ? 1.0f : low;
+}
 
 float SmoothStep(float edge0, float edge1, float x) {
     const float t = Clamp01((x - edge0) / (edge1 - edge0));
@@ -158,23 +163,32 @@ std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name, int
         const float u = (static_cast<float>(x) + 0.5f) / w * 2 - 1;  // -1 .. 1 across
         uu[static_cast<std::size_t>(x)] = u * u * 0.8f;
     }
+    // A row at a time, each step a plain loop over the row the compiler does in vector registers: the
+    // same arithmetic in the same order per pixel as one pixel at a time, so the same bytes, in a
+    // fraction of the time (the picture is made before the first frame).
+    std::array<float, BACKGROUND_PIXELS_WIDE> k{}, dither{};
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };  // as art::Put
     for (int y = fromRow; y < toRow; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / h * 2 - 1;  // -1 bottom .. 1 top
         const float t = SmoothStep(-1.1f, 1.1f, v);
         const Color row = Lerp(BACKGROUND_BOTTOM, BACKGROUND_TOP, t);
         const float vv = v * v * 0.55f;
-        const float alpha = cover(v);
-        for (int x = 0; x < BACKGROUND_PIXELS_WIDE; ++x) {
-            Color c = row;
+        const std::uint8_t alpha = byte(cover(v));
+        for (std::size_t x = 0; x < k.size(); ++x) {
             // A faint lift in the middle, where the ring and the menus stand; darker towards the corners.
-            const float r = std::sqrt(uu[static_cast<std::size_t>(x)] + vv);
+            const float r = std::sqrt(uu[x] + vv);
             const float lift = 1 + 0.18f * (1 - SmoothStep(0.0f, 0.9f, r));
             const float vignette = 1 - 0.42f * SmoothStep(0.55f, 1.35f, r);
-            const float k = lift * vignette;
-            // Dark gradients band in 8 bits; half a level of noise hides the steps.
-            const float dither = Noise(x, y) / 255.0f;
-            c = {Clamp01(c.r * k + dither), Clamp01(c.g * k + dither), Clamp01(c.b * k + dither), alpha};
-            art::Put(*image, x, y - fromRow, c);
+            k[x] = lift * vignette;
+        }
+        // Dark gradients band in 8 bits; half a level of noise hides the steps.
+        for (std::size_t x = 0; x < dither.size(); ++x) dither[x] = Noise(static_cast<int>(x), y) / 255.0f;
+        std::uint8_t* out = image->Pixel(0, y - fromRow);
+        for (std::size_t x = 0; x < k.size(); ++x) {
+            out[x * 4 + 0] = byte(Clamp01(row.r * k[x] + dither[x]));
+            out[x * 4 + 1] = byte(Clamp01(row.g * k[x] + dither[x]));
+            out[x * 4 + 2] = byte(Clamp01(row.b * k[x] + dither[x]));
+            out[x * 4 + 3] = alpha;
         }
     }
     return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, name);

@@ -66,7 +66,9 @@ void BuildFrame(ViewBuild& b) {
     b.camera.SetLocalPosition(b.settings.cameraStart);
     b.v.mover = &b.camera.AddComponent<CameraViewMover>();
     b.v.background = &BuildBackground(b.scene, b.camera);
+}
 
+void BuildPlayCanvas(ViewBuild& b) {
     b.v.playCanvas = &AddCanvas(b.scene, b.playView);
     // Between the goal message and the bottom line of the HUD.
     if (b.settings.debug) b.v.debugPanel = BuildDebugPanel(b.scene, *b.v.playCanvas, {0, -3.85f, 0});
@@ -112,8 +114,8 @@ void BuildConsentAndWire(ViewBuild& b) {
 }
 
 using ViewPart = void (*)(ViewBuild&);
-constexpr ViewPart VIEW_PARTS[] = {BuildFrame,    BuildMainMenu, BuildGameOver,      BuildLevelComplete,
-                                   BuildSettings, BuildInfo,     BuildConsentAndWire};
+constexpr ViewPart VIEW_PARTS[] = {BuildFrame,         BuildPlayCanvas, BuildMainMenu, BuildGameOver,
+                                   BuildLevelComplete, BuildSettings,   BuildInfo,     BuildConsentAndWire};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -148,6 +150,28 @@ PrefMap WithRecord(const std::string& plainText) {
     auto store = StoreWith({});
     SecurePrefs(*store).SetString("SD", plainText);
     return store->Values();
+}
+
+// OpenSSL is opened when a saved record is first read or written, not before: reading a save without
+// one (digests of its keys only) leaves libcrypto unloaded, and the first record loads it. In a fresh
+// process, so nothing earlier in this one has loaded it.
+TEST(CryptoLoading, LibcryptoIsOpenedOnlyWhenARecordNeedsIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto loaded = [] { return dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+            const bool atStart = loaded();
+            PrefsStore store(std::make_unique<MemoryPrefsStorage>());
+            SecurePrefs prefs(store);
+            const bool recordFound = prefs.HasKey("SD") || !prefs.GetString("SD").empty();
+            const bool afterReading = loaded();
+            prefs.SetString("SD", "12");
+            const bool afterWriting = loaded();
+            const bool readBack = prefs.GetString("SD") == "12";
+            std::cerr << atStart << recordFound << afterReading << afterWriting << readBack << '\n';
+            std::exit(!atStart && !recordFound && !afterReading && afterWriting && readBack ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GameDataTest, TheSavedLevelRecordIsReadLeniently) {

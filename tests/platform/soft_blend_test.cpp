@@ -98,6 +98,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Translucent", Source::Translucent, 255}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every source byte over every frame byte under every source alpha, at full and at half strength: the
+// vector paths' rounding and byte arithmetic hold for all of them, not only for samples. Sources need
+// not be premultiplied here: a channel above its alpha wraps as the scalar sum does.
+TEST(BlendPathsTest, EveryByteOverEveryByteUnderEveryAlpha) {
+    constexpr std::size_t N = 256 * 256;
+    std::vector<std::uint32_t> src(N), frame(N), expected(N), out(N);
+    for (const std::uint32_t k : {255u, 128u}) {
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (std::size_t i = 0; i < N; ++i) {
+                const auto s = static_cast<std::uint32_t>(i >> 8), f = static_cast<std::uint32_t>(i & 0xFF);
+                src[i] = alpha << 24 | s << 16 | s << 8 | s;
+                frame[i] = f * 0x01010101u;  // the frame's top byte is blended too
+                expected[i] = src[i] == 0 ? frame[i] : Expected(src[i], frame[i], k);
+            }
+            for (Simd path : {Simd::Scalar, Simd::Sse2, Simd::Avx2}) {
+                if (!Supports(path)) continue;
+                out = frame;
+                BlendRow(src.data(), out.data(), N, k, path);
+                for (std::size_t i = 0; i < N; ++i)
+                    ASSERT_EQ(out[i], expected[i]) << Name(path) << ", strength " << k << ": source " << std::hex << src[i]
+                                                   << " over " << frame[i];
+            }
+        }
+    }
+}
+
 TEST(BlendPathsTest, TheFastestPathIsOneThatRuns) {
     EXPECT_TRUE(Supports(FastestSimd()));
     EXPECT_TRUE(Supports(Simd::Scalar));

@@ -184,6 +184,18 @@ CR_AVX2 void CheckHelpersAvx2(std::mt19937& random, int rounds) {
         }
         Store(out, Lerp256x8(Load(a), Load(b), Load(w), _mm256_set1_epi32(256)));
         for (int i = 0; i < 8; ++i) ASSERT_EQ(out[i], Lerp256(a[i], b[i], w[i])) << "Lerp256, lane " << i;
+        {
+            // The widened form, with the weight taken from the second byte as the sampler takes it.
+            __m256i aL, aH, bL, bH, wL, wH, kL, kH;
+            Widen(Load(a), aL, aH);
+            Widen(Load(b), bL, bH);
+            Spread(_mm256_slli_epi32(Load(w), 8), 1, wL, wH);
+            Store(out, _mm256_packus_epi16(Lerp16(aL, bL, _mm256_slli_epi16(wL, 7)), Lerp16(aH, bH, _mm256_slli_epi16(wH, 7))));
+            for (int i = 0; i < 8; ++i) ASSERT_EQ(out[i], Lerp256(a[i], b[i], w[i])) << "Lerp16, lane " << i;
+            Spread(Load(k), 0, kL, kH);
+            Store(out, _mm256_packus_epi16(MulBytes16(aL, kL), MulBytes16(aH, kH)));
+            for (int i = 0; i < 8; ++i) ASSERT_EQ(out[i], ScaleByte(a[i], k[i])) << "widened ScaleByte, lane " << i;
+        }
         const std::uint32_t r = random() % 256, g = random() % 256, bl = random() % 256;
         Store(out, MulChannels(Load(a), _mm256_set1_epi32(static_cast<int>(r << 16 | bl)), _mm256_set1_epi32(static_cast<int>(255u << 16 | g))));
         for (int i = 0; i < 8; ++i) ASSERT_EQ(out[i], Tinted(a[i], r, g, bl)) << "Tinted, lane " << i;

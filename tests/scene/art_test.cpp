@@ -126,6 +126,38 @@ TEST(ArtPaintLater, PaintsTheSamePictureOnceWhenFirstWanted) {
     }
 }
 
+// A round picture worked out for one eighth and mirrored is, pixel for pixel, the picture painting every
+// pixel gives: even and odd sizes, shades that change fast near the middle and at the rim.
+TEST(ArtPaintRound, GivesTheSamePictureAsPaintingEveryPixel) {
+    struct RoundCase {
+        const char* name;
+        int size;
+        float pixelsPerUnit;
+        std::function<Color(Vec2)> shade;
+    };
+    const auto glow = [](Vec2 p) {
+        const float r = std::sqrt(p.x * p.x + p.y * p.y);
+        const float outside = std::max(0.0f, r - 1.5f), inside = std::max(0.0f, 1.0f - r);
+        return Color{0.75f, 0.82f, 1.0f, 0.16f * std::exp(-outside * outside / 0.08f) * std::exp(-inside * inside / 0.03f)};
+    };
+    const RoundCase cases[] = {
+        {"a glow around a band, even size", 260, 60, glow},
+        {"the same glow, odd size: a middle row and column", 61, 14, glow},
+        {"a soft disc with a colour ramp to its rim", 32, 10,
+         [](Vec2 p) {
+             const float d = art::Circle(p, {}, 1.2f);
+             return Color{std::clamp(-d, 0.0f, 1.0f), 0.5f, 1.0f, art::Cover(d, 0.1f)};
+         }},
+        {"one pixel", 1, 1, glow},
+    };
+    for (const RoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto every = art::Paint(c.size, c.size, c.pixelsPerUnit, c.shade);
+        const auto round = art::PaintRound(c.size, c.pixelsPerUnit, c.shade);
+        EXPECT_EQ(round->Data(), every->Data());
+    }
+}
+
 // Painting stores what Image::SetPixel would: the same bytes for the same colours, edges of the
 // range and the rounding halfway between two levels included.
 TEST(ArtPut, RoundsToTheSameBytesAsTheImageItself) {

@@ -4,6 +4,7 @@
 // tests) see what the game is doing: window.chromaring.summary() has the keys of --summary.
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -83,9 +84,10 @@ std::uint32_t FreshSeed() {
     return seed;
 }
 
-// Milliseconds of work a start task may begin within: a phone four times slower than this machine (as
-// Lighthouse's is) still stays under the 50 ms of a long task.
-constexpr double TASK_BUDGET_MS = 8;
+// Milliseconds within which a start task may begin another piece of work: with the piece it then
+// finishes, a phone four times slower than this machine (as Lighthouse's is) mostly stays under the
+// 50 ms of a long task.
+constexpr double TASK_BUDGET_MS = 4;
 
 }  // namespace
 
@@ -136,7 +138,7 @@ bool WebApp::Start(const std::vector<std::string>& args, bool adaptiveResolution
         cr_web_fail(parsed_.error.c_str());
         return false;
     }
-    emscripten_async_call(OnStartTask, this, 0);
+    emscripten_set_timeout(OnStartTask, 0, this);
     return true;
 }
 
@@ -152,7 +154,7 @@ void WebApp::OnStartTask(void* user) {
         return;
     }
     if (app->startStep_ == StartStep::Done) emscripten_request_animation_frame_loop(OnAnimationFrame, app);
-    else emscripten_async_call(OnStartTask, app, 0);
+    else emscripten_set_timeout(OnStartTask, 0, app);
 }
 
 bool WebApp::NextStartStep() {

@@ -52,22 +52,33 @@ if (why) {
 const PIXEL_7 = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
   userAgent: h.PHONE.userAgent };
 
-// Frames the page shows over `seconds`, counted by the page's own animation frames once a game has run
-// for two seconds; the intervals' median and 99th percentile, and what the page says of its resolution.
-async function measure(env, scale, query) {
-  const ctx = await env.browser.newContext({ ...PIXEL_7, deviceScaleFactor: scale });
-  const page = await ctx.newPage();
-  await page.goto(`${env.url}?autoplay=1&seed=1${query}`);
-  await page.evaluate(() => window.chromaring.ready);
-  await h.waitFor(page, h.state, (s) => s.playing, 30000, 'a game');
-  await page.waitForTimeout(2000);
-  // Once the page has found its resolution: no change of it for three seconds (at most half a minute).
+// Once the page has found its resolution: no change of it for three seconds (at most half a minute).
+async function waitForResolution(page) {
   for (let quiet = 0, steps = -1, waited = 0; quiet < 3 && waited < 30; ++waited) {
     const now = (await h.state(page)).resolution?.steps ?? 0;
     quiet = now === steps ? quiet + 1 : 0;
     steps = now;
     await page.waitForTimeout(1000);
   }
+}
+
+// Frames the page shows over `seconds`, counted by the page's own animation frames once a game has run
+// for two seconds; the intervals' median and 99th percentile, and what the page says of its resolution.
+async function measure(env, scale, query, visits = 1) {
+  const ctx = await env.browser.newContext({ ...PIXEL_7, deviceScaleFactor: scale });
+  const page = await ctx.newPage();
+  for (let v = 1; v < visits; ++v) {
+    // An earlier visit that plays until its resolution has settled.
+    await page.goto(`${env.url}?autoplay=1&seed=1${query}`);
+    await page.evaluate(() => window.chromaring.ready);
+    await h.waitFor(page, h.state, (s) => s.playing, 30000, 'a game');
+    await waitForResolution(page);
+  }
+  await page.goto(`${env.url}?autoplay=1&seed=1${query}`);
+  await page.evaluate(() => window.chromaring.ready);
+  await h.waitFor(page, h.state, (s) => s.playing, 30000, 'a game');
+  await page.waitForTimeout(2000);
+  await waitForResolution(page);
   const result = await page.evaluate((ms) => new Promise((resolve) => {
     const times = [];
     const from = window.chromaring.state().frames;
@@ -97,11 +108,12 @@ try {
   const cases = [
     ['every device pixel (?resolution=full)', 2.625, '&resolution=full'],
     ['the page as it ships (adaptive)', 2.625, ''],
+    ['the same, second visit', 2.625, '', 2],
     ['one device pixel per CSS pixel', 1, '&resolution=full'],
   ];
-  for (const [label, scale, query] of cases) {
+  for (const [label, scale, query, visits] of cases) {
     const results = [];
-    for (let r = 0; r < runs; ++r) results.push(await measure(env, scale, query));
+    for (let r = 0; r < runs; ++r) results.push(await measure(env, scale, query, visits));
     const fps = results.map((x) => x.fps).sort((a, b) => a - b);
     const last = results.at(-1);
     console.log(`${label}, device pixel ratio ${scale}: ${results.map((x) => x.fps.toFixed(1)).join(', ')} frames/s ` +

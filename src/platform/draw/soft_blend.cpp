@@ -1,5 +1,7 @@
 #include "platform/draw/soft_blend.h"
 
+#include <cstdint>
+
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #include <immintrin.h>
 #define CR_BLEND_X86 1
@@ -75,29 +77,37 @@ void BlendSse2(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, std:
 
 #define CR_AVX2 __attribute__((target("avx2")))
 
+// t / 255 rounded, for t up to 255 * 255, in each 16-bit lane: (t + 128) * 257 >> 16 is exactly the
+// scalar (u + (u >> 8)) >> 8 of u = t + 128 (the two floors differ only past a multiple of 256 that
+// u's low byte cannot reach), one multiply instead of two shifts and an add.
 CR_AVX2 inline __m256i Div255x16(__m256i t) {
-    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-// Four pixels in 16-bit lanes.
-CR_AVX2 inline __m256i Over16x(__m256i s, __m256i d, __m256i k, bool scaled) {
-    if (scaled) s = Div255x16(_mm256_mullo_epi16(s, k));
-    // Each pixel's alpha (lanes 3 and 7 of each half) into all four of its lanes.
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
-                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shuffle_epi8(s, alphas));
-    const __m256i out = _mm256_add_epi16(s, Div255x16(_mm256_mullo_epi16(d, keep)));
-    return _mm256_and_si256(out, _mm256_set1_epi16(0xFF));
+// Every channel of eight pixels times `by` / 255, rounded. Each pixel's channels are worked in the two
+// 16-bit lanes of its own 32 bits, blue and red in one pass, green and alpha in the other, instead of
+// unpacking the pixels to 16 bits and packing them back.
+CR_AVX2 inline __m256i Times8(__m256i p, __m256i by) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i br = Div255x16(_mm256_mullo_epi16(_mm256_and_si256(p, low), by));
+    const __m256i ga = Div255x16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 8), by));
+    return _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
 }
 
 // Eight pixels; `s` and `d` as loaded, the result to store.
 CR_AVX2 inline __m256i Over8(__m256i s, __m256i d, __m256i kv, bool scaled) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lo = Over16x(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), kv, scaled);
-    const __m256i hi = Over16x(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), kv, scaled);
-    return _mm256_packus_epi16(lo, hi);
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    if (scaled) s = Times8(s, kv);
+    // 255 minus each pixel's alpha (its byte 3) in both of its 16-bit lanes.
+    const __m256i alphas = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,  //
+                                            3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i keep = _mm256_sub_epi16(low, _mm256_shuffle_epi8(s, alphas));
+    // Byte by byte, the sum's low eight bits, as the scalar path keeps them.
+    return _mm256_add_epi8(s, Times8(d, keep));
 }
+
+// As an address, not a pointer: it may lie past the stamp's pixels.
+constexpr std::uintptr_t PREFETCH_AHEAD_BYTES = 1024;
 
 CR_AVX2 void BlendAvx2(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, std::uint32_t k) {
     const __m256i kv = _mm256_set1_epi16(static_cast<short>(k));
@@ -105,6 +115,10 @@ CR_AVX2 void BlendAvx2(const std::uint32_t* src, std::uint32_t* dst, std::size_t
     const bool scaled = k != 255;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
+        // The stamp's pixels come from memory on a big frame (its stamps leave the caches between frames)
+        // and the processor waited on nearly every load: ask a kilobyte ahead, which for a short row is
+        // the start of the stamp's next. A hint only: it never faults, past the stamp's end neither.
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(src + i) + PREFETCH_AHEAD_BYTES), _MM_HINT_T0);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if (_mm256_testz_si256(s, s)) continue;  // all clear
         __m256i* out = reinterpret_cast<__m256i*>(dst + i);

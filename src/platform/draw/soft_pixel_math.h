@@ -278,6 +278,31 @@ CR_AVX2 inline __m256i MulChannels(__m256i p, __m256i rb, __m256i ga) {
                            _mm256_slli_epi32(MulBytes16(_mm256_and_si256(_mm256_srli_epi32(p, 8), mask), ga), 8));
 }
 
+// The same arithmetic with every channel in a 16-bit lane of its own: eight pixels as two halves, `lo`
+// the first two pixels of each 128-bit lane, `hi` the last two (what unpacking bytes with zero gives).
+CR_AVX2 inline void Widen(__m256i p, __m256i& lo, __m256i& hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    lo = _mm256_unpacklo_epi8(p, zero);
+    hi = _mm256_unpackhi_epi8(p, zero);
+}
+
+// Byte `b` (0..3) of each pixel, in all four of its channels' lanes of the two halves.
+CR_AVX2 inline void Spread(__m256i p, int b, __m256i& lo, __m256i& hi) {
+    const char z = static_cast<char>(0x80), b0 = static_cast<char>(b), b1 = static_cast<char>(4 + b);
+    const char b2 = static_cast<char>(8 + b), b3 = static_cast<char>(12 + b);
+    lo = _mm256_shuffle_epi8(p, _mm256_setr_epi8(b0, z, b0, z, b0, z, b0, z, b1, z, b1, z, b1, z, b1, z,  //
+                                                 b0, z, b0, z, b0, z, b0, z, b1, z, b1, z, b1, z, b1, z));
+    hi = _mm256_shuffle_epi8(p, _mm256_setr_epi8(b2, z, b2, z, b2, z, b2, z, b3, z, b3, z, b3, z, b3, z,  //
+                                                 b2, z, b2, z, b2, z, b2, z, b3, z, b3, z, b3, z, b3, z));
+}
+
+// Lerp256 of widened channels with w in 0..255 given as w << 7: (a (256 - w) + b w) / 256 rounded down
+// is a + floor((b - a) w / 256), the high half of 2 (b - a) x 128 w.
+CR_AVX2 inline __m256i Lerp16(__m256i a, __m256i b, __m256i w7) {
+    const __m256i d = _mm256_sub_epi16(b, a);
+    return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(d, d), w7));
+}
+
 // Stamp::Seal's scans of a row, eight pixels a step.
 CR_AVX2 inline void ClearEndsAvx2(const std::uint32_t* p, int n, int& b, int& e) {
     const __m256i zero = _mm256_setzero_si256();

@@ -110,14 +110,45 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     const __m256i top = _mm256_set1_epi32(sm.Top()), bottom = _mm256_set1_epi32(sm.Bottom());
     const __m256i width = _mm256_set1_epi32(sm.Source().width);
     const int* texels = reinterpret_cast<const int*>(sm.Source().pixels.data());
-    const __m256i oneI = _mm256_set1_epi32(1), byte = _mm256_set1_epi32(0xFF), w256 = _mm256_set1_epi32(256);
-    const __m256i tint = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), tintG = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
+    const __m256i oneI = _mm256_set1_epi32(1);
+    // The tint by channel, blue first as in memory; alpha is kept (times 255 / 255).
+    const __m256i tint16 = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{255} << 48 | std::uint64_t{k.r} << 32 |
+                                                                     std::uint64_t{k.g} << 16 | std::uint64_t{k.b}));
     __m256i U = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(ub)), _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(k.du))));
     __m256i V = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(vb)), _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(k.dv))));
     const __m256i dU = _mm256_set1_epi32(k.du), dV = _mm256_set1_epi32(k.dv);
     __m256 LX = LX0, LY = LY0;
-    alignas(32) std::uint32_t px[8];
     std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
+    // Eight columns at a time go down as eight rows of eight pixels (transposed), not pixel by pixel.
+    // Columns where no lane draws are clear, as the stamp already is.
+    const __m256i clearI = _mm256_setzero_si256();
+    __m256i block[8];
+    int blockStart = from, filled = 0;
+    auto flush = [&]() CR_AVX2 {
+        for (int c = filled; c < 8; ++c) block[c] = clearI;
+        const __m256i t0 = _mm256_unpacklo_epi32(block[0], block[1]), t1 = _mm256_unpackhi_epi32(block[0], block[1]);
+        const __m256i t2 = _mm256_unpacklo_epi32(block[2], block[3]), t3 = _mm256_unpackhi_epi32(block[2], block[3]);
+        const __m256i t4 = _mm256_unpacklo_epi32(block[4], block[5]), t5 = _mm256_unpackhi_epi32(block[4], block[5]);
+        const __m256i t6 = _mm256_unpacklo_epi32(block[6], block[7]), t7 = _mm256_unpackhi_epi32(block[6], block[7]);
+        const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+        const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+        const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+        const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+        const __m256i rowsOut[8] = {_mm256_permute2x128_si256(u0, u4, 0x20), _mm256_permute2x128_si256(u1, u5, 0x20),
+                                    _mm256_permute2x128_si256(u2, u6, 0x20), _mm256_permute2x128_si256(u3, u7, 0x20),
+                                    _mm256_permute2x128_si256(u0, u4, 0x31), _mm256_permute2x128_si256(u1, u5, 0x31),
+                                    _mm256_permute2x128_si256(u2, u6, 0x31), _mm256_permute2x128_si256(u3, u7, 0x31)};
+        const int room = out.width - blockStart;
+        const __m256i within = _mm256_cmpgt_epi32(_mm256_set1_epi32(room), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        for (int r = 0; r < n; ++r) {
+            auto* dst = reinterpret_cast<__m256i*>(base + static_cast<std::size_t>(r) * static_cast<std::size_t>(out.width) +
+                                                   static_cast<std::size_t>(blockStart));
+            if (room >= 8) _mm256_storeu_si256(dst, rowsOut[r]);
+            else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), within, rowsOut[r]);
+        }
+        blockStart += 8;
+        filled = 0;
+    };
     for (int i = from; i < to; ++i, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
         const __m256i I = _mm256_set1_epi32(i);
         // A lane's point is its row's first point at its first pixel and one step on at every other.
@@ -125,17 +156,20 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
         LX = _mm256_blendv_ps(_mm256_add_ps(LX, stepX), LX0, starting);
         LY = _mm256_blendv_ps(_mm256_add_ps(LY, stepY), LY0, starting);
         const __m256i active = _mm256_andnot_si256(_mm256_cmpgt_epi32(I0, I), _mm256_cmpgt_epi32(I1, I));
-        if (_mm256_testz_si256(active, active)) continue;
+        if (_mm256_testz_si256(active, active)) {
+            block[filled++] = clearI;
+            if (filled == 8) flush();
+            continue;
+        }
         // EdgeCoverage::At.
         const __m256 dx = _mm256_mul_ps(_mm256_min_ps(_mm256_sub_ps(rxw, LX), _mm256_sub_ps(LX, rx)), kx);
         const __m256 dy = _mm256_mul_ps(_mm256_min_ps(_mm256_sub_ps(ryh, LY), _mm256_sub_ps(LY, ry)), ky);
         const __m256 c = _mm256_mul_ps(Clamp01x8(_mm256_add_ps(half, dx), zero, one), Clamp01x8(_mm256_add_ps(half, dy), zero, one));
-        // Sampler::At.
-        const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(U, 8), byte), wy = _mm256_and_si256(_mm256_srai_epi32(V, 8), byte);
+        // Sampler::At, each channel in a 16-bit lane (Lerp16 is Lerp256 there).
         const __m256i x = _mm256_srai_epi32(U, 16), y = _mm256_srai_epi32(V, 16);
         const __m256i ya = _mm256_mullo_epi32(ClampI(y, top, bottom), width);
         const __m256i yb = _mm256_mullo_epi32(ClampI(_mm256_add_epi32(y, oneI), top, bottom), width);
-        __m256i topRow, bottomRow;
+        __m256i tl, tr, bl, br;
         if (pairs) {
             // Texels x and x + 1 side by side, read as one pair: clamped to the region, the pair starts
             // at most one before its right edge, and the lanes beyond an edge take that edge's texel.
@@ -143,28 +177,53 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
             const __m256i beyondRight = _mm256_cmpgt_epi32(x, rightLess1), beforeLeft = _mm256_cmpgt_epi32(left, x);
             __m256i a, b;
             TexelPairs(texels, _mm256_add_epi32(ya, xc), a, b);
-            topRow = Lerp256x8(_mm256_blendv_epi8(a, b, beyondRight), _mm256_blendv_epi8(b, a, beforeLeft), wx, w256);
+            tl = _mm256_blendv_epi8(a, b, beyondRight);
+            tr = _mm256_blendv_epi8(b, a, beforeLeft);
             TexelPairs(texels, _mm256_add_epi32(yb, xc), a, b);
-            bottomRow = Lerp256x8(_mm256_blendv_epi8(a, b, beyondRight), _mm256_blendv_epi8(b, a, beforeLeft), wx, w256);
+            bl = _mm256_blendv_epi8(a, b, beyondRight);
+            br = _mm256_blendv_epi8(b, a, beforeLeft);
         } else {
             const __m256i xa = ClampI(x, left, right), xb = ClampI(_mm256_add_epi32(x, oneI), left, right);
-            topRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xa), 4),
-                               _mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xb), 4), wx, w256);
-            bottomRow = Lerp256x8(_mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xa), 4),
-                                  _mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xb), 4), wx, w256);
+            tl = _mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xa), 4);
+            tr = _mm256_i32gather_epi32(texels, _mm256_add_epi32(ya, xb), 4);
+            bl = _mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xa), 4);
+            br = _mm256_i32gather_epi32(texels, _mm256_add_epi32(yb, xb), 4);
         }
-        __m256i p = Lerp256x8(topRow, bottomRow, wy, w256);
-        if (!k.white) p = MulChannels(p, tint, tintG);
-        // Soft edges: ScaleByte by the coverage as a byte, rounded as SampleRow rounds it.
-        const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, f255), half));
-        const __m256i cbb = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
-        const __m256i scaled = MulChannels(p, cbb, cbb);
-        p = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(scaled), _mm256_castsi256_ps(p), _mm256_cmp_ps(c, one, _CMP_GE_OQ)));
+        // The weights are bits 8..15 of the fixed-point coordinates: byte 1.
+        __m256i wxL, wxH, wyL, wyH;
+        Spread(U, 1, wxL, wxH);
+        Spread(V, 1, wyL, wyH);
+        wxL = _mm256_slli_epi16(wxL, 7);
+        wxH = _mm256_slli_epi16(wxH, 7);
+        wyL = _mm256_slli_epi16(wyL, 7);
+        wyH = _mm256_slli_epi16(wyH, 7);
+        __m256i tlL, tlH, trL, trH, blL, blH, brL, brH;
+        Widen(tl, tlL, tlH);
+        Widen(tr, trL, trH);
+        Widen(bl, blL, blH);
+        Widen(br, brL, brH);
+        __m256i pL = Lerp16(Lerp16(tlL, trL, wxL), Lerp16(blL, brL, wxL), wyL);
+        __m256i pH = Lerp16(Lerp16(tlH, trH, wxH), Lerp16(blH, brH, wxH), wyH);
+        if (!k.white) {
+            pL = MulBytes16(pL, tint16);
+            pH = MulBytes16(pH, tint16);
+        }
+        // Soft edges: ScaleByte by the coverage as a byte, rounded as SampleRow rounds it (a whole
+        // coverage is the byte 255, which leaves every channel as it is, so those lanes need nothing).
+        if (_mm256_movemask_ps(_mm256_cmp_ps(c, one, _CMP_GE_OQ)) != 0xFF) {
+            const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, f255), half));
+            __m256i cL, cH;
+            Spread(cb, 0, cL, cH);
+            pL = MulBytes16(pL, cL);
+            pH = MulBytes16(pH, cH);
+        }
+        const __m256i p = _mm256_packus_epi16(pL, pH);
         // Nothing where the coverage is none or the lane's row has no pixel here.
         const __m256i drawn = _mm256_and_si256(active, _mm256_castps_si256(_mm256_cmp_ps(c, zero, _CMP_GT_OQ)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(px), _mm256_and_si256(p, drawn));
-        for (int r = 0; r < n; ++r) base[static_cast<std::size_t>(r) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(i)] = px[r];
+        block[filled++] = _mm256_and_si256(p, drawn);
+        if (filled == 8) flush();
     }
+    if (filled > 0) flush();
 }
 
 #endif  // CR_SIMD_X86

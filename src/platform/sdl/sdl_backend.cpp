@@ -51,10 +51,7 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
         return false;
     }
     sdlUp_ = true;
-    // Pads are welcome but not needed: without the subsystem the game plays on with keys and pointer.
-    // Controllers already plugged in arrive as "added" events on the first frames, like hot-plugged ones.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::Line(std::string("no game controllers: ") + SDL_GetError());
+    padsUp_ = false;  // started once the first frame is on screen (Frame)
     // Without a display SDL quietly falls back to drawing off screen; a player would see nothing, so
     // that is only right when asked for.
     if (!OffScreenAskedFor()) {
@@ -129,6 +126,14 @@ bool SdlBackend::Init(const BackendSettings& settings, std::string& error) {
 
 bool SdlBackend::Frame(InputState& input, float& deltaTime) {
     PresentPending();
+    // Pads are welcome but not needed: without the subsystem the game plays on with keys and pointer.
+    // Looking for them takes a millisecond, so it waits until the first frame is on screen; controllers
+    // already plugged in arrive as "added" events on the first frames, like hot-plugged ones.
+    if (!padsUp_ && drewAny_) {
+        padsUp_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log::Line(std::string("no game controllers: ") + SDL_GetError());
+    }
     state_.NextFrame();
     SDL_Event e;
     while (!closed_ && SDL_PollEvent(&e)) {

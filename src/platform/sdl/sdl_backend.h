@@ -93,6 +93,7 @@ private:
     int width_ = 540, height_ = 960;
     bool sdlUp_ = false;
     bool ttfUp_ = false;
+    bool padsUp_ = false;  // the game controller subsystem asked for
     std::unique_ptr<TickSource> ticks_;
     FrameClock clock_;
     WindowPtr window_;

@@ -1,5 +1,8 @@
 #include "platform/web/canvas_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <emscripten.h>
 
 #include "platform/log.h"
@@ -64,8 +67,15 @@ int AlignCode(TextAlign a) {
 
 }  // namespace
 
+void TextCache::SetScale(float x, float y) {
+    scaleX_ = x > 0 ? x : 1;
+    scaleY_ = y > 0 ? y : 1;
+}
+
 const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align) {
     if (text.find('\n') == std::string::npos) align = TextAlign::Left;
+    // At every device pixel the size is the painter's own, so nothing changes there.
+    if (scaleY_ != 1) pixelSize = std::max(1, static_cast<int>(std::lround(pixelSize * scaleY_)));
     key_.clear();
     key_ += std::to_string(pixelSize);
     key_ += bold ? 'b' : 'r';
@@ -95,8 +105,16 @@ bool TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAl
         glDeleteTextures(1, &texture);
         return false;
     }
-    e.view = {texture, size[0], size[1]};
+    e.view = {texture, static_cast<float>(size[0]) / scaleX_, static_cast<float>(size[1]) / scaleY_};
+    if (batch_) batch_->SetCrisp(texture);
     return true;
+}
+
+void TextCache::Drop(Entry& e) {
+    if (!e.view.texture) return;
+    if (batch_) batch_->Forget(e.view.texture);
+    glDeleteTextures(1, &e.view.texture);
+    e.view.texture = 0;
 }
 
 void TextCache::EndFrame() {
@@ -104,7 +122,7 @@ void TextCache::EndFrame() {
     if (frame_ % 30 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
-            if (it->second.view.texture) glDeleteTextures(1, &it->second.view.texture);
+            Drop(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -113,8 +131,7 @@ void TextCache::EndFrame() {
 }
 
 void TextCache::Clear() {
-    for (auto& [key, e] : entries_)
-        if (e.view.texture) glDeleteTextures(1, &e.view.texture);
+    for (auto& [key, e] : entries_) Drop(e);
     entries_.clear();
 }
 

@@ -8,6 +8,13 @@ GLuint ImageTextures::Get(const Image& image) {
     if (!e.texture || e.version != image.Version()) {
         Upload(image, e);
         e.version = image.Version();
+        e.inkFound = false;
+    }
+    // Found the first time it can be used (the batch uses it only below every device pixel), so the
+    // start, at every pixel, does not pay for it.
+    if (batch_ && !e.inkFound && batch_->Scaled()) {
+        batch_->SetInk(e.texture, FindInk(image));
+        e.inkFound = true;
     }
     return e.texture;
 }
@@ -29,8 +36,10 @@ void ImageTextures::Upload(const Image& image, Entry& e) {
     // GL's t = 0 is, so texture coordinates are the engine's own.
     const std::vector<std::uint8_t>& src = image.Data();
     staging_.resize(src.size());
+    bool opaque = true;
     for (std::size_t i = 0; i + 3 < src.size(); i += 4) {
         const unsigned a = src[i + 3];
+        opaque &= a == 255;
         staging_[i] = static_cast<std::uint8_t>((src[i] * a + 127) / 255);
         staging_[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127) / 255);
         staging_[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127) / 255);
@@ -39,6 +48,7 @@ void ImageTextures::Upload(const Image& image, Entry& e) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  staging_.data());
+    if (batch_) batch_->SetOpaque(e.texture, opaque);
     ++uploads_;
 }
 
@@ -47,6 +57,7 @@ void ImageTextures::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
+            if (batch_) batch_->Forget(it->second.texture);
             glDeleteTextures(1, &it->second.texture);
             it = entries_.erase(it);
         } else {
@@ -56,8 +67,11 @@ void ImageTextures::EndFrame() {
 }
 
 void ImageTextures::Clear() {
-    for (auto& [id, e] : entries_)
-        if (e.texture) glDeleteTextures(1, &e.texture);
+    for (auto& [id, e] : entries_) {
+        if (!e.texture) continue;
+        if (batch_) batch_->Forget(e.texture);
+        glDeleteTextures(1, &e.texture);
+    }
     entries_.clear();
 }
 

@@ -115,7 +115,7 @@ PrefMap LocalStoragePrefs::Load() {
     std::free(raw);
     if (!items.is_object()) return values;
     for (const auto& [key, text] : items.items()) {
-        if (!text.is_string()) continue;
+        if (!text.is_string() || key.rfind(PAGE_ITEM_PREFIX, 0) == 0) continue;
         PrefValue v;
         std::string why;
         if (!ParseItem(text.get<std::string>(), v, why)) {

@@ -15,6 +15,10 @@ namespace cr::web {
 
 class LocalStoragePrefs final : public PrefsStorage {
 public:
+    // Items whose key starts with this are the page's own (the resolution it draws at), not preferences:
+    // the store neither reads nor removes them.
+    static constexpr const char* PAGE_ITEM_PREFIX = "chromaring:";
+
     // Never fails: storage the browser refuses (private mode, a sandboxed frame) gives an empty map and
     // one log line.
     PrefMap Load() override;

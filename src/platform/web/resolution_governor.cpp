@@ -15,6 +15,14 @@ void ResolutionGovernor::Restart() {
     warmup_ = s_.warmupFrames;
 }
 
+void ResolutionGovernor::StartAt(double scale) {
+    if (!(scale > 0) || scale >= 1) return;
+    int level = static_cast<int>(std::lround(std::log(scale) / std::log(s_.step)));
+    while (level > 1 && ScaleOf(level - 1) <= s_.minScale) --level;  // no levels below the floor
+    level_ = std::max(0, level);
+    scale_ = ScaleOf(level_);
+}
+
 bool ResolutionGovernor::AddFrame(double intervalMs) {
     if (warmup_ > 0) {
         --warmup_;
@@ -45,9 +53,13 @@ void ResolutionGovernor::Judge() {
     const double share = static_cast<double>(lateFrames) / static_cast<double>(frames_.size());
     const double mean = std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
     const bool slow = share > s_.slowShare;
+    const double judged = scale_;
     holding_ = share <= s_.onTimeShare;
     onTimeWindows_ = holding_ ? onTimeWindows_ + 1 : 0;
-    if (settled_) return;
+    if (settled_) {
+        remembered_ = 1;
+        return;
+    }
 
     const int triedFrom = triedUpFrom_;
     triedUpFrom_ = -1;
@@ -64,8 +76,10 @@ void ResolutionGovernor::Judge() {
         level_ += std::max(1, steps);
         while (level_ > 1 && ScaleOf(level_ - 1) <= s_.minScale) --level_;  // no levels below the floor
         onTimeWindows_ = 0;
-    } else if (slow && mean > s_.minGain * fullMeanMs_) {
+    } else if (slow && fullMeanMs_ > 0 && mean > s_.minGain * fullMeanMs_) {
         // The fewest pixels are about as late as the most: the pixels are not what holds the frames back.
+        // (Only frames at the most pixels it may draw tell that: a start at an earlier visit's step that
+        // is still late at the floor stays there, saying it does not hold 60.)
         level_ = 0;
         settled_ = true;
     } else if (onTimeWindows_ >= s_.windowsBeforeUp && level_ > ceilingLevel_) {
@@ -74,6 +88,8 @@ void ResolutionGovernor::Judge() {
         onTimeWindows_ = 0;
     }
     scale_ = ScaleOf(level_);
+    if (settled_) remembered_ = 1;
+    else if (holding_) remembered_ = judged;
 }
 
 }  // namespace cr::web

@@ -6,7 +6,8 @@
 // a stretch of late frames steps the scale down, a long stretch of frames on time tries one step back up
 // (a step up that comes late is undone and not tried again). When even the fewest pixels leave the frames
 // about as late as every pixel did (the limit is elsewhere, or the display itself is slower than sixty),
-// it goes back to every pixel and stops changing.
+// it goes back to every pixel and stops changing. The scale frames were last on time at is kept by the
+// page (localStorage) and the next visit starts there, instead of paying for the late frames again.
 
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     bool AddFrame(double intervalMs);
     // The next frames are not like the last (the tab was hidden, the canvas changed): judge them afresh.
     void Restart();
+    // Starts at the step nearest `scale` (from an earlier visit) instead of every pixel; frames on time
+    // there still try a step up after a while. Not counted as a step.
+    void StartAt(double scale);
+    // The scale worth starting at next time: the one the last window held 60 at (every pixel once the
+    // governor has settled), or 0 while no window has been on time.
+    double Remembered() const { return remembered_; }
 
     double Scale() const { return scale_; }
     // The last window judged had its frames on time.
@@ -54,6 +61,7 @@ private:
     int triedUpFrom_ = -1;       // the level a step up left, until the next window has judged it
     double fullMeanMs_ = 0;      // the mean interval of the window that made the first step down
     double scale_ = 1;
+    double remembered_ = 0;
     bool holding_ = false;
     bool settled_ = false;
     int warmup_ = 0;

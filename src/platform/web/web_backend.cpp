@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5_webgl.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/draw/item_transform.h"
 #include "platform/log.h"
@@ -43,7 +45,34 @@ EM_JS(void, cr_web_safe_insets, (double* out), {
     for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
     document.body.removeChild(probe);
 });
+// The page's own item (LocalStoragePrefs leaves it alone); "" when there is none or storage is refused.
+EM_JS(char*, cr_web_page_item_read, (const char* key), {
+    var text = "";
+    try { text = window.localStorage.getItem(UTF8ToString(key)) || ""; } catch (e) {}
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(void, cr_web_page_item_write, (const char* key, const char* text), {
+    try { window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); } catch (e) {}
+});
 // clang-format on
+
+// The remembered scale is kept with the screen it was found on, as JSON ({"screen": [1082, 2402],
+// "scale": 0.512}): another screen (a rotated tablet, another window size) starts from every pixel again.
+std::string ResolutionItem(int width, int height, double scale) {
+    return nlohmann::json{{"screen", {width, height}}, {"scale", scale}}.dump();
+}
+
+double ReadResolutionItem(const std::string& text, int width, int height) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || j.value("screen", nlohmann::json()) != nlohmann::json{width, height}) return 0;
+    const nlohmann::json scale = j.value("scale", nlohmann::json());
+    if (!scale.is_number()) return 0;
+    const double s = scale.get<double>();
+    return s > 0 && s <= 1 ? s : 0;
+}
 
 }  // namespace
 
@@ -71,11 +100,19 @@ bool WebBackend::Init(const BackendSettings&, std::string& error) {
         error = "the page has no canvas " + selector_;
         return false;
     }
-    bufferWidth_ = width_;
-    bufferHeight_ = height_;
     // Never fewer pixels than CSS pixels: below that the picture turns blurred.
     governor_ = ResolutionGovernor(ResolutionSettings{.minScale = std::min(1.0, 1.0 / ratio)});
+    savedScale_ = 0;
+    if (adaptive_) {
+        char* raw = cr_web_page_item_read(RESOLUTION_ITEM);
+        savedScale_ = ReadResolutionItem(raw, width_, height_);
+        std::free(raw);
+        governor_.StartAt(savedScale_);
+    }
     lastFrameMs_ = 0;
+    bufferWidth_ = width_;
+    bufferHeight_ = height_;
+    SizeBuffer();
     emscripten_set_element_css_size(selector_.c_str(), box.width, box.height);
     {
         // The canvas is centred in the page; what of it the insets cover is cut off the safe area.
@@ -148,8 +185,8 @@ bool WebBackend::CreateGlObjects(std::string& error) {
         batch_.reset();
         return false;
     }
-    textures_.emplace();
-    texts_.emplace();
+    textures_.emplace(&*batch_);
+    texts_.emplace(&*batch_);
     painter_.emplace(*batch_, *textures_, *texts_);
     return true;
 }
@@ -244,6 +281,11 @@ bool WebBackend::Frame(InputState& input, float& deltaTime) {
     if (adaptive_ && !hidden_) {
         if (lastFrameMs_ > 0 && governor_.AddFrame(now - lastFrameMs_)) SizeBuffer();
         lastFrameMs_ = now;
+        const double keep = governor_.Remembered();
+        if (keep > 0 && keep != savedScale_) {
+            cr_web_page_item_write(RESOLUTION_ITEM, ResolutionItem(width_, height_, keep).c_str());
+            savedScale_ = keep;
+        }
     }
     deltaTime = hidden_ ? 0.0f : clock_.NextFrame(now);
     // The sounds of the frame before are in the mix by now; what is queued reaches them.
@@ -258,16 +300,24 @@ void WebBackend::Draw(const DrawList& list) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     batch_->Begin(width_, height_, bufferWidth_, bufferHeight_);
+    ScaleTexts();
     painter_->Paint(list);
     textures_->EndFrame();
     texts_->EndFrame();
     drewThisFrame_ = true;
 }
 
+void WebBackend::ScaleTexts() {
+    texts_->SetScale(static_cast<float>(bufferWidth_) / static_cast<float>(width_),
+                     static_cast<float>(bufferHeight_) / static_cast<float>(height_));
+}
+
 bool WebBackend::Prepare(const DrawList& list, double budgetMs) {
     if (!context_ || contextLost_ || !painter_ || list.pixelHeight <= 0 || list.orthographicSize <= 0) return true;
     emscripten_webgl_make_context_current(context_);
     const double until = emscripten_get_now() + budgetMs;
+    // Made at the size the frames will draw them (the buffer may start smaller, from an earlier visit).
+    ScaleTexts();
     const float pixelsPerUnit = ViewMapping::Of(list).pixelsPerUnit;
     for (; prepared_ < list.items.size(); ++prepared_) {
         if (emscripten_get_now() >= until) return false;

@@ -50,6 +50,8 @@ public:
     static constexpr double MIN_ASPECT = 0.4, MAX_ASPECT = 0.75;
     // Beyond this many device pixels per CSS pixel the picture gains nothing a player sees.
     static constexpr double MAX_PIXEL_RATIO = 3;
+    // Where the page keeps the scale frames were last on time at, for the next visit.
+    static constexpr const char* RESOLUTION_ITEM = "chromaring:resolution";
 
     explicit WebBackend(std::string canvasSelector = "#canvas");
     ~WebBackend() override;
@@ -109,6 +111,8 @@ private:
     void PlaceCanvas();
     // Sizes the drawing buffer to the governor's scale of the game's screen.
     void SizeBuffer();
+    // Tells the text cache how the buffer's pixels compare with the screen's.
+    void ScaleTexts();
 
     std::string selector_;
     int width_ = 0, height_ = 0;  // the drawing buffer, device pixels: the game's screen
@@ -133,6 +137,7 @@ private:
     ResolutionGovernor governor_;
     int bufferWidth_ = 0, bufferHeight_ = 0;
     double lastFrameMs_ = 0;  // when the last animation frame came, 0 before the first
+    double savedScale_ = 0;     // what the page's item holds (0: nothing for this screen)
     std::size_t prepared_ = 0;  // items of the list given to Prepare that are made
 };
 

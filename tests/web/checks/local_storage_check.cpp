@@ -81,6 +81,9 @@ TEST(LocalStorageItems, RefuseWhatTheStoreDoesNotKeep) {
 TEST(LocalStoragePrefs, SavesLoadsAndForgetsOnlyItsOwnKeys) {
     Clear();
     SetItem("other-page", "not json at all");
+    // The page's own item, even one that reads as a number, is not a preference either.
+    const std::string pageItem = std::string(LocalStoragePrefs::PAGE_ITEM_PREFIX) + "resolution";
+    SetItem(pageItem.c_str(), "0.5");
     LocalStoragePrefs storage;
     EXPECT_TRUE(storage.Load().empty()) << "another page's item is not a preference";
     PrefMap values{{"RUN", 2}, {"VOLUME", 0.5f}, {"38F99ABBC1D339C277C0669E7BC373C0", std::string("AQIDBAUGBwg=")}};
@@ -95,6 +98,7 @@ TEST(LocalStoragePrefs, SavesLoadsAndForgetsOnlyItsOwnKeys) {
     ASSERT_TRUE(again.Save(values));
     EXPECT_EQ(Item("VOLUME"), "<none>") << "a deleted key leaves the store";
     EXPECT_EQ(Item("other-page"), "not json at all") << "another page's item stays";
+    EXPECT_EQ(Item(pageItem.c_str()), "0.5") << "the page's own item stays";
 }
 
 TEST(LocalStoragePrefs, AStoreThatRefusesIsReported) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -119,6 +121,54 @@ TEST(Resolution, AFewLateFramesInAWindowAreNotSlow) {
         for (int f = 0; f < 10; ++f) g.AddFrame(f % lateEvery == 0 ? LATE : ON_TIME);
         EXPECT_EQ(g.Scale() < 1.0, stepsDown) << "one late frame in " << lateEvery;
     }
+}
+
+TEST(Resolution, AStartAtAnEarlierVisitsScaleIsWhereTheFramesBegin) {
+    // Scales between steps go to the nearest step; none below the floor; nonsense starts at every pixel.
+    for (auto [saved, expected] : {std::pair{0.64, 0.64}, {0.6, 0.64}, {0.45, 0.4096}, {0.1, 0.4}, {1.0, 1.0},
+                                   {0.0, 1.0}, {-0.5, 1.0}, {std::nan(""), 1.0}}) {
+        ResolutionGovernor g(Quick());
+        g.StartAt(saved);
+        EXPECT_NEAR(g.Scale(), expected, 1e-9) << "saved " << saved;
+        EXPECT_EQ(g.Steps(), 0) << "a start is not a step";
+    }
+}
+
+TEST(Resolution, ItRemembersTheScaleAWindowHeldSixtyAt) {
+    // Nothing before a window has been on time; a window judged on time names its own scale, not the
+    // one a step up goes on to try.
+    ResolutionGovernor g(Quick());
+    const auto pixels = [](double s) { return s * s > 0.4 ? LATE : ON_TIME; };
+    Feed(g, 1, pixels);
+    EXPECT_EQ(g.Remembered(), 0.0);
+    Feed(g, 40, pixels);
+    EXPECT_TRUE(g.Holding());
+    EXPECT_EQ(g.Remembered(), g.Scale());
+    EXPECT_LE(g.Remembered() * g.Remembered(), 0.4);
+
+    // The next visit starts there and is on time from its first window.
+    ResolutionGovernor next(Quick());
+    next.StartAt(g.Remembered());
+    EXPECT_EQ(next.Scale(), g.Scale());
+    Feed(next, 1, pixels);
+    EXPECT_TRUE(next.Holding());
+    EXPECT_EQ(next.Steps(), 0);
+
+    // A start at an earlier visit's step that is late even at the floor has no measure of every pixel
+    // to say the pixels do not matter: it stays at the floor and says it is late.
+    ResolutionGovernor floor(Quick());
+    floor.StartAt(0.45);
+    Feed(floor, 10, [](double) { return LATE; });
+    EXPECT_EQ(floor.Scale(), 0.4);
+    EXPECT_FALSE(floor.Holding());
+    EXPECT_FALSE(floor.Settled());
+
+    // Where fewer pixels do not help, every pixel is what is worth starting at.
+    ResolutionGovernor stuck(Quick());
+    Feed(stuck, 30, [](double) { return LATE; });
+    EXPECT_TRUE(stuck.Settled());
+    EXPECT_EQ(stuck.Scale(), 1.0);
+    EXPECT_EQ(stuck.Remembered(), 1.0);
 }
 
 }  // namespace
