@@ -68,6 +68,7 @@ void AudioController::PlayAbsorbBall() {
 
 void AudioController::PlayAudio(const AudioClip* clip, float volume) {
     if (!isSoundOn || !clip) return;
+    if (makeClips) makeClips();
     // Two draws for every sound played, whatever its clip allows, so the sequence never depends on which.
     const float pitch = variation_.Range(-1.0f, 1.0f);
     const float level = variation_.Range(-1.0f, 1.0f);

@@ -7,6 +7,7 @@
 // from the player's volume settings.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // The absorb sound a step of a rising scale higher for each step of the score multiplier (entry 0
     // at multiplier 1; the top entry holds beyond). Empty: absorbBall at every multiplier.
     std::vector<std::shared_ptr<const AudioClip>> absorbScale;
+    // Makes every clip not made yet (the scene makes them a frame at a time after the first frame); called
+    // before a sound plays, so one asked for before its clip's turn still plays whole. May be empty.
+    std::function<void()> makeClips;
     // Entry 0 of the pool; the other nine are copies of its settings on child objects of the controller.
     AudioSource* orgAS = nullptr;
 

@@ -38,7 +38,12 @@ void GameManager::Awake() {
     // Without a readable level file there is nothing to play; the reason stays in levelError for the app,
     // which checks the file at start and reports it there.
     try {
-        levelManager = std::make_unique<LevelManager>(*GetScene().GetServices().resources, RunningGameEnvironment());
+        if (checkedLevels) {
+            levelManager = std::make_unique<LevelManager>(std::move(*checkedLevels), RunningGameEnvironment());
+            checkedLevels.reset();
+        } else {
+            levelManager = std::make_unique<LevelManager>(*GetScene().GetServices().resources, RunningGameEnvironment());
+        }
         level = levelManager->GetLevel();
         BallSpeed = level->minBallSpeed;
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 // a paused game on from where it stood. The pause screen (PauseMenu) is what calls the two.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ public:
     std::unique_ptr<Level> level;
     // Why there is no level, for the app to report; empty when the level file read.
     std::string levelError;
+    // The level array as the scene's start-up check parsed it, set before Awake; Awake takes it rather
+    // than reading and parsing the file a second time. Without it Awake reads the file itself.
+    std::optional<nlohmann::json> checkedLevels;
     Hint* hint = nullptr;    // scene configuration; shown once, in the first game of the run
     bool debugKeys = true;   // R / plus / minus jump between levels; the scene sets it from --debug
     bool isFirstGame = true; // until the first PlayGame of the run

@@ -78,6 +78,9 @@ public:
     // Reads or checks the next level; false once the whole file is done.
     bool Next();
     CheckedLevelFile Take() { return std::move(result_); }
+    // The parsed level array, for a caller that goes on to play the file it checked (null when the file
+    // did not read).
+    nlohmann::json TakeLevels() { return std::move(levels_); }
 
 private:
     enum class Phase { Read, Check, Done };

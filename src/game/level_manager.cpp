@@ -30,6 +30,11 @@ std::string LoadLevelText(const Resources& resources) {
 LevelManager::LevelManager(const Resources& resources, const LevelEnvironment& env)
     : LevelManager(LoadLevelText(resources), SavedLevel(), env) {}
 
+LevelManager::LevelManager(nlohmann::json parsedLevels, const LevelEnvironment& env)
+    : jsnLevels(std::move(parsedLevels)), env_(&env) {
+    SetLevel(SavedLevel());
+}
+
 LevelManager::LevelManager(std::string_view levelFileText, int startLevel, const LevelEnvironment& env)
     : jsnLevels(ParseLevelFile(levelFileText)), env_(&env) {
     SetLevel(startLevel);

@@ -32,6 +32,9 @@ public:
     // Reads the resource "levels" and starts at the index saved in GameData::gd (0 without one).
     // Throws LevelReadError when the resource is missing, is not JSON, or is not an array.
     LevelManager(const Resources& resources, const LevelEnvironment& env);
+    // The same from a level array already parsed by ParseLevelFile (the start-up check reads the file
+    // first; parsing it again would only cost time).
+    LevelManager(nlohmann::json parsedLevels, const LevelEnvironment& env);
     // The same from the file's text and an explicit start index.
     LevelManager(std::string_view levelFileText, int startLevel, const LevelEnvironment& env);
 

@@ -101,6 +101,7 @@ struct GameBuild {
     GameObject* playView = nullptr;
     FirstLevelDemo* demo = nullptr;
     GameManager* gm = nullptr;
+    nlohmann::json checkedLevels;  // what the level check parsed, handed to the controller
     ServiceSettings services;
     std::optional<InstalledServices> installed;
     HudObjects hud;
@@ -137,6 +138,7 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         again = (*check)->Next();
         if (again) return true;
         const std::string problems = Refusal((*check)->Take());
+        b->checkedLevels = (*check)->TakeLevels();
         check->reset();
         if (!problems.empty()) {
             Resources& resources = *b->scene.GetServices().resources;
@@ -182,6 +184,7 @@ std::unique_ptr<SceneBuild> StartGameScene(Scene& scene, const SceneContext& con
         Scene& scene = b->scene;
         GameObject& gmObj = scene.CreateObject("GameManager");
         b->gm = &gmObj.AddComponent<GameManager>();
+        b->gm->checkedLevels = std::move(b->checkedLevels);
         b->gm->debugKeys = b->context.debug;
         scene.CreateObject("Emitter").AddComponent<Emitter>();
         return true;

@@ -1,5 +1,6 @@
 #include "scene/game_sound.h"
 
+#include <memory>
 #include <string>
 
 #include "fx/audio_controller.h"
@@ -18,11 +19,11 @@ namespace cr::scene {
 namespace {
 
 // Makes the game's clips a frame at a time from the second frame on (the first is on screen before any
-// of this work), about a millisecond a frame for the first third of a second. Nothing a player can do
-// that early needs more than the click and the new game, which are made before.
+// of this work), about a millisecond a frame for the first third of a second. A sound asked for sooner
+// (a press in the first moments) has the controller make the rest at once.
 class SoundMaking final : public Component {
 public:
-    explicit SoundMaking(std::unique_ptr<GameSoundMaker> maker) : maker_(std::move(maker)) {}
+    explicit SoundMaking(std::shared_ptr<GameSoundMaker> maker) : maker_(std::move(maker)) {}
     void Update() override {
         if (!started_) {
             started_ = true;
@@ -32,7 +33,7 @@ public:
     }
 
 private:
-    std::unique_ptr<GameSoundMaker> maker_;
+    std::shared_ptr<GameSoundMaker> maker_;
     bool started_ = false;
 };
 
@@ -53,7 +54,7 @@ GameObject& BuildSoundEffects(Scene& scene) {
     GameObject& audioObj = scene.CreateObject("Audio");
     AudioSource& source = audioObj.AddComponent<AudioSource>();
     AudioController& audio = audioObj.AddComponent<AudioController>();
-    auto maker = std::make_unique<GameSoundMaker>(Mixer::RATE);
+    auto maker = std::make_shared<GameSoundMaker>(Mixer::RATE);
     const GameSounds& sounds = maker->Sounds();
     audio.orgAS = &source;
     audio.buttonClick = sounds.buttonClick;
@@ -64,6 +65,12 @@ GameObject& BuildSoundEffects(Scene& scene) {
     audio.multiplierUp = sounds.multiplierUp;
     audio.gameOver = sounds.gameOver;
     audio.levelComplete = sounds.levelComplete;
+    // Once every clip is made the maker is gone and this does nothing.
+    audio.makeClips = [weak = std::weak_ptr<GameSoundMaker>(maker)] {
+        if (const auto m = weak.lock())
+            while (m->MakeNext()) {
+            }
+    };
 
     audioObj.AddComponent<SoundMaking>(std::move(maker));
     return audioObj;

@@ -288,8 +288,6 @@ GameSoundMaker::GameSoundMaker(int rate) : rate_(rate) {
         add(sounds_.absorbScale[static_cast<std::size_t>(step)], "absorbBall " + std::to_string(step + 1), absorb, step);
     add(sounds_.gameOver, "gameOver", [](int r, int) { return GameOver(r); });
     add(sounds_.levelComplete, "levelComplete", [](int r, int) { return LevelComplete(r); });
-    MakeNext();
-    MakeNext();
 }
 
 bool GameSoundMaker::MakeNext() {

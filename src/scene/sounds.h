@@ -29,7 +29,7 @@ GameSounds SynthesizeGameSounds(int sampleRate = 48000);
 
 // The same clips, made a few at a time so that start-up does not wait for them: every clip exists, with
 // its name, from the start, and is silent (no samples) until MakeNext has made it in its place. The two
-// a player can ask for in the first moments, the click and the new game, are made at once.
+// a player can ask for in the first moments, the click and the new game, are made first.
 class GameSoundMaker {
 public:
     explicit GameSoundMaker(int sampleRate = 48000);

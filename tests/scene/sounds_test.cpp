@@ -13,6 +13,9 @@
 #include "fx/audio_controller.h"
 #include "platform/sound/loudness.h"
 #include "platform/sound/mixer.h"
+#include "platform/audio.h"
+#include "platform/scene.h"
+#include "scene/game_sound.h"
 #include "scene/sounds.h"
 #include "scene/synth.h"
 
@@ -151,14 +154,18 @@ TEST(GameSoundMaker, EveryClipIsThereFromTheStartAndIsMadeInItsPlace) {
     GameSoundMaker maker;
     const GameSounds& early = maker.Sounds();
     const std::vector<std::shared_ptr<const AudioClip>> before = All(early);
-    EXPECT_FALSE(early.buttonClick->samples.empty()) << "the click is needed at once";
-    EXPECT_FALSE(early.newGame->samples.empty()) << "so is the start of a game";
-    EXPECT_TRUE(early.hit->samples.empty());
+    // Nothing is made before the first frame; the two a player can ask for first come first.
+    for (const auto& clip : before) EXPECT_TRUE(clip->samples.empty()) << clip->name;
     EXPECT_EQ(early.hit->name, "hit");
+    ASSERT_TRUE(maker.MakeNext());
+    EXPECT_FALSE(early.buttonClick->samples.empty()) << "the click is made first";
+    EXPECT_TRUE(early.newGame->samples.empty());
+    ASSERT_TRUE(maker.MakeNext());
+    EXPECT_FALSE(early.newGame->samples.empty()) << "then the start of a game";
     EXPECT_TRUE(early.levelComplete->samples.empty());
-    int made = 0;
+    int made = 2;
     while (maker.MakeNext()) ++made;
-    EXPECT_EQ(made, static_cast<int>(before.size()) - 2);
+    EXPECT_EQ(made, static_cast<int>(before.size()));
     EXPECT_FALSE(maker.MakeNext());
     // The same objects, now filled, exactly as made all at once.
     const std::vector<std::shared_ptr<const AudioClip>> after = All(maker.Sounds());
@@ -169,6 +176,23 @@ TEST(GameSoundMaker, EveryClipIsThereFromTheStartAndIsMadeInItsPlace) {
         EXPECT_EQ(after[i]->samples, direct[i]->samples) << after[i]->name;
         EXPECT_EQ(after[i]->gain, direct[i]->gain);
     }
+}
+
+// A sound asked for before its clip's turn (a press in the first moments of the run) still plays whole:
+// the controller has the rest made first.
+TEST(SoundEffects, ASoundAskedForBeforeItsClipIsMadePlaysWhole) {
+    RecordingAudio audio;
+    Scene scene(SceneSettings{.seed = 1});
+    scene.GetServices().audio = &audio;
+    BuildSoundEffects(scene);
+    scene.AwakePending();
+    AudioController& ac = *AudioController::ac;
+    ASSERT_TRUE(ac.levelComplete->samples.empty());
+    ac.PlayLevelComplete();
+    ASSERT_EQ(audio.requests.size(), 1u);
+    EXPECT_EQ(audio.requests[0].clip, "levelComplete");
+    EXPECT_EQ(ac.levelComplete->samples, SynthesizeGameSounds(Mixer::RATE).levelComplete->samples);
+    EXPECT_FALSE(ac.hit->samples.empty()) << "and every other clip with it";
 }
 
 }  // namespace
