@@ -146,6 +146,10 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
             const float x = (static_cast<float>(i) + 0.5f - W * 0.5f) / GROW;
             const float y = (static_cast<float>(j) + 0.5f - H * 0.5f) / GROW;
             const float head = Union(Circle(x, y, 0, 9, 27), Box(x, y, 0, -17, 16, 14, 6));
+            // A dark outline keeps the pictogram readable on any tint. Outside it nothing is painted, so the
+            // cuts below are worked out only where they show (the picture is made before the first frame).
+            const float alpha = EdgeCoverage((head + 2.5f) * GROW);
+            if (alpha <= 0) continue;
             float bone = head;
             bone = Cut(bone, Circle(x, y, -11, 6, 8));  // eyes
             bone = Cut(bone, Circle(x, y, 11, 6, 8));
@@ -154,9 +158,6 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
             bone = Cut(bone, nose);
             for (float tx : {-8.0f, 0.0f, 8.0f}) bone = Cut(bone, Box(x, y, tx, -25, 1.2f, 6, 1));  // teeth
             bone = Cut(bone, Box(x, y, 0, -21, 13, 0.9f, 0.5f));
-            // A dark outline keeps the pictogram readable on any tint.
-            const float alpha = EdgeCoverage((head + 2.5f) * GROW);
-            if (alpha <= 0) continue;
             art::Put(*image, i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone * GROW)).WithAlpha(alpha));
         }
     auto sprite = std::make_shared<Sprite>();
