@@ -84,19 +84,30 @@ TEST_F(AudioTest, TheDevicePlaysExactlyWhatTheMixerMakes) {
     ASSERT_TRUE(backend->Sound().IsOpen());
     const AudioClip clip = Tone("tone", 500, 4800);
     backend->Audio().Play(0, clip, 1, 1);
-    // The driver writes as fast as it is let; a generous wait for a tenth of a second of sound.
-    const auto wanted = static_cast<std::uintmax_t>(Mixer::RATE) * sizeof(float) / 4;
-    for (int i = 0; i < 500 && (!std::filesystem::exists(raw) || std::filesystem::file_size(raw) < wanted); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    backend.reset();
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<float> out;
-    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) out.push_back(v);
-    ASSERT_GE(out.size(), clip.samples.size()) << "the device wrote too little";
     const auto sound = MixerSound::FromClip(clip);
+    // The driver writes as fast as it is let, silence too until the clip starts (the longer the busier the
+    // machine): a generous wait until the whole clip is in the file.
+    const auto read = [&raw] {
+        std::vector<float> samples;
+        std::ifstream in(raw, std::ios::binary);
+        for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+        return samples;
+    };
+    const auto firstSound = [](const std::vector<float>& samples) {
+        std::size_t i = 0;
+        while (i < samples.size() && samples[i] == 0.0f) ++i;
+        return i;
+    };
+    for (int i = 0; i < 500; ++i) {
+        const std::vector<float> now = read();
+        if (firstSound(now) + sound->samples.size() <= now.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    backend.reset();
+    const std::vector<float> out = read();
+    ASSERT_GE(out.size(), clip.samples.size()) << "the device wrote too little";
     const float headroom = std::pow(10.0f, Mixer::EFFECTS_HEADROOM_DB / 20.0f);
-    std::size_t start = 0;
-    while (start < out.size() && out[start] == 0.0f) ++start;
+    const std::size_t start = firstSound(out);
     ASSERT_LT(start + sound->samples.size(), out.size() + 1);
     // The first sample of the clip is 0; the output starts sounding at its second.
     ASSERT_GE(start, 1u);
