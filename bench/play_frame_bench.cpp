@@ -97,8 +97,8 @@ void BM_PlayViewFrame(benchmark::State& state) {
             BuildDrawList(w.scene, list);
             backend.Draw(list);
         }
-        // Turning: a second of it first, so the stamp cache has filled up to its budget once (as in any
-        // game within the first turn) and the frames measured are the ones a turning game goes on with.
+        // Turning: a second of it first, so the stamp cache has settled into making each frame's arcs in
+        // the storage of the last frame's, and the frames measured are the ones a turning game goes on with.
         for (int i = 0; turning && i < 60; ++i) {
             if (i % 30 == 0) PlaceOnScreen(w);
             rotator->Rotate(TURN_PER_FRAME);
@@ -156,6 +156,8 @@ void BM_PlayViewFrame(benchmark::State& state) {
         // it (the background picture's included) read once.
         state.counters["drawn_mb_per_frame"] = touched * 4 / 1e6 / static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        // What the stamp cache holds after the last frame (a turning ring's old angles should not pile up).
+        state.counters["stamp_mb"] = static_cast<double>(backend.LastPaint().stampBytes) / 1e6;
     }
     backend.Shutdown();
 }

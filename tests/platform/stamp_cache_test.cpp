@@ -1,6 +1,7 @@
 // The CPU painter's stamp cache: a stamp is made once for its key, the oldest go first when over
 // budget (near it, a new stamp takes the oldest one's place) while the current frame's always stay,
-// stale ones go after KEEP_FRAMES, and a dropped stamp's storage serves the next one made.
+// stale ones go after KEEP_FRAMES, a dropped stamp's storage serves the next one made, and a new stamp
+// like one of the frame before that is not drawn again takes its place.
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,15 @@ StampKey KeyOf(std::uint32_t n) {
 class StampCacheTest : public ::testing::Test {
 protected:
     // Gets the stamp for `n` at (x, y); counts how many were made.
-    const Stamp& Use(StampCache& cache, std::uint32_t n, int x = 0, int y = 0) {
+    const Stamp& Use(StampCache& cache, std::uint32_t n, int x = 0, int y = 0, std::uint64_t like = 0) {
         const Stamp bounds{.x = x, .y = y, .width = SIDE, .height = SIDE};
-        return cache.Get(KeyOf(n), bounds, [&](Stamp& out) {
-            ++makes;
-            out.pixels.assign(static_cast<std::size_t>(SIDE * SIDE), 0xFF000000u | n);
-        });
+        return cache.Get(
+            KeyOf(n), bounds,
+            [&](Stamp& out) {
+                ++makes;
+                out.pixels.assign(static_cast<std::size_t>(SIDE * SIDE), 0xFF000000u | n);
+            },
+            like);
     }
     int makes = 0;
 };
@@ -125,6 +129,48 @@ TEST_F(StampCacheTest, AStaleStampGoesAfterKeepFramesAndItsStorageServesTheNext)
     EXPECT_EQ(next.pixels.data(), storage) << "made in the dropped stamp's storage";
     EXPECT_EQ(next.pixels[0], 0xFF000002u);
     EXPECT_EQ(cache.Bytes(), STAMP);
+}
+
+// A turning item: each frame's stamp is like the last one, which is not drawn again.
+TEST_F(StampCacheTest, ANewStampTakesThePlaceOfLastFramesLikeOneNotDrawnSince) {
+    struct Case {
+        const char* what;
+        std::uint64_t likeNew;      // the new stamp's likeness (the old one's is 7)
+        bool oldDrawnThisFrame;     // the old one drawn before the new one is made
+        int framesBetween;          // empty frames between the old one's frame and the new one's
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"like, undrawn, the frame after", 7, false, 0, true},
+        {"no likeness", 0, false, 0, false},
+        {"another likeness", 8, false, 0, false},
+        {"the old one drawn this frame too", 7, true, 0, false},
+        {"the old one from two frames back", 7, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StampCache cache(64 * STAMP);
+        makes = 0;
+        cache.BeginFrame();
+        const std::uint32_t* storage = Use(cache, 1, 0, 0, 7).pixels.data();
+        cache.EndFrame();
+        for (int i = 0; i < c.framesBetween; ++i) {
+            cache.BeginFrame();
+            cache.EndFrame();
+        }
+        cache.BeginFrame();
+        if (c.oldDrawnThisFrame) Use(cache, 1, 0, 0, 7);
+        const Stamp& next = Use(cache, 2, 0, 0, c.likeNew);
+        EXPECT_EQ(next.pixels[0], 0xFF000002u);
+        EXPECT_EQ(next.pixels.data() == storage, c.replaced) << "made in the old one's storage";
+        cache.EndFrame();
+        EXPECT_EQ(cache.Count(), c.replaced ? 1u : 2u);
+        EXPECT_EQ(cache.Bytes(), cache.Count() * STAMP);
+        cache.BeginFrame();
+        Use(cache, 1, 0, 0, 7);
+        EXPECT_EQ(makes, c.replaced ? 3 : 2) << "the old one is made again only when it was replaced";
+        cache.EndFrame();
+    }
 }
 
 }  // namespace

@@ -186,7 +186,11 @@ const Stamp* SoftPainter::Find(const StampKey& key, int ax, int ay, const Placem
         bounds = {.x = x0 - ax, .y = y0 - ay, .width = x1 - x0, .height = y1 - y0};
         k.SetPlace(ax, ay);
     }
-    return &stamps_.Get(k, bounds, std::forward<Make>(make));
+    // What is drawn of one kind at one place is, from frame to frame, the same thing (a turning ring's
+    // arcs turn about its centre): a new one takes the place of last frame's that is not drawn again.
+    std::uint64_t like = key.source * 0x9E3779B97F4A7C15ull ^ key.words[0];
+    like = (like * 0x100000001B3ull ^ static_cast<std::uint32_t>(ax)) * 0x100000001B3ull ^ static_cast<std::uint32_t>(ay);
+    return &stamps_.Get(k, bounds, std::forward<Make>(make), like | 1);
 }
 
 bool SoftPainter::Sprite(const DrawItem& item) {

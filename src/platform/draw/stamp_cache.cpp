@@ -16,14 +16,32 @@ std::size_t StampCache::KeyHash::operator()(const StampKey& k) const {
     return static_cast<std::size_t>(h);
 }
 
-StampCache::StampCache(std::size_t budgetBytes) : budget_(budgetBytes) { spare_.reserve(SPARE_NODES); }
+StampCache::StampCache(std::size_t budgetBytes) : budget_(budgetBytes) {
+    spare_.reserve(SPARE_NODES);
+    madeNow_.reserve(MADE_KEPT);
+    madeBefore_.reserve(MADE_KEPT);
+}
 
 void StampCache::BeginFrame() {
     ++frame_;
     made_ = 0;
+    std::swap(madeNow_, madeBefore_);
+    madeNow_.clear();
 }
 
-std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const Stamp& bounds) {
+StampCache::StampMap::iterator StampCache::Replaced(std::uint64_t like, std::size_t pixels, std::size_t rows) {
+    auto best = stamps_.end();
+    for (const StampKey& k : madeBefore_) {
+        const auto it = stamps_.find(k);
+        if (it == stamps_.end() || it->second.like != like || it->second.lastUsed != frame_ - 1) continue;
+        const Stamp& s = it->second.stamp;
+        if (s.pixels.capacity() < pixels || s.rows.capacity() < rows) continue;
+        if (best == stamps_.end() || s.pixels.capacity() < best->second.stamp.pixels.capacity()) best = it;
+    }
+    return best;
+}
+
+std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const Stamp& bounds, std::uint64_t like) {
     auto it = stamps_.find(key);
     const bool isNew = it == stamps_.end();
     if (isNew) {
@@ -44,21 +62,31 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
             }
             return fits;
         };
-        auto fits = tightest();
-        // Near the budget the oldest stamps would go at the end of the frame anyway: the oldest whose
-        // storage fits goes now and makes this one, so a ring turning every frame (new stamps of much
-        // the same sizes every frame) makes them without allocating.
-        if (fits == spare_.end() && bytes_ + need * sizeof(std::uint32_t) > budget_ * 3 / 4 && ReleaseOldest(need, rowsNeed))
-            fits = tightest();
-        if (fits == spare_.end() && !spare_.empty()) fits = spare_.end() - 1;
-        if (fits == spare_.end()) {
-            it = stamps_.try_emplace(key).first;
-        } else {
-            std::swap(*fits, spare_.back());
-            StampMap::node_type node = std::move(spare_.back());
-            spare_.pop_back();
+        // Last frame's stamp of the same thing first: its storage was written a frame ago, so it is still
+        // in the processor's caches, where the oldest stamp's is long gone.
+        if (const auto replaced = like != 0 ? Replaced(like, need, rowsNeed) : stamps_.end(); replaced != stamps_.end()) {
+            bytes_ -= replaced->second.stamp.Bytes();
+            StampMap::node_type node = stamps_.extract(replaced);
             node.key() = key;
             it = stamps_.insert(std::move(node)).position;
+        } else {
+            auto fits = tightest();
+            // Near the budget the oldest stamps would go at the end of the frame anyway: the oldest whose
+            // storage fits goes now and makes this one, so new stamps of much the same sizes every frame
+            // are made without allocating.
+            if (fits == spare_.end() && bytes_ + need * sizeof(std::uint32_t) > budget_ * 3 / 4 &&
+                ReleaseOldest(need, rowsNeed))
+                fits = tightest();
+            if (fits == spare_.end() && !spare_.empty()) fits = spare_.end() - 1;
+            if (fits == spare_.end()) {
+                it = stamps_.try_emplace(key).first;
+            } else {
+                std::swap(*fits, spare_.back());
+                StampMap::node_type node = std::move(spare_.back());
+                spare_.pop_back();
+                node.key() = key;
+                it = stamps_.insert(std::move(node)).position;
+            }
         }
         // The bounds only: a reused stamp keeps its pixel storage. Storage comes in steps of 4096
         // pixels and 64 rows, so the stamps of an animation, all much the same size, fit each other's.
@@ -70,6 +98,8 @@ std::pair<StampCache::Entry*, bool> StampCache::Use(const StampKey& key, const S
         if (s.pixels.capacity() < need) s.pixels.reserve((need + 4095) / 4096 * 4096);
         const auto h = static_cast<std::size_t>(s.height);
         if (s.rows.capacity() < h) s.rows.reserve((h + 63) / 64 * 64);
+        it->second.like = like;
+        if (like != 0 && madeNow_.size() < madeNow_.capacity()) madeNow_.push_back(key);
     }
     it->second.lastUsed = frame_;
     return {&it->second, isNew};

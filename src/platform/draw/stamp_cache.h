@@ -2,7 +2,10 @@
 // The CPU painter's stamps, kept between frames by exactly what they are made from, so a steady frame
 // makes none. A stamp nobody drew for KEEP_FRAMES frames is dropped, and beyond the budget the least
 // recently used go first; what the current frame drew always stays. Dropped stamps leave their node and
-// pixel storage for the next ones made: a turning ring then makes its stamps without allocating.
+// pixel storage for the next ones made: a turning ring then makes its stamps without allocating. A new
+// stamp that is `like` one made the frame before and not drawn since (the same item at another angle)
+// takes that one's place: its storage is still in the processor's caches, and the budget does not fill
+// up with angles that never come back.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +45,9 @@ public:
     void BeginFrame();
     // The stamp for `key`; when there is none, one is made with the place and size of `bounds` and
     // `make(stamp)` fills its pixels (it may reuse storage, so `make` sets every pixel it keeps).
+    // `like` names what the stamp is of, whatever its angle or size (0: nothing in particular).
     template <typename Make>
-    const Stamp& Get(const StampKey& key, const Stamp& bounds, Make&& make);
+    const Stamp& Get(const StampKey& key, const Stamp& bounds, Make&& make, std::uint64_t like = 0);
     // Ends the frame: drops the stale stamps, then the oldest while over budget.
     void EndFrame();
 
@@ -61,11 +65,14 @@ private:
     struct Entry {
         Stamp stamp;
         std::uint64_t lastUsed = 0;
+        std::uint64_t like = 0;
     };
     using StampMap = std::unordered_map<StampKey, Entry, KeyHash>;
 
     // The entry for `key`, marked as used this frame, and whether it is new (bounds set, pixels to make).
-    std::pair<Entry*, bool> Use(const StampKey& key, const Stamp& bounds);
+    std::pair<Entry*, bool> Use(const StampKey& key, const Stamp& bounds, std::uint64_t like);
+    // The stamp made last frame, `like` the new one, not drawn this frame, whose storage fits most tightly.
+    StampMap::iterator Replaced(std::uint64_t like, std::size_t pixels, std::size_t rows);
     // Counts a new stamp whose pixels are made.
     void Keep(Stamp& made);
     // Drops a stamp, keeping its node and pixel storage for the next one made.
@@ -83,11 +90,15 @@ private:
     std::size_t made_ = 0;  // this frame's
     std::uint64_t serial_ = 0;  // the last stamp's
     std::vector<std::pair<std::uint64_t, const StampKey*>> byAge_;  // reused when dropping
+    // The keys of the stamps made this frame and the frame before that have a likeness; only as many as
+    // fit in what was reserved, so a frame never allocates for them.
+    std::vector<StampKey> madeNow_, madeBefore_;
+    static constexpr std::size_t MADE_KEPT = 64;
 };
 
 template <typename Make>
-const Stamp& StampCache::Get(const StampKey& key, const Stamp& bounds, Make&& make) {
-    const auto [entry, isNew] = Use(key, bounds);
+const Stamp& StampCache::Get(const StampKey& key, const Stamp& bounds, Make&& make, std::uint64_t like) {
+    const auto [entry, isNew] = Use(key, bounds, like);
     if (isNew) {
         make(entry->stamp);
         Keep(entry->stamp);
