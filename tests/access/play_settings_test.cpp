@@ -67,17 +67,8 @@ public:
                               .prefersReducedMotion = setup.prefersReducedMotion}) {
         scene.GetServices().prefs = &prefs;
         scene.GetServices().audio = &audio;
-        if (!setup.levelFile.empty()) {
-            const fs::path file = FreshDir("levels") / "levels.json";
-            std::ofstream(file) << setup.levelFile;
-            scene.GetServices().resources->Override("levels", file);
-        }
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.dataDir = setup.dataDir.empty() ? FreshDir("world") : setup.dataDir;
-        std::string error;
-        run = scene::BuildGameScene(scene, ctx, error);
-        EXPECT_TRUE(run) << error;
+        if (!setup.levelFile.empty()) testing::UseLevelFile(scene, FreshDir("levels"), setup.levelFile);
+        run = testing::BuildHeadless(scene, {.dataDir = setup.dataDir.empty() ? FreshDir("world") : setup.dataDir});
         Frame();
     }
     ~PlayWorld() { Texts::Reset(); }

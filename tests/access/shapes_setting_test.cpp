@@ -41,12 +41,7 @@ public:
           scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = 1}) {
         scene.GetServices().prefs = &prefs;
         scene.GetServices().audio = &audio;
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.dataDir = dataDir;
-        std::string error;
-        run = scene::BuildGameScene(scene, ctx, error);
-        EXPECT_TRUE(run) << error;
+        run = testing::BuildHeadless(scene, {.dataDir = dataDir});
         Frame();
     }
     ~GameStart() { Texts::Reset(); }

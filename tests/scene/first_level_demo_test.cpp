@@ -47,18 +47,8 @@ struct DemoWorld {
           scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = 7}) {
         scene.GetServices().prefs = &prefs;
         scene.GetServices().audio = &sounds;
-        if (!levelFileText.empty()) {
-            const fs::path file = dataDir / "levels.json";
-            std::ofstream(file) << levelFileText;
-            scene.GetServices().resources->Override("levels", file);
-        }
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.dataDir = dataDir;
-        ctx.firstLevelDemo = allowed;
-        std::string error;
-        run = scene::BuildGameScene(scene, ctx, error);
-        EXPECT_TRUE(run) << error;
+        if (!levelFileText.empty()) testing::UseLevelFile(scene, dataDir, levelFileText);
+        run = testing::BuildHeadless(scene, {.dataDir = dataDir, .firstLevelDemo = allowed});
         if (levelIndex != 0) {
             // Before the first frame, which builds the ring and the emitter for the level.
             GameManager& gm = *GameManager::gm;

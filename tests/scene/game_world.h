@@ -41,24 +41,31 @@ inline nlohmann::json SavedPrefsFile(const std::filesystem::path& dir) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+// Has the scene read `text` as its level file, written to `dir`/levels.json.
+inline void UseLevelFile(Scene& scene, const std::filesystem::path& dir, const std::string& text) {
+    const std::filesystem::path file = dir / "levels.json";
+    std::ofstream(file) << text;
+    scene.GetServices().resources->Override("levels", file);
+}
+
+// Builds the whole game scene as a headless run does; a scene that cannot be built fails the test.
+inline std::unique_ptr<scene::SceneRun> BuildHeadless(Scene& scene, scene::SceneContext ctx) {
+    ctx.headless = true;
+    std::string error;
+    std::unique_ptr<scene::SceneRun> run = scene::BuildGameScene(scene, ctx, error);
+    EXPECT_TRUE(run) << error;
+    return run;
+}
+
 struct GameWorld {
     explicit GameWorld(PrefMap saved = {}, const std::string& levelFileText = {}, std::uint32_t seed = 1,
                        int screenWidth = 1080, int screenHeight = 1920)
         : scene(SceneSettings{.screenWidth = screenWidth, .screenHeight = screenHeight, .seed = seed}),
           prefs(std::make_unique<MemoryPrefsStorage>(std::move(saved))) {
         scene.GetServices().prefs = &prefs;
-        if (!levelFileText.empty()) {
-            const std::filesystem::path file = FreshDir("levels") / "levels.json";
-            std::ofstream(file) << levelFileText;
-            scene.GetServices().resources->Override("levels", file);
-        }
+        if (!levelFileText.empty()) UseLevelFile(scene, FreshDir("levels"), levelFileText);
         scene.GetServices().audio = &sounds;
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.dataDir = FreshDir("world");
-        std::string error;
-        run = scene::BuildGameScene(scene, ctx, error);
-        EXPECT_TRUE(run) << error;
+        run = BuildHeadless(scene, {.dataDir = FreshDir("world")});
     }
 
     void Frame(const InputState& in = {}) { scene.Frame(in); }

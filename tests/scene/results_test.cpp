@@ -72,15 +72,8 @@ public:
           scene(SceneSettings{.screenWidth = 1080, .screenHeight = 1920, .seed = 7}) {
         scene.GetServices().prefs = &prefs;
         scene.GetServices().audio = &audio;
-        const fs::path levels = dataDir / "levels.json";
-        std::ofstream(levels) << levelFileText;
-        scene.GetServices().resources->Override("levels", levels);
-        scene::SceneContext ctx;
-        ctx.headless = true;
-        ctx.dataDir = dataDir;
-        std::string error;
-        run = scene::BuildGameScene(scene, ctx, error);
-        EXPECT_TRUE(run) << error;
+        testing::UseLevelFile(scene, dataDir, levelFileText);
+        run = testing::BuildHeadless(scene, {.dataDir = dataDir});
         Frames(5);
     }
     ~GameStart() { Texts::Reset(); }
