@@ -109,13 +109,43 @@ void Stamp::Seal(Simd simd) {
     }
 }
 
-void PictureOf(const Image& image, Picture& out) {
+#ifdef CR_SIMD_X86
+namespace {
+
+// A row of PictureOf eight pixels a step: red and blue swap places and every colour byte is times the
+// alpha (MulByte, as one by one); what is left over goes one by one.
+CR_AVX2 int PremultiplyRowAvx2(const std::uint8_t* in, int n, std::uint32_t* row) {
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                          2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i opaqueHigh = _mm256_set1_epi32(255 << 16);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i rgba = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + static_cast<std::size_t>(x) * 4));
+        const __m256i bgra = _mm256_shuffle_epi8(rgba, swap);
+        const __m256i a = _mm256_srli_epi32(rgba, 24);
+        // Blue and red times alpha; green times alpha and alpha times 255 / 255, which keeps it.
+        const __m256i p = detail::MulChannels(bgra, _mm256_or_si256(a, _mm256_slli_epi32(a, 16)), _mm256_or_si256(a, opaqueHigh));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), p);
+    }
+    return x;
+}
+
+}  // namespace
+#endif
+
+void PictureOf(const Image& image, Picture& out, Simd simd) {
     out.width = image.Width();
     out.height = image.Height();
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
         std::uint32_t* row = &out.pixels[static_cast<std::size_t>(out.height - 1 - y) * static_cast<std::size_t>(out.width)];
-        for (int x = 0; x < out.width; ++x) {
+        int from = 0;
+#ifdef CR_SIMD_X86
+        if (simd == Simd::Avx2 && out.width > 0) from = PremultiplyRowAvx2(image.Pixel(0, y), out.width, row);
+#else
+        (void)simd;
+#endif
+        for (int x = from; x < out.width; ++x) {
             const std::uint8_t* p = image.Pixel(x, y);
             const std::uint32_t a = p[3];
             row[x] = a << 24 | MulByte(p[0], a) << 16 | MulByte(p[1], a) << 8 | MulByte(p[2], a);

@@ -66,7 +66,7 @@ struct Picture {
 };
 
 // An image as a picture (rows turned to top-first, alpha premultiplied).
-void PictureOf(const Image& image, Picture& out);
+void PictureOf(const Image& image, Picture& out, Simd simd = FastestSimd());
 // Half the size in each direction (odd sides round up), each pixel the mean of the up to four below it.
 void HalfOf(const Picture& in, Picture& out);
 
@@ -113,7 +113,8 @@ float PanelCoverage(const Panel& panel, Vec2 local, float pixel);
 // A stamp of one colour (r, g, b; alpha applied when stamped) over a coverage.
 // With AVX2 a ring's eight rows are covered at once, with the same pixels as one by one.
 void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, Simd simd = FastestSimd());
-void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out);
+// So are a panel's.
+void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out, Simd simd = FastestSimd());
 // A picture over a panel: the panel's coverage cuts the sampled picture (fills of pictures).
 void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
                        Color tint, Stamp& out);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/draw/soft_pixel_math.h"
 #include "platform/draw/soft_raster.h"
@@ -226,6 +227,118 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     if (filled > 0) flush();
 }
 
+// An upright picture (no turn, any scale or mirror: the screen's x is the picture's u, its y the
+// picture's v) has the same columns in every row: the same local x, u, horizontal coverage and texel
+// pair. Each picture row is then blended across once, for every column, and an output row is the
+// blend of two such rows: the arithmetic of Sampler::At in the same order, so the same pixels as
+// SampleRow, without its per-pixel gathers. The background, stretched over the whole frame, is the
+// biggest stamp the first frame makes. False when the rows do not share their columns.
+CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) {
+    if (k.step.y != 0 || k.inv.col1.x != 0 || k.dv != 0) return false;
+    // Every row that draws starts where the first one does.
+    RowStart first;
+    bool found = false;
+    for (int j = 0; j < out.height; ++j) {
+        const RowStart s = k.Row(out, l, j);
+        if (s.i0 >= s.i1) continue;
+        if (!found) {
+            first = s;
+            found = true;
+        } else if (s.i0 != first.i0 || s.i1 != first.i1 || s.u != first.u || s.local.x != first.local.x) {
+            return false;
+        }
+    }
+    if (!found) return true;  // nothing reaches the stamp: it stays clear
+    const Sampler& sm = k.sampler;
+    const int i0 = first.i0, n = first.i1 - first.i0;
+    // What every column keeps: its texel pair, its weight and its coverage across.
+    thread_local std::vector<std::int32_t> xa, xb, wx;
+    thread_local std::vector<float> cx;
+    thread_local std::vector<std::uint32_t> across[2];
+    xa.resize(static_cast<std::size_t>(n) + 8);
+    xb.resize(xa.size());
+    wx.resize(xa.size());
+    cx.resize(xa.size());
+    for (auto& a : across) a.resize(xa.size());
+    const Rect& area = k.edge.Area();
+    {
+        float lx = first.local.x;
+        std::uint32_t u = static_cast<std::uint32_t>(first.u);
+        for (int c = 0; c < n; ++c, lx += k.step.x, u += static_cast<std::uint32_t>(k.du)) {
+            const auto fx = static_cast<std::int32_t>(u);
+            const int x = fx >> 16;
+            xa[static_cast<std::size_t>(c)] = std::clamp(x, sm.Left(), sm.Right());
+            xb[static_cast<std::size_t>(c)] = std::clamp(x + 1, sm.Left(), sm.Right());
+            wx[static_cast<std::size_t>(c)] = (fx >> 8) & 0xFF;
+            cx[static_cast<std::size_t>(c)] = Clamp01(0.5f + std::min(lx - area.x, area.x + area.w - lx) * k.edge.Kx());
+        }
+    }
+    const std::uint32_t* texels = sm.Source().pixels.data();
+    const auto width = static_cast<std::size_t>(sm.Source().width);
+    int held[2] = {-1, -1};  // the picture row each of `across` holds
+    const __m256i w256 = _mm256_set1_epi32(256);
+    auto acrossRow = [&](int y) CR_AVX2 -> const std::uint32_t* {
+        for (int h = 0; h < 2; ++h)
+            if (held[h] == y) return across[h].data();
+        // The one not asked for last is replaced.
+        const int h = held[0] == -1 ? 0 : (held[1] == -1 ? 1 : (y > held[0] && y > held[1] ? (held[0] < held[1] ? 0 : 1) : (held[0] > held[1] ? 0 : 1)));
+        held[h] = y;
+        std::uint32_t* dst = across[h].data();
+        const std::uint32_t* src = texels + static_cast<std::size_t>(y) * width;
+        const int* srcI = reinterpret_cast<const int*>(src);
+        int c = 0;
+        for (; c + 8 <= n; c += 8) {
+            const __m256i a = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xa[static_cast<std::size_t>(c)])), 4);
+            const __m256i b = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xb[static_cast<std::size_t>(c)])), 4);
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&wx[static_cast<std::size_t>(c)]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), Lerp256x8(a, b, w, w256));
+        }
+        for (; c < n; ++c) {
+            const auto cc = static_cast<std::size_t>(c);
+            dst[c] = Lerp256(src[xa[cc]], src[xb[cc]], static_cast<std::uint32_t>(wx[cc]));
+        }
+        return dst;
+    };
+    const __m256i rb = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), f255 = _mm256_set1_ps(255.0f);
+    for (int j = 0; j < out.height; ++j) {
+        const RowStart s = k.Row(out, l, j);
+        if (s.i0 >= s.i1) continue;
+        const float cy = Clamp01(0.5f + std::min(s.local.y - area.y, area.y + area.h - s.local.y) * k.edge.Ky());
+        if (!(cy > 0)) continue;  // the row's coverage is cx * cy: none anywhere
+        const int y = s.v >> 16;
+        const auto wy = static_cast<std::uint32_t>((s.v >> 8) & 0xFF);
+        const int ya = std::clamp(y, sm.Top(), sm.Bottom()), yb = std::clamp(y + 1, sm.Top(), sm.Bottom());
+        const std::uint32_t* top = acrossRow(ya);
+        const std::uint32_t* bottom = acrossRow(yb);
+        std::uint32_t* row = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(i0)];
+        const __m256 CY = _mm256_set1_ps(cy);
+        const __m256i W = _mm256_set1_epi32(static_cast<int>(wy));
+        int c = 0;
+        for (; c + 8 <= n; c += 8) {
+            __m256i p = Lerp256x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
+            if (!k.white) p = MulChannels(p, rb, ga);
+            const __m256 cov = _mm256_mul_ps(_mm256_loadu_ps(&cx[static_cast<std::size_t>(c)]), CY);
+            // A whole coverage is the byte 255, which leaves every channel as it is.
+            const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
+            const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
+            p = MulChannels(p, kk, kk);
+            const __m256i drawn = _mm256_castps_si256(_mm256_cmp_ps(cov, zero, _CMP_GT_OQ));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), _mm256_and_si256(p, drawn));
+        }
+        for (; c < n; ++c) {
+            const float cov = cx[static_cast<std::size_t>(c)] * cy;
+            if (cov <= 0) continue;
+            std::uint32_t p = Lerp256(top[c], bottom[c], wy);
+            if (p == 0) continue;
+            if (!k.white) p = Tinted(p, k.r, k.g, k.b);
+            row[c] = cov >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(cov * 255.0f + 0.5f));
+        }
+    }
+    return true;
+}
+
 #endif  // CR_SIMD_X86
 
 }  // namespace
@@ -246,6 +359,7 @@ void SamplePicture(const Picture& picture, const Rect& region, const Placement& 
                         rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, rgb == 0x00FFFFFFu};
     int j = 0;
 #ifdef CR_SIMD_X86
+    if (simd == Simd::Avx2 && SampleUprightAvx2(k, at.local, out)) return;
     if (simd == Simd::Avx2) {
         RowStart starts[8];
         for (; j < out.height; j += 8) {
