@@ -239,6 +239,23 @@ TEST(PictureSimdTest, Avx2PremultipliesAsThePlainPath) {
     }
 }
 
+// Text coverage of every alpha, tinted with colours that have bytes at both ends, over lengths around
+// the eight pixels done at once.
+TEST(TintSimdTest, Avx2TintsAlphasAsThePlainPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    std::vector<std::uint32_t> in(256 + 13);
+    std::mt19937 random(29);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = (i < 256 ? static_cast<std::uint32_t>(i) : random() % 256) << 24 | (random() & 0xFFFFFF);
+    for (const std::uint32_t rgb : {0x00FFFFFFu, 0x00000000u, 0x00FF0080u, 0x00123456u, 0xFF7F01FEu})
+        for (const int n : {0, 1, 7, 8, 9, 255, 269}) {
+            std::vector<std::uint32_t> plain(in.size(), 0xDEADBEEF), vector = plain;
+            TintAlphas(in.data(), n, rgb, plain.data(), Simd::Scalar);
+            TintAlphas(in.data(), n, rgb, vector.data(), Simd::Avx2);
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_EQ(plain[i], vector[i]) << "colour " << std::hex << rgb << std::dec << ", " << n << " pixels, pixel " << i;
+        }
+}
+
 // Rows of clear, opaque and see-through runs of every length: Seal finds the same ends and runs.
 TEST(SealSimdTest, Avx2FindsTheClearEndsAndOpaqueRunsOfThePlainScan) {
     if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";

@@ -130,8 +130,36 @@ CR_AVX2 int PremultiplyRowAvx2(const std::uint8_t* in, int n, std::uint32_t* row
     return x;
 }
 
+// TintAlphas eight pixels a step: the opaque colour's four channels times each alpha (255 times it is
+// the alpha itself). Returns how many pixels it did.
+CR_AVX2 int TintAlphasAvx2(const std::uint32_t* in, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t* out) {
+    const __m256i colour = _mm256_set1_epi32(static_cast<int>(0xFFu << 24 | r << 16 | g << 8 | b));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), 24);
+        const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i p = detail::MulChannels(colour, aa, aa);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+    }
+    return i;
+}
+
 }  // namespace
 #endif
+
+void TintAlphas(const std::uint32_t* in, int n, std::uint32_t rgb, std::uint32_t* out, Simd simd) {
+    const std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int i = 0;
+#ifdef CR_SIMD_X86
+    if (simd == Simd::Avx2) i = TintAlphasAvx2(in, n, r, g, b, out);
+#else
+    (void)simd;
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t a = in[i] >> 24;
+        out[i] = a << 24 | MulByte(r, a) << 16 | MulByte(g, a) << 8 | MulByte(b, a);
+    }
+}
 
 void PictureOf(const Image& image, Picture& out, Simd simd) {
     out.width = image.Width();

@@ -65,6 +65,9 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
+// `n` pixels of colour 0x00RRGGBB, each covered by the alpha (top byte) of its `in` pixel: premultiplied.
+// Text is rasterised as coverage and tinted so.
+void TintAlphas(const std::uint32_t* in, int n, std::uint32_t rgb, std::uint32_t* out, Simd simd = FastestSimd());
 // An image as a picture (rows turned to top-first, alpha premultiplied).
 void PictureOf(const Image& image, Picture& out, Simd simd = FastestSimd());
 // Half the size in each direction (odd sides round up), each pixel the mean of the up to four below it.
