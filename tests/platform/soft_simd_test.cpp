@@ -184,6 +184,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelSimdCase{"RadialSquare", {1.7f, 2.4f, 0.1f, 0.5f, true}, 0, 0.9f, 1.1f, 35}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PicturePanelCase {
+    const char* name;
+    Panel panel;
+    float degrees, sx, sy, ppu;
+    Rect region;
+    Color tint;
+};
+
+class PicturePanelSimdTest : public ::testing::TestWithParam<PicturePanelCase> {};
+
+TEST_P(PicturePanelSimdTest, Avx2GivesThePixelsOfThePixelByPixelPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    const PicturePanelCase& c = GetParam();
+    const Panel& p = c.panel;
+    const Picture picture = Noise();
+    const Placement at = Turned(c.degrees, c.sx, c.sy, c.ppu, {-p.width * 0.5f, -p.height * 0.5f, p.width, p.height});
+    Stamp plain, vector;
+    StampBounds(at, plain);
+    vector = plain;
+    StampPicturePanel(picture, c.region, p, at, c.tint, plain, Simd::Scalar);
+    StampPicturePanel(picture, c.region, p, at, c.tint, vector, Simd::Avx2);
+    ASSERT_GT(plain.height, 0);
+    EXPECT_TRUE(SamePixels(plain, vector));
+}
+
+// Upright ones (the way of their own) at scales up and down, mirrored, squeezed, cut to a region and
+// filled part way across or round; a turned one for the way every other takes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturePanelSimdTest,
+    ::testing::Values(PicturePanelCase{"Upright", {1.85f, 1.15f, 0}, 0, 1, 1, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"UprightTinted", {1.85f, 1.15f, 0}, 0, 1, 1, 40, {0, 0, 37, 23}, {0.2f, 0.6f, 0.9f, 1}},
+                      PicturePanelCase{"Magnified", {1.85f, 1.15f, 0}, 0, 1, 1, 173.3f, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Shrunk", {1.85f, 1.15f, 0}, 0, 0.3f, 0.45f, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Mirrored", {1.85f, 1.15f, 0}, 0, -1, 1, 51, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Rounded", {2, 1.2f, 0.3f}, 0, 1, 1, 47.5f, {0, 0, 37, 23}, {1, 0.5f, 0.5f, 1}},
+                      PicturePanelCase{"ARegion", {1, 0.55f, 0}, 0, 1, 1, 90, {5, 3, 20, 11}, {1, 1, 1, 1}},
+                      PicturePanelCase{"AHalfPixelRegion", {1, 0.7f, 0}, 0, 1, 1, 70, {4.5f, 2.5f, 13, 9}, {1, 1, 1, 1}},
+                      PicturePanelCase{"FilledAcross", {1.85f, 1.15f, 0, 0.42f}, 0, 1, 1, 60, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"FilledRound", {1.5f, 1.5f, 0, 0.66f, true}, 0, 1, 1, 60, {0, 0, 23, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Turned", {1.85f, 1.15f, 0}, 31, 1, 1, 40, {0, 0, 37, 23}, {1, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The corner-only square root: off the corners, and on their edges (a part exactly 0, either sign),
 // the coverage is the one the full length gives, bit for bit.
 TEST(PanelCoverageTest, OffTheCornersTheCoverageIsTheFullLengthsOne) {

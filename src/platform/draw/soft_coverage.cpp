@@ -197,56 +197,13 @@ CR_AVX2 void CoverPanelRowsAvx2(const Panel& panel, const Inverse& inv, float pi
     }
     __m256 LX = _mm256_load_ps(lx), LY = _mm256_load_ps(ly);
     const __m256 stepX = _mm256_set1_ps(inv.col0.x), stepY = _mm256_set1_ps(inv.col0.y);
-    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 px = _mm256_set1_ps(pixel), absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
-    const float hw = panel.width * 0.5f, hh = panel.height * 0.5f;
-    const float r = std::clamp(panel.radius, 0.0f, std::min(hw, hh));
-    const __m256 straightX = _mm256_set1_ps(hw - r), straightY = _mm256_set1_ps(hh - r), radius = _mm256_set1_ps(r);
-    const bool whole = panel.amount >= 1, radial = panel.radial;
-    // The horizontal fill's edge, summed as PanelCoverage sums it.
-    const __m256 fillEdge = _mm256_set1_ps(-hw + panel.width * panel.amount);
-    const float span = 360.0f * panel.amount;
-    const bool narrow = span <= 180.0f;
-    const Vec2 ds = Direction(-span), de = Direction(-span + span);
-    const __m256 dsx = _mm256_set1_ps(ds.x), dsy = _mm256_set1_ps(ds.y), dex = _mm256_set1_ps(de.x), dey = _mm256_set1_ps(de.y);
+    const PanelShape8 shape = PanelShapeOf(panel, pixel);
     const __m256i rgbv = _mm256_set1_epi32(static_cast<int>((rgb & 0xFF) | (rgb >> 16) << 16));
     const __m256i gv = _mm256_set1_epi32(static_cast<int>((rgb >> 8) & 0xFF));
     std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
     const auto w = static_cast<std::size_t>(out.width);
-    for (int i = 0; i < out.width; ++i, LX = _mm256_add_ps(LX, stepX), LY = _mm256_add_ps(LY, stepY)) {
-        const __m256 qx = _mm256_sub_ps(_mm256_and_ps(LX, absMask), straightX);
-        const __m256 qy = _mm256_sub_ps(_mm256_and_ps(LY, absMask), straightY);
-        // PanelCoverage's four cases: inside both bands, beside a side (either way), and a corner.
-        const __m256 xIn = _mm256_cmp_ps(qx, zero, _CMP_LE_OQ), yIn = _mm256_cmp_ps(qy, zero, _CMP_LE_OQ);
-        const __m256 xOut = _mm256_cmp_ps(qx, zero, _CMP_GT_OQ), yOut = _mm256_cmp_ps(qy, zero, _CMP_GT_OQ);
-        const __m256 besideX = _mm256_and_ps(yIn, xOut), besideY = _mm256_and_ps(xIn, yOut);
-        const __m256 corner = _mm256_andnot_ps(_mm256_or_ps(_mm256_and_ps(xIn, yIn), _mm256_or_ps(besideX, besideY)),
-                                               _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
-        __m256 outside = _mm256_or_ps(_mm256_and_ps(besideX, qx), _mm256_and_ps(besideY, qy));
-        if (_mm256_movemask_ps(corner) != 0) {
-            // std::max(q, 0) is q < 0 ? 0 : q.
-            const __m256 h = Hypot8(_mm256_max_ps(zero, qx), _mm256_max_ps(zero, qy));
-            outside = _mm256_blendv_ps(outside, h, corner);
-        }
-        // outside + std::min(std::max(qx, qy), 0) - r, with the operands in std::max's and std::min's order.
-        const __m256 distance = _mm256_sub_ps(_mm256_add_ps(outside, _mm256_min_ps(zero, _mm256_max_ps(qy, qx))), radius);
-        __m256 c = Clamp01x8(_mm256_sub_ps(half, _mm256_div_ps(distance, px)), zero, one);
-        if (!whole) {
-            __m256 part;
-            if (!radial) {
-                part = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(_mm256_sub_ps(fillEdge, LX), px)), zero, one);
-            } else {
-                const __m256 crossS = _mm256_sub_ps(_mm256_mul_ps(dsx, LY), _mm256_mul_ps(dsy, LX));
-                const __m256 crossE = _mm256_sub_ps(_mm256_mul_ps(dex, LY), _mm256_mul_ps(dey, LX));
-                const __m256 inStart = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(crossS, px)), zero, one);
-                const __m256 inEnd = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(_mm256_xor_ps(crossE, _mm256_set1_ps(-0.0f)), px)), zero, one);
-                part = narrow ? _mm256_min_ps(inEnd, inStart) : _mm256_max_ps(inEnd, inStart);
-            }
-            // PanelCoverage leaves a coverage of none as it is.
-            c = _mm256_blendv_ps(_mm256_mul_ps(c, part), c, _mm256_cmp_ps(c, zero, _CMP_LE_OQ));
-        }
-        StoreCoveredColumn(c, rgbv, gv, base, w, i, n);
-    }
+    for (int i = 0; i < out.width; ++i, LX = _mm256_add_ps(LX, stepX), LY = _mm256_add_ps(LY, stepY))
+        StoreCoveredColumn(PanelCoverage8(shape, LX, LY), rgbv, gv, base, w, i, n);
 }
 
 #endif  // CR_SIMD_X86

@@ -119,8 +119,10 @@ void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, S
 // So are a panel's.
 void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out, Simd simd = FastestSimd());
 // A picture over a panel: the panel's coverage cuts the sampled picture (fills of pictures).
+// With AVX2 an upright one is sampled a picture row at a time and covered eight columns at once, with
+// the same pixels.
 void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
-                       Color tint, Stamp& out);
+                       Color tint, Stamp& out, Simd simd = FastestSimd());
 
 // Puts `stamp` onto `canvas` with its anchor at (ax, ay), every pixel scaled by `alpha` (0..255); only
 // the pixels within `clip` change.
