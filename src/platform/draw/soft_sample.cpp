@@ -239,7 +239,8 @@ public:
     void Reset(int n) {
         n_ = n;
         const auto room = static_cast<std::size_t>(n) + 8;
-        for (auto* v : {&xa_, &xb_, &wx_}) v->resize(room);
+        for (auto* v : {&xa_, &xb_, &wx_, &ra_, &rb_}) v->resize(room);
+        near_.resize(room / 8 + 1);
         lx_.resize(room);
         more_.resize(room);
         for (auto& a : across_) a.resize(room);
@@ -252,6 +253,25 @@ public:
         xa_[i] = std::clamp(x, sm.Left(), sm.Right());
         xb_[i] = std::clamp(x + 1, sm.Left(), sm.Right());
         wx_[i] = (fx >> 8) & 0xFF;
+    }
+    // After every column is Set: where eight columns' texels all lie within eight of a picture row's,
+    // that row's eight are read at once and handed to the columns, instead of gathered one by one (a
+    // picture magnified twice or more: the background).
+    void Group(const Sampler& sm) {
+        for (int c = 0; c + 8 <= n_; c += 8) {
+            const auto i = static_cast<std::size_t>(c);
+            int lo = xa_[i], hi = xb_[i];
+            for (std::size_t k = i; k < i + 8; ++k) {
+                lo = std::min(lo, std::min(xa_[k], xb_[k]));
+                hi = std::max(hi, std::max(xa_[k], xb_[k]));
+            }
+            const bool fits = hi - lo < 8 && lo + 8 <= sm.Source().width;
+            near_[i / 8] = fits ? lo : -1;
+            for (std::size_t k = i; k < i + 8; ++k) {
+                ra_[k] = xa_[k] - lo;
+                rb_[k] = xb_[k] - lo;
+            }
+        }
     }
     float* LocalX() { return lx_.data(); }
     float* More() { return more_.data(); }  // a number a column of the caller's own
@@ -275,8 +295,15 @@ public:
         int c = 0;
         for (; c + 8 <= n_; c += 8) {
             const auto i = static_cast<std::size_t>(c);
-            const __m256i a = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xa_[i])), 4);
-            const __m256i b = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xb_[i])), 4);
+            __m256i a, b;
+            if (const int lo = near_[i / 8]; lo >= 0) {
+                const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + lo));
+                a = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&ra_[i])));
+                b = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rb_[i])));
+            } else {
+                a = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xa_[i])), 4);
+                b = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xb_[i])), 4);
+            }
             const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&wx_[i]));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), Lerp256x8(a, b, w, w256));
         }
@@ -290,6 +317,8 @@ public:
 private:
     int n_ = 0;
     std::vector<std::int32_t> xa_, xb_, wx_;
+    std::vector<std::int32_t> ra_, rb_;  // xa_ and xb_ less their group's first texel
+    std::vector<int> near_;              // each group of eight columns' first texel, or -1 to gather
     std::vector<float> lx_, more_;
     std::vector<std::uint32_t> across_[2];
     int held_[2] = {-1, -1};
@@ -340,6 +369,7 @@ CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) 
             cols.Set(sm, c, static_cast<std::int32_t>(u));
             cx[c] = Clamp01(0.5f + std::min(lx - area.x, area.x + area.w - lx) * k.edge.Kx());
         }
+        cols.Group(sm);
     }
     const __m256i w256 = _mm256_set1_epi32(256);
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
@@ -401,6 +431,7 @@ CR_AVX2 bool PicturePanelUprightAvx2(const Sampler& sm, const RegionMap& map, co
             lx[c] = local.x;
             cols.Set(sm, c, Fixed(map.u0 + local.x * map.du - 0.5f));
         }
+        cols.Group(sm);
     }
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
     const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
