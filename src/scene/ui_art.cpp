@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "scene/art.h"
 
@@ -182,11 +184,15 @@ template <class Cover>
         // Dark gradients band in 8 bits; half a level of noise hides the steps.
         for (std::size_t x = 0; x < dither.size(); ++x) dither[x] = Noise(static_cast<int>(x), y) / 255.0f;
         std::uint8_t* out = image.Pixel(0, y - fromRow);
+        // A pixel's four bytes stored at once, red first in memory: byte by byte, the stores were most of
+        // the row's time.
+        static_assert(std::endian::native == std::endian::little);
         for (std::size_t x = 0; x < k.size(); ++x) {
-            out[x * 4 + 0] = byte(Clamp01(row.r * k[x] + dither[x]));
-            out[x * 4 + 1] = byte(Clamp01(row.g * k[x] + dither[x]));
-            out[x * 4 + 2] = byte(Clamp01(row.b * k[x] + dither[x]));
-            out[x * 4 + 3] = alpha;
+            const std::uint32_t r = byte(Clamp01(row.r * k[x] + dither[x]));
+            const std::uint32_t g = byte(Clamp01(row.g * k[x] + dither[x]));
+            const std::uint32_t b = byte(Clamp01(row.b * k[x] + dither[x]));
+            const std::uint32_t pixel = r | g << 8 | b << 16 | std::uint32_t{alpha} << 24;
+            std::memcpy(out + x * 4, &pixel, sizeof pixel);
         }
     }
 }
