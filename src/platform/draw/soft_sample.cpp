@@ -373,7 +373,8 @@ CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) 
     }
     const __m256i w256 = _mm256_set1_epi32(256);
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
-    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), f255 = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 f255 = _mm256_set1_ps(255.0f);
     for (int j = 0; j < out.height; ++j) {
         const RowStart s = k.Row(out, l, j);
         if (s.i0 >= s.i1) continue;
@@ -391,7 +392,12 @@ CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) 
                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
             if (!k.white) p = MulChannels(p, rb, ga);
             const __m256 cov = _mm256_mul_ps(_mm256_loadu_ps(cx + c), CY);
-            // A whole coverage is the byte 255, which leaves every channel as it is.
+            // A whole coverage is the byte 255, which leaves every channel as it is: inside the
+            // picture's outline, eight pixels at a time have nothing more to do.
+            if (_mm256_movemask_ps(_mm256_cmp_ps(cov, one, _CMP_GE_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), p);
+                continue;
+            }
             const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
             const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
             p = MulChannels(p, kk, kk);
@@ -438,7 +444,8 @@ CR_AVX2 bool PicturePanelUprightAvx2(const Sampler& sm, const RegionMap& map, co
     const PanelShape8 shape = PanelShapeOf(panel, pixel);
     const __m256i w256 = _mm256_set1_epi32(256);
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(r << 16 | b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | g));
-    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), f255 = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 f255 = _mm256_set1_ps(255.0f);
     for (int j = 0; j < out.height; ++j) {
         const float ly = firstOf(j).y;
         const UprightRow row(sm, Fixed(map.v0 + ly * map.dv - 0.5f));
@@ -456,6 +463,10 @@ CR_AVX2 bool PicturePanelUprightAvx2(const Sampler& sm, const RegionMap& map, co
                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
             p = MulChannels(p, rb, ga);
             // A whole coverage is the byte 255, which leaves every channel as it is.
+            if (_mm256_movemask_ps(_mm256_cmp_ps(cov, one, _CMP_GE_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), p);
+                continue;
+            }
             const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
             const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
             p = MulChannels(p, kk, kk);
