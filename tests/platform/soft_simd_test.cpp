@@ -281,6 +281,27 @@ TEST(PictureSimdTest, Avx2PremultipliesAsThePlainPath) {
     }
 }
 
+// Pictures of odd and even sides around the sixteen columns done at once: the vector halving gives
+// the plain one's means.
+TEST(HalfSimdTest, Avx2HalvesAsThePlainPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    std::mt19937 random(31);
+    for (const int width : {1, 2, 15, 16, 17, 31, 32, 33, 128})
+        for (const int height : {1, 2, 5}) {
+            Picture in;
+            in.width = width;
+            in.height = height;
+            for (int i = 0; i < width * height; ++i) in.pixels.push_back(static_cast<std::uint32_t>(random()));
+            Picture plain, vector;
+            HalfOf(in, plain, Simd::Scalar);
+            HalfOf(in, vector, Simd::Avx2);
+            ASSERT_EQ(plain.width, vector.width);
+            ASSERT_EQ(plain.height, vector.height);
+            for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+                ASSERT_EQ(plain.pixels[i], vector.pixels[i]) << width << "x" << height << ", pixel " << i;
+        }
+}
+
 // Text coverage of every alpha, tinted with colours that have bytes at both ends, over lengths around
 // the eight pixels done at once.
 TEST(TintSimdTest, Avx2TintsAlphasAsThePlainPath) {

@@ -71,7 +71,7 @@ void TintAlphas(const std::uint32_t* in, int n, std::uint32_t rgb, std::uint32_t
 // An image as a picture (rows turned to top-first, alpha premultiplied).
 void PictureOf(const Image& image, Picture& out, Simd simd = FastestSimd());
 // Half the size in each direction (odd sides round up), each pixel the mean of the up to four below it.
-void HalfOf(const Picture& in, Picture& out);
+void HalfOf(const Picture& in, Picture& out, Simd simd = FastestSimd());
 
 // Where a stamp's pixels come from: the item's local units map to the anchor pixel's corner through
 // `axisX`/`axisY` (pixels per local unit); `local` is the rectangle of the item in its units.
