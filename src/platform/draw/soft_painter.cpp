@@ -143,7 +143,7 @@ void SoftPainter::BeginUnder() {
         underColumns_ = columns;
         tileDrawn_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
         underTiles_.assign(tileDrawn_.size(), 0);
-        under_.clear();
+        under_.reset();
         underKeys_.clear();
     }
     // What it holds stays while those stamps stay at the bottom, even when more of them now stay too:
@@ -174,11 +174,12 @@ bool SoftPainter::UnderReady(const PixelRect& area) {
         }
     if (!ready || missing == 0) return ready;
     const int w = canvas_->width, h = canvas_->height;
-    if (under_.empty()) {
-        under_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        PreferHugePages(under_.data(), under_.size() * sizeof(std::uint32_t));
+    if (!under_) {
+        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        under_.reset(new std::uint32_t[pixels]);  // not cleared: a tile is read only once built
+        PreferHugePages(under_.get(), pixels * sizeof(std::uint32_t));
     }
-    Canvas onto{under_.data(), w, h, w, false};
+    Canvas onto{under_.get(), w, h, w, false};
     const std::size_t bottom = underKeys_.size();
     for (int ty = ty0; ty < ty1; ++ty) {
         // Runs of missing tiles in a row of tiles, one rectangle each.
@@ -204,7 +205,7 @@ void SoftPainter::DrawArea(const PixelRect& area) {
     const auto n = static_cast<std::size_t>(area.x1 - area.x0);
     for (int y = area.y0; y < area.y1; ++y) {
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * canvas_->width + area.x0;
-        std::memcpy(canvas_->pixels + static_cast<std::ptrdiff_t>(y) * canvas_->stride + area.x0, under_.data() + at, n * sizeof(std::uint32_t));
+        std::memcpy(canvas_->pixels + static_cast<std::ptrdiff_t>(y) * canvas_->stride + area.x0, under_.get() + at, n * sizeof(std::uint32_t));
     }
     // The underlay is read as one stamp the size of the area.
     stats_.stampPixels += n * static_cast<std::size_t>(area.y1 - area.y0);

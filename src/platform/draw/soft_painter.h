@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -123,7 +124,8 @@ private:
     // and each frame copies them instead of reading and blending each one again. It holds the bottom
     // underKeys_.size() stamps over the background colour underBackground_, in the tiles whose mark is
     // underEpoch_ (a new epoch forgets them all).
-    std::vector<std::uint32_t> under_;
+    // Frame-sized but left unwritten where no tile is built, so only the pages it uses are resident.
+    std::unique_ptr<std::uint32_t[]> under_;
     std::vector<PutKey> underKeys_;
     std::uint32_t underBackground_ = 0;
     std::vector<std::uint32_t> underTiles_;
