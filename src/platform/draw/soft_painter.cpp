@@ -155,7 +155,11 @@ void SoftPainter::BeginUnder() {
     if (same < 2 || !underlayOn_) same = 0;
     underKeys_.assign(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(same));
     underBackground_ = background_;
-    ++underEpoch_;
+    // Past the last epoch every tile's mark is cleared, so none left from long ago passes for new.
+    if (++underEpoch_ == 0) {
+        std::fill(underTiles_.begin(), underTiles_.end(), 0u);
+        underEpoch_ = 1;
+    }
 }
 
 bool SoftPainter::UnderReady(const PixelRect& area) {
