@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "balls/ball.h"
 #include "platform/draw/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
+#include "platform/renderers.h"
 #include "platform/scene.h"
 #include "scene/game_world.h"
 #include "scene/ring_art.h"
@@ -23,10 +25,10 @@ constexpr int SLIDE_FRAMES = 32;  // 0.5 s and a frame to spare
 
 bool Drawn(const Image* image) { return image && image->IsReady(); }
 
-// The skull (dead-zone arcs, the info screen) and the lost game's red border: unpainted on the main
-// menu, which every start shows first; the skull painted once the info screen is drawn. Prints what it
+// The skull (dead-zone arcs, the info screen), the lost game's red border and the balls: unpainted on
+// the main menu, which every start shows first; the skull painted once the info screen is drawn. Prints what it
 // saw for a failing test's output.
-bool SkullAndBorderWaitUntilDrawn() {
+bool PicturesWaitUntilDrawn() {
     GameWorld w;
     w.Frames(3);
     DrawList list;
@@ -36,6 +38,11 @@ bool SkullAndBorderWaitUntilDrawn() {
     const UIImage* border = panel ? panel->GetComponent<UIImage>() : nullptr;
     const Image* borderImage = border && border->sprite ? border->sprite->texture.get() : nullptr;
     const bool skullAtStart = Drawn(skull), borderAtStart = Drawn(borderImage);
+    // The balls' pictures, from a ball made now (the start shows none yet).
+    const Ball* ball = w.scene.Instantiate("Ball").GetComponent<Ball>();
+    const bool ballsAtStart = !ball || Drawn(ball->normalBall->texture.get()) ||
+                              Drawn(ball->healthBall->texture.get()) ||
+                              Drawn(ball->trailRenderer->sprite->texture.get());
 
     w.Tap("InfoButton");
     w.Frames(SLIDE_FRAMES);
@@ -43,15 +50,16 @@ bool SkullAndBorderWaitUntilDrawn() {
     BuildDrawList(w.scene, list);
     const bool skullOnInfo = Drawn(skull);
     std::cerr << "skull painted at start " << skullAtStart << ", border found " << (borderImage != nullptr)
-              << ", border painted at start " << borderAtStart << ", info shown " << onInfo
+              << ", border painted at start " << borderAtStart << ", balls painted at start " << ballsAtStart
+              << ", info shown " << onInfo
               << ", skull painted there " << skullOnInfo << '\n';
-    return !skullAtStart && borderImage && !borderAtStart && onInfo && skullOnInfo;
+    return !skullAtStart && borderImage && !borderAtStart && !ballsAtStart && onInfo && skullOnInfo;
 }
 
 // In a fresh process: the skull is one picture for the whole process, and another test may have drawn it.
-TEST(StartArt, TheSkullAndTheBorderArePaintedWhenFirstDrawnNotAtTheStart) {
+TEST(StartArt, TheSkullTheBorderAndTheBallsArePaintedWhenFirstDrawnNotAtTheStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(SkullAndBorderWaitUntilDrawn() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(PicturesWaitUntilDrawn() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
