@@ -343,6 +343,98 @@ TEST_F(SoftPainterTest, StampPixelsCountWhatTheDrawnAreasReadOfEveryStamp) {
     EXPECT_LE(ballPixels(), 24u * 24u);
 }
 
+// A turning ring over bottom stamps that stand still (a backdrop, a soft halo, a track): a painter that
+// keeps them in its underlay and draws only what changed ends every frame with the same bytes as one
+// that puts every stamp down on a fresh canvas, however the bottom changes, and it does use the
+// underlay wherever the bottom stood still for it.
+TEST_F(SoftPainterTest, TheUnderlayGivesThePixelsOfPuttingEveryStampDown) {
+    struct Case {
+        const char* what;
+        int width, height;
+        float backdropAlpha;  // below 1 the background colour shows through everything
+    };
+    const Case cases[] = {
+        {"the list's size, an opaque backdrop", FRAME_W, FRAME_H, 1.0f},
+        {"a larger frame not in whole tiles", 270, 490, 1.0f},
+        {"a backdrop that is not opaque", FRAME_W, FRAME_H, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.items.clear();
+        list.background = {0.1f, 0.2f, 0.3f, 1};
+        AddSprite().scale = {6, 11, 1};  // beyond the frame on every side
+        list.items[0].color.a = c.backdropAlpha;
+        DrawItem& halo = AddSprite({0.3f, 0.2f, 0});
+        halo.scale = {4, 4, 1};
+        halo.color = {1, 1, 1, 0.5f};
+        DrawItem& track = list.items.emplace_back();
+        track.kind = DrawKind::Shape;
+        track.innerRadius = 1;
+        track.outerRadius = 2;
+        track.color = {0.2f, 0.2f, 0.3f, 0.7f};
+        const std::size_t firstArc = list.items.size();
+        for (int k = 0; k < 4; ++k) {
+            DrawItem& arc = list.items.emplace_back();
+            arc.kind = DrawKind::Shape;
+            arc.innerRadius = 1.2f;
+            arc.outerRadius = 1.8f;
+            arc.startAngle = 90.0f * static_cast<float>(k);
+            arc.endAngle = arc.startAngle + 80;
+            arc.color = {k % 2 ? 1.0f : 0.0f, 0.5f, k % 2 ? 0.0f : 1.0f, 1};
+        }
+        const std::size_t arcs = list.items.size() - firstArc;
+        AddSprite({-1.5f, 3, 0}).scale = {0.4f, 0.4f, 1};  // a ball, last
+        std::size_t ball = list.items.size() - 1;
+        bool ballMoves = false;
+
+        struct Phase {
+            const char* what;
+            std::function<void()> change;
+            bool underlay;  // whether the frames after the first copy from it
+        };
+        const std::vector<Phase> phases = {
+            {"the ring turns", [] {}, true},
+            {"the halo fades", [&] { list.items[1].color.a = 0.3f; }, true},
+            {"the backdrop moves a pixel", [&] { list.items[0].position.x += 0.05f; }, true},
+            {"the background colour changes", [&] { list.background = {0.3f, 0.1f, 0.1f, 1}; }, true},
+            {"the ball goes to the bottom and moves every frame",
+             [&] {
+                 std::rotate(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(ball), list.items.end());
+                 ball = 0;
+                 ballMoves = true;
+             },
+             false},
+        };
+        SoftPainter under(&texts), plain(&texts);
+        plain.SetUnderlay(false);
+        std::vector<std::uint32_t> kept(static_cast<std::size_t>(c.width * c.height), 0x00ABCDEF);
+        Canvas keptCanvas{kept.data(), c.width, c.height, c.width};
+        for (const Phase& phase : phases) {
+            phase.change();
+            for (int frame = 0; frame < 4; ++frame) {
+                for (std::size_t k = 0; k < arcs; ++k) list.items[(ball == 0 ? 1 : 0) + firstArc + k].rotation += 7;
+                if (ballMoves) list.items[ball].position.y -= 0.15f;
+                under.Paint(list, keptCanvas);
+                keptCanvas.kept = true;
+                std::vector<std::uint32_t> fresh(kept.size(), 0x00123456);
+                Canvas freshCanvas{fresh.data(), c.width, c.height, c.width};
+                plain.Paint(list, freshCanvas);
+                ASSERT_EQ(plain.Stats().underlayPixels, 0u);
+                for (std::size_t i = 0; i < kept.size(); ++i)
+                    ASSERT_EQ(kept[i], fresh[i]) << phase.what << ", frame " << frame << ": pixel " << i % static_cast<std::size_t>(c.width)
+                                                 << ", " << i / static_cast<std::size_t>(c.width);
+                if (frame == 0 && &phase == &phases.front()) continue;  // nothing stood still yet
+                if (frame > 0 && phase.underlay) {
+                    EXPECT_GT(under.Stats().underlayPixels, 0u) << phase.what << ", frame " << frame;
+                }
+                if (!phase.underlay) {
+                    EXPECT_EQ(under.Stats().underlayPixels, 0u) << phase.what << ", frame " << frame;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SoftPainterTest, ACanvasThatDidNotKeepTheLastFrameIsDrawnWhole) {
     SoftPainter painter(&texts);
     AddSprite();

@@ -1,6 +1,7 @@
 // The stamp makers' vector paths give the pixels of their plain paths, bit for bit: their building
-// blocks on random inputs, pictures sampled at turns, scales, mirrors and tints, and rings and sectors
-// of every kind, over stamps whose heights are not multiples of the eight rows done at once.
+// blocks on random inputs, pictures sampled at turns, scales, mirrors and tints (into fresh storage and
+// into an older stamp's), and rings and sectors of every kind, over stamps whose heights are not
+// multiples of the eight rows done at once.
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,16 @@ TEST_P(SampleSimdTest, Avx2SamplesThePixelsOfTheRowByRowPath) {
     Stamp plain, vector;
     StampBounds(at, plain);
     vector = plain;
+    // A stamp made in the storage of an older one (as the stamp cache does) starts from its pixels.
+    Stamp reused = plain;
+    reused.pixels.assign(static_cast<std::size_t>(plain.width * plain.height) + 77, 0xDEADBEEFu);
     SamplePicture(picture, c.region, at, c.tint, plain, Simd::Scalar);
     SamplePicture(picture, c.region, at, c.tint, vector, Simd::Avx2);
+    SamplePicture(picture, c.region, at, c.tint, reused, Simd::Avx2);
     ASSERT_GT(plain.height, 0);
     EXPECT_TRUE(SamePixels(plain, vector));
+    EXPECT_EQ(reused.pixels.size(), plain.pixels.size());
+    EXPECT_TRUE(SamePixels(plain, reused)) << "in reused storage";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,9 @@ struct PaintStats {
     // Stamp pixels read to draw them: each stamp's rectangle within each area drawn anew, the background
     // picture's included (CPU). With changedPixels, what a frame moves through memory.
     std::size_t stampPixels = 0;
+    // Pixels copied from the CPU painter's underlay (the bottom stamps that stood still, put down
+    // once) instead of putting those stamps down again.
+    std::size_t underlayPixels = 0;
 };
 
 }  // namespace cr

@@ -111,6 +111,8 @@ void SoftPainter::Paint(const DrawList& list, Canvas& canvas) {
     for (const Placed& p : placed_)
         tiles_.Add(*p.stamp, p.ax + p.stamp->x, p.ay + p.stamp->y, p.footprint, PutId(p.stamp->serial, p.ax, p.ay, p.alpha));
     tiles_.Finish(kept, changed_);
+    ++paints_;
+    BeginUnder();
     for (const PixelRect& area : changed_) {
         DrawArea(area);
         stats_.changedPixels += static_cast<std::size_t>(area.x1 - area.x0) * static_cast<std::size_t>(area.y1 - area.y0);
@@ -127,22 +129,111 @@ void SoftPainter::PutDown(const Stamp& stamp, int ax, int ay, int alpha) {
     if (!footprint.Empty()) placed_.push_back({&stamp, ax, ay, std::min(alpha, 255), footprint});
 }
 
+void SoftPainter::BeginUnder() {
+    keys_.clear();
+    for (const Placed& p : placed_) keys_.push_back({p.stamp->serial, p.ax, p.ay, p.alpha});
+    std::size_t same = 0;
+    while (same < keys_.size() && same < lastKeys_.size() && keys_[same] == lastKeys_[same]) ++same;
+    std::swap(keys_, lastKeys_);
+    const int w = canvas_->width, h = canvas_->height;
+    const int columns = (w + FrameTiles::TILE - 1) / FrameTiles::TILE, rows = (h + FrameTiles::TILE - 1) / FrameTiles::TILE;
+    if (w != underWidth_ || h != underHeight_) {
+        underWidth_ = w;
+        underHeight_ = h;
+        underColumns_ = columns;
+        tileDrawn_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+        underTiles_.assign(tileDrawn_.size(), 0);
+        under_.reset();
+        underKeys_.clear();
+    }
+    // What it holds stays while those stamps stay at the bottom, even when more of them now stay too:
+    // taking each longer run that comes up would build it anew whenever one stamp more stood still.
+    const bool holds = underlayOn_ && !underKeys_.empty() && underKeys_.size() <= same && background_ == underBackground_ &&
+                       std::equal(underKeys_.begin(), underKeys_.end(), lastKeys_.begin());
+    if (holds) return;
+    // One stamp alone gains nothing: copying it is what putting it down does.
+    if (same < 2 || !underlayOn_) same = 0;
+    underKeys_.assign(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(same));
+    underBackground_ = background_;
+    // Past the last epoch every tile's mark is cleared, so none left from long ago passes for new.
+    if (++underEpoch_ == 0) {
+        std::fill(underTiles_.begin(), underTiles_.end(), 0u);
+        underEpoch_ = 1;
+    }
+}
+
+bool SoftPainter::UnderReady(const PixelRect& area) {
+    constexpr int T = FrameTiles::TILE;
+    const int tx0 = area.x0 / T, tx1 = (area.x1 + T - 1) / T, ty0 = area.y0 / T, ty1 = (area.y1 + T - 1) / T;
+    bool ready = !underKeys_.empty();
+    std::size_t missing = 0;
+    for (int ty = ty0; ty < ty1; ++ty)
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const std::size_t t = static_cast<std::size_t>(ty) * static_cast<std::size_t>(underColumns_) + static_cast<std::size_t>(tx);
+            if (underTiles_[t] != underEpoch_) {
+                ++missing;
+                if (tileDrawn_[t] + 1 != paints_) ready = false;
+            }
+            tileDrawn_[t] = paints_;
+        }
+    if (!ready || missing == 0) return ready;
+    const int w = canvas_->width, h = canvas_->height;
+    if (!under_) {
+        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        under_.reset(new std::uint32_t[pixels]);  // not cleared: a tile is read only once built
+        PreferHugePages(under_.get(), pixels * sizeof(std::uint32_t));
+    }
+    Canvas onto{under_.get(), w, h, w, false};
+    const std::size_t bottom = underKeys_.size();
+    for (int ty = ty0; ty < ty1; ++ty) {
+        // Runs of missing tiles in a row of tiles, one rectangle each.
+        for (int tx = tx0; tx < tx1;) {
+            const std::size_t base = static_cast<std::size_t>(ty) * static_cast<std::size_t>(underColumns_);
+            if (underTiles_[base + static_cast<std::size_t>(tx)] == underEpoch_) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tx1 && underTiles_[base + static_cast<std::size_t>(end)] != underEpoch_)
+                underTiles_[base + static_cast<std::size_t>(end++)] = underEpoch_;
+            Compose(onto, PixelRect{tx * T, ty * T, end * T, (ty + 1) * T}.Within({0, 0, w, h}), 0, bottom, true);
+            tx = end;
+        }
+    }
+    return true;
+}
+
 void SoftPainter::DrawArea(const PixelRect& area) {
+    if (!UnderReady(area)) return Compose(*canvas_, area, 0, placed_.size(), true);
+    const std::size_t bottom = underKeys_.size();
+    const auto n = static_cast<std::size_t>(area.x1 - area.x0);
+    for (int y = area.y0; y < area.y1; ++y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * canvas_->width + area.x0;
+        std::memcpy(canvas_->pixels + static_cast<std::ptrdiff_t>(y) * canvas_->stride + area.x0, under_.get() + at, n * sizeof(std::uint32_t));
+    }
+    // The underlay is read as one stamp the size of the area.
+    stats_.stampPixels += n * static_cast<std::size_t>(area.y1 - area.y0);
+    stats_.underlayPixels += n * static_cast<std::size_t>(area.y1 - area.y0);
+    Compose(*canvas_, area, bottom, placed_.size(), false);
+}
+
+void SoftPainter::Compose(Canvas& onto, const PixelRect& area, std::size_t from, std::size_t to, bool clear) {
     // The area is cleared to the background just before the first stamp that reaches it, except where
     // that stamp covers it opaquely (the play view's background picture covers it all).
-    bool cleared = false;
-    for (const Placed& p : placed_) {
+    bool cleared = !clear;
+    for (std::size_t i = from; i < to; ++i) {
+        const Placed& p = placed_[i];
         const PixelRect under = p.footprint.Within(area);
         if (under.Empty()) continue;
         stats_.stampPixels += static_cast<std::size_t>(under.x1 - under.x0) * static_cast<std::size_t>(under.y1 - under.y0);
         if (cleared) {
-            Put(*p.stamp, p.ax, p.ay, p.alpha, *canvas_, area);
+            Put(*p.stamp, p.ax, p.ay, p.alpha, onto, area);
         } else {
-            PutOnFill(*p.stamp, p.ax, p.ay, p.alpha, background_, *canvas_, area);
+            PutOnFill(*p.stamp, p.ax, p.ay, p.alpha, background_, onto, area);
             cleared = true;
         }
     }
-    if (!cleared) Fill(*canvas_, background_, area);
+    if (!cleared) Fill(onto, background_, area);
 }
 
 void SoftPainter::AdviseBigStamps() {

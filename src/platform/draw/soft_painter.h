@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     // the frame drew always stays.
     explicit SoftPainter(TextRaster* texts, std::size_t budgetBytes = DEFAULT_BUDGET);
     void SetBudget(std::size_t bytes) { stamps_.SetBudget(bytes); }
+    // With it off every stamp is put down in every area drawn (the same pixels, more work).
+    void SetUnderlay(bool on) { underlayOn_ = on; }
 
     void Paint(const DrawList& list, Canvas& canvas);
     const PaintStats& Stats() const { return stats_; }
@@ -85,6 +88,14 @@ private:
     void PutDown(const Stamp& stamp, int ax, int ay, int alpha);
     // Puts this frame's stamps down within `area`, over the background.
     void DrawArea(const PixelRect& area);
+    // Puts placed_[from, to) down within `area` of `onto`; with `clear` over the background first.
+    void Compose(Canvas& onto, const PixelRect& area, std::size_t from, std::size_t to, bool clear);
+    // Works out which of this frame's bottom stamps are as they were in the last frame (keeping the
+    // underlay while they are the ones it holds).
+    void BeginUnder();
+    // Whether the underlay holds every tile of `area`, building the tiles it may (those drawn in the
+    // last frame too); false when one is missing.
+    bool UnderReady(const PixelRect& area);
     // Moves the frame's big stamps that stay (the background picture) onto huge pages, once each.
     void AdviseBigStamps();
     // The end of a frame: what went stale or is over budget goes.
@@ -101,6 +112,29 @@ private:
         PixelRect footprint;
     };
     std::vector<Placed> placed_;  // this frame's, reused
+    // How a stamp is put down, exactly: equal ones show the same pixels.
+    struct PutKey {
+        std::uint64_t serial;
+        int ax, ay, alpha;
+        bool operator==(const PutKey&) const = default;
+    };
+    std::vector<PutKey> keys_, lastKeys_;  // of placed_, this frame's and the last's
+    // The underlay: where the frame is drawn anew every frame (a turning ring), the stamps below that
+    // stay as they were (the background picture, the ring's halo and track) are put down once, here,
+    // and each frame copies them instead of reading and blending each one again. It holds the bottom
+    // underKeys_.size() stamps over the background colour underBackground_, in the tiles whose mark is
+    // underEpoch_ (a new epoch forgets them all).
+    // Frame-sized but left unwritten where no tile is built, so only the pages it uses are resident.
+    std::unique_ptr<std::uint32_t[]> under_;
+    std::vector<PutKey> underKeys_;
+    std::uint32_t underBackground_ = 0;
+    std::vector<std::uint32_t> underTiles_;
+    std::uint32_t underEpoch_ = 1;
+    int underWidth_ = 0, underHeight_ = 0, underColumns_ = 0;
+    // By tile, the last Paint that drew it: only a tile drawn two frames running goes into the underlay.
+    std::vector<std::uint64_t> tileDrawn_;
+    std::uint64_t paints_ = 0;
+    bool underlayOn_ = true;
     FrameTiles tiles_;
     std::vector<PixelRect> changed_;
     // The canvas the last frame was painted on, to tell that a kept one is really the same.

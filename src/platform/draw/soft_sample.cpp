@@ -93,7 +93,19 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
             to = std::max(to, s.i1);
         }
     }
-    if (from >= to) return;
+    std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
+    // The stamp's storage is not cleared beforehand (it may hold an older stamp's pixels): the columns
+    // no lane reaches are cleared here, the others written below, each pixel once.
+    auto clearOutside = [&](int b, int e) {
+        for (int r = 0; r < n; ++r) {
+            std::uint32_t* row = base + static_cast<std::size_t>(r) * static_cast<std::size_t>(out.width);
+            std::fill(row, row + b, 0u);
+            std::fill(row + e, row + out.width, 0u);
+        }
+    };
+    if (from >= to) return clearOutside(0, 0);
+    // Blocks of eight columns from `from` on are written whole, up to the stamp's right edge.
+    clearOutside(from, std::min(from + (to - from + 7) / 8 * 8, out.width));
     const __m256i I0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(i0s));
     const __m256i I1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(i1s));
     const __m256 LX0 = _mm256_load_ps(lx0), LY0 = _mm256_load_ps(ly0);
@@ -118,7 +130,6 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     __m256i V = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(vb)), _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(k.dv))));
     const __m256i dU = _mm256_set1_epi32(k.du), dV = _mm256_set1_epi32(k.dv);
     __m256 LX = LX0, LY = LY0;
-    std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
     // Eight columns at a time go down as eight rows of eight pixels (transposed), not pixel by pixel.
     // Columns where no lane draws are clear, as the stamp already is.
     const __m256i clearI = _mm256_setzero_si256();
@@ -237,7 +248,15 @@ void SamplePicture(const Picture& picture, const Rect& region, const Placement& 
     const Inverse inv(at);
     if (sampler.Empty() || !inv.ok || out.width <= 0 || out.height <= 0)
         return ForEachPixel(at, out, [](Vec2) { return 0u; });
-    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    const std::size_t all = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+#ifdef CR_SIMD_X86
+    const bool eightRows = simd == Simd::Avx2;
+#else
+    const bool eightRows = false;
+#endif
+    // The eight-row path writes every pixel itself.
+    if (eightRows) out.pixels.resize(all);
+    else out.pixels.assign(all, 0);
     // Row by row, only over the pixels the turned rectangle reaches, stepping the picture
     // coordinates in fixed point: this is what runs for every segment while the ring turns.
     const RegionMap map(region, at.local);
@@ -246,7 +265,7 @@ void SamplePicture(const Picture& picture, const Rect& region, const Placement& 
                         rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, rgb == 0x00FFFFFFu};
     int j = 0;
 #ifdef CR_SIMD_X86
-    if (simd == Simd::Avx2) {
+    if (eightRows) {
         RowStart starts[8];
         for (; j < out.height; j += 8) {
             const int n = std::min(8, out.height - j);
