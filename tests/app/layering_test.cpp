@@ -65,7 +65,7 @@ struct Library {
 };
 
 const std::vector<Library> LIBRARIES = {
-    {"openssl/", {"platform/native"}},
+    {"openssl/", {}},  // the game has its own crypto; only the tests use OpenSSL, as an oracle
     {"emscripten", {"platform/web", "web/src"}},
     {"GLES", {"platform/web"}},
     {"stb", {"platform/draw"}},
@@ -230,6 +230,7 @@ TEST(Layering, TheCheckerReportsEveryOffendingLine) {
         "folder 'widgets' (src/widgets/button.cpp) has no row in the table of allowed includes; give it one",
         "src/platform/draw/painter.h:1: #include \"platform/sdl/sdl_backend.h\"  (platform/draw/ may not include "
         "platform/sdl/)",
+        "src/platform/native/prefs_file.cpp:1: #include <openssl/evp.h>  (openssl/ belongs to other folders)",
         "src/ring/arc.cpp:3: #include \"ui/menu_view.h\"  (ring/ may not include ui/)",
         "src/ring/arc.cpp:4:   #  include \"balls/ball.h\"  // spaced out  (ring/ may not include balls/)",
         "src/ring/arc.cpp:5: #include <openssl/evp.h>  (openssl/ belongs to other folders)",

@@ -152,24 +152,26 @@ PrefMap WithRecord(const std::string& plainText) {
     return store->Values();
 }
 
-// OpenSSL is opened when a saved record is first read or written, not before: reading a save without
-// one (digests of its keys only) leaves libcrypto unloaded, and the first record loads it. In a fresh
-// process, so nothing earlier in this one has loaded it.
-TEST(CryptoLoading, LibcryptoIsOpenedOnlyWhenARecordNeedsIt) {
+// The record is sealed and opened with our own DES and PBKDF2: reading a save, reading a record that is
+// there, writing one and reading it back load no libcrypto. In a fresh process, so nothing earlier in this
+// one has loaded it.
+TEST(CryptoLoading, ReadingAndWritingARecordLoadsNoLibcrypto) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             const auto loaded = [] { return dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
             const bool atStart = loaded();
-            PrefsStore store(std::make_unique<MemoryPrefsStorage>());
-            SecurePrefs prefs(store);
+            PrefsStore empty(std::make_unique<MemoryPrefsStorage>());
+            SecurePrefs prefs(empty);
             const bool recordFound = prefs.HasKey("SD") || !prefs.GetString("SD").empty();
-            const bool afterReading = loaded();
             prefs.SetString("SD", "12");
-            const bool afterWriting = loaded();
             const bool readBack = prefs.GetString("SD") == "12";
-            std::cerr << atStart << recordFound << afterReading << afterWriting << readBack << '\n';
-            std::exit(!atStart && !recordFound && !afterReading && afterWriting && readBack ? 0 : 1);
+            // A save that already holds a record, as a returning player's does.
+            auto saved = StoreWith(WithRecord("{\"LEVEL\":5}"));
+            const bool savedRead = SecurePrefs(*saved).GetString("SD") == "{\"LEVEL\":5}";
+            const bool atEnd = loaded();
+            std::cerr << atStart << recordFound << readBack << savedRead << atEnd << '\n';
+            std::exit(!atStart && !recordFound && readBack && savedRead && !atEnd ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

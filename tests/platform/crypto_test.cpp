@@ -196,8 +196,7 @@ TEST(DesTest, WrongKeyOrDamagedDataFailsWithAReason) {
     }
 }
 
-// Several threads may save and load at once (the first call also creates the OpenSSL context); no call may
-// disturb another's state.
+// Several threads may save and load at once; no call may disturb another's state.
 TEST(DesTest, ThreadsDoNotDisturbEachOther) {
     std::vector<int> wrong(8, 0);
     std::vector<std::thread> threads;
@@ -216,10 +215,10 @@ TEST(DesTest, ThreadsDoNotDisturbEachOther) {
     for (std::size_t t = 0; t < wrong.size(); ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
-// A system without OpenSSL's legacy module must not bring the game down: DES reports why, and MD5 and PBKDF2
-// (which live in the default provider) keep working. The check runs in a fresh process so that the provider
-// search path can be pointed at an empty place before the crypto context is first created.
-TEST(CryptoProviders, DesFailsCleanlyWithoutTheLegacyProvider) {
+// The record's crypto is our own: a system without OpenSSL's modules (or without OpenSSL) still reads and
+// writes it. In a fresh process with the module search path pointed at an empty place, as the old build
+// needed OpenSSL's legacy module for DES.
+TEST(CryptoProviders, TheRecordNeedsNoOpensslModules) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -227,12 +226,13 @@ TEST(CryptoProviders, DesFailsCleanlyWithoutTheLegacyProvider) {
             auto cipher = cc::DesCbcEncrypt(DES_KEY, DES_IV, cc::ToBytes("x"));
             auto plain = cc::DesCbcDecrypt(DES_KEY, DES_IV, Hex("0E7B946E3415D0E0"));
             auto key = cc::Pbkdf2HmacSha1("password", cc::ToBytes("salt"), 1, 20);
-            const bool md5Works = cc::HexUpper(cc::Md5("SD")) == "38F99ABBC1D339C277C0669E7BC373C0";
+            auto random = cc::RandomBytes(8);
+            const bool desWorks = cipher && plain && *plain.value == Bytes{};
             const bool pbkdf2Works = key && *key.value == Hex("0c60c80f961f0e71f3a9b524af6012062fe037a6");
-            std::cerr << cipher.error << '\n';
-            std::exit(!cipher && !plain && plain.error == cipher.error && md5Works && pbkdf2Works ? 0 : 1);
+            std::cerr << cipher.error << plain.error << key.error << random.error << '\n';
+            std::exit(desWorks && pbkdf2Works && random ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "legacy provider");
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---- random bytes ----
