@@ -195,6 +195,8 @@ TEST(GameDataTest, TheSavedLevelRecordIsReadLeniently) {
         {"blank", WithRecord(" \t\n"), 0},
         {"in the clear under its own name", {{"SD", std::string("{\"LEVEL\":4}")}}, 4},
         {"damaged record", {{DIGEST_OF_SD, std::string("AQIDBAUGBwgJCgs=")}}, 0},
+        // Written by the build that sealed records with OpenSSL (autoplay, seed 1, 3,000 frames).
+        {"a record the OpenSSL build wrote", {{DIGEST_OF_SD, std::string("1hYR2UQfnpjbWFSqAGmp4w4Fxm6Qyhp1")}}, 2},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
