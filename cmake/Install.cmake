@@ -53,10 +53,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The libraries the game links (SDL2, SDL2_ttf, the C++ runtime), as dpkg-shlibdeps finds them; the
-# typeface is opened by path and OpenSSL's libcrypto.so.3 when a save record is first read or written,
-# so they are named here (the library's package was renamed for 64-bit time on newer releases).
+# typeface is opened by path, OpenSSL's libcrypto.so.3 when a save record is first read or written and
+# libwebp.so.7 with libwebpmux.so.3 when a clip is made, so they are named here (libcrypto's package was
+# renamed for 64-bit time on newer releases).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libssl3 | libssl3t64")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libssl3 | libssl3t64, libwebp7, libwebpmux3")
 # The build's debugging information stays in the build folder.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)

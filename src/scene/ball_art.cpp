@@ -63,10 +63,12 @@ float DiscDistance(int x, int y) {
     return std::sqrt(dx * dx + dy * dy) - (c - 1.0f);
 }
 
+// The balls' pictures are painted when first drawn: no start shows a ball in its first frames.
 std::shared_ptr<const Sprite> MakeNormalBall() {
-    auto img = std::make_shared<Image>(BALL_PIXELS, BALL_PIXELS);
-    for (int y = 0; y < BALL_PIXELS; ++y)
-        for (int x = 0; x < BALL_PIXELS; ++x) Put(*img, x, y, 1.0f, Coverage(DiscDistance(x, y), EDGE_SOFTNESS));
+    auto img = std::make_shared<Image>(BALL_PIXELS, BALL_PIXELS, [](Image& out) {
+        for (int y = 0; y < BALL_PIXELS; ++y)
+            for (int x = 0; x < BALL_PIXELS; ++x) Put(out, x, y, 1.0f, Coverage(DiscDistance(x, y), EDGE_SOFTNESS));
+    });
     return Sprite::Whole(img, PIXELS_PER_UNIT, "ball_normal");
 }
 
@@ -86,34 +88,36 @@ float CrossDistance(int x, int y) {
 // The disc a shade darker, with a white cross edged in a darker line: tinted, the cross shows the
 // ball's colour at full strength on a deeper disc, so the colour still reads.
 std::shared_ptr<const Sprite> MakeHealthBall() {
-    constexpr float discGrey = 0.68f, outlineGrey = 0.38f, outlineWidth = 2.0f;
-    auto img = std::make_shared<Image>(BALL_PIXELS, BALL_PIXELS);
-    for (int y = 0; y < BALL_PIXELS; ++y) {
-        for (int x = 0; x < BALL_PIXELS; ++x) {
-            const float cross = CrossDistance(x, y);
-            const float inCross = Coverage(cross, 1.5f);
-            const float inOutline = Coverage(cross - outlineWidth, 1.5f);
-            float grey = discGrey + (outlineGrey - discGrey) * inOutline;
-            grey += (1.0f - grey) * inCross;
-            Put(*img, x, y, grey, Coverage(DiscDistance(x, y), EDGE_SOFTNESS));
+    auto img = std::make_shared<Image>(BALL_PIXELS, BALL_PIXELS, [](Image& out) {
+        constexpr float discGrey = 0.68f, outlineGrey = 0.38f, outlineWidth = 2.0f;
+        for (int y = 0; y < BALL_PIXELS; ++y) {
+            for (int x = 0; x < BALL_PIXELS; ++x) {
+                const float cross = CrossDistance(x, y);
+                const float inCross = Coverage(cross, 1.5f);
+                const float inOutline = Coverage(cross - outlineWidth, 1.5f);
+                float grey = discGrey + (outlineGrey - discGrey) * inOutline;
+                grey += (1.0f - grey) * inCross;
+                Put(out, x, y, grey, Coverage(DiscDistance(x, y), EDGE_SOFTNESS));
+            }
         }
-    }
+    });
     return Sprite::Whole(img, PIXELS_PER_UNIT, "ball_health");
 }
 
 // A streak for a ball coming from straight above: as wide as the ball at its centre, tapering and
 // fading upward, behind the ball. Its pivot is the bottom centre, the ball's centre.
 std::shared_ptr<const Sprite> MakeTrail() {
-    auto img = std::make_shared<Image>(TRAIL_WIDTH, TRAIL_LENGTH);
-    for (int y = 0; y < TRAIL_LENGTH; ++y) {
-        const float along = (static_cast<float>(y) + 0.5f) / TRAIL_LENGTH;  // 0 at the ball, 1 at the tip
-        const float halfWidth = TRAIL_WIDTH * 0.5f * std::pow(1.0f - along, 0.7f);
-        const float fade = std::pow(1.0f - along, 1.5f);
-        for (int x = 0; x < TRAIL_WIDTH; ++x) {
-            const float fromAxis = std::abs(static_cast<float>(x) + 0.5f - TRAIL_WIDTH * 0.5f);
-            Put(*img, x, y, 1.0f, fade * Coverage(fromAxis - halfWidth, EDGE_SOFTNESS));
+    auto img = std::make_shared<Image>(TRAIL_WIDTH, TRAIL_LENGTH, [](Image& out) {
+        for (int y = 0; y < TRAIL_LENGTH; ++y) {
+            const float along = (static_cast<float>(y) + 0.5f) / TRAIL_LENGTH;  // 0 at the ball, 1 at the tip
+            const float halfWidth = TRAIL_WIDTH * 0.5f * std::pow(1.0f - along, 0.7f);
+            const float fade = std::pow(1.0f - along, 1.5f);
+            for (int x = 0; x < TRAIL_WIDTH; ++x) {
+                const float fromAxis = std::abs(static_cast<float>(x) + 0.5f - TRAIL_WIDTH * 0.5f);
+                Put(out, x, y, 1.0f, fade * Coverage(fromAxis - halfWidth, EDGE_SOFTNESS));
+            }
         }
-    }
+    });
     auto sprite = Sprite::Whole(img, PIXELS_PER_UNIT, "ball_trail");
     sprite->pivot = {TRAIL_WIDTH * 0.5f, 0.0f};
     return sprite;

@@ -26,7 +26,7 @@ const Color NOTE_COLOR{0.66f, 0.7f, 0.8f, 1};
 
 // A white disc one unit across, with a soft edge (the renderer's tint gives the colour).
 std::shared_ptr<const Sprite> DiscSprite() {
-    auto img = art::Paint(128, 128, BALL_PPU, [](Vec2 p) {
+    auto img = art::PaintLater(128, 128, BALL_PPU, [](Vec2 p) {
         return Color{1, 1, 1, art::Cover(art::Circle(p, {0, 0}, 0.49f), 2.0f / BALL_PPU)};
     });
     return Sprite::Whole(std::move(img), BALL_PPU, "demo ball");
@@ -37,7 +37,7 @@ std::shared_ptr<const Sprite> DiscSprite() {
 std::shared_ptr<const Sprite> TrailSprite() {
     constexpr int w = 64, h = 192;
     constexpr float ppu = 64;
-    auto img = art::Paint(w, h, ppu, [](Vec2 p) {
+    auto img = art::PaintLater(w, h, ppu, [](Vec2 p) {
         const float along = p.y / 3.0f + 0.5f;  // 0 at the ball, 1 at the far end
         const float halfWidth = 0.48f * (1 - 0.7f * along);
         const float a = art::Cover(std::fabs(p.x) - halfWidth, 2.0f / ppu) * (1 - along) * (1 - along);
@@ -50,7 +50,7 @@ std::shared_ptr<const Sprite> TrailSprite() {
 
 // A soft round light one unit across, brightest in the middle.
 std::shared_ptr<const Sprite> GlowSprite() {
-    auto img = art::Paint(96, 96, 96, [](Vec2 p) {
+    auto img = art::PaintLater(96, 96, 96, [](Vec2 p) {
         const float r = std::sqrt(p.x * p.x + p.y * p.y) * 2;  // 0 in the middle, 1 at the edge
         const float a = std::max(0.0f, 1 - r);
         return Color{1, 1, 1, a * a};

@@ -143,29 +143,32 @@ std::shared_ptr<const Sprite> GlareSprite() {
 std::shared_ptr<const Sprite> BorderSprite(float width, float height) {
     const int w = std::max(1, static_cast<int>(std::lround(width * BORDER_PIXELS_PER_UNIT)));
     const int h = std::max(1, static_cast<int>(std::lround(height * BORDER_PIXELS_PER_UNIT)));
-    auto image = std::make_shared<Image>(w, h);
-    // How far the red reaches in from each edge, in pixels: a fifth of the shorter side.
-    const float band = std::max(1.0f, 0.2f * static_cast<float>(std::min(w, h)));
-    auto edge = [band](float distance) { return std::pow(Clamp01(1 - distance / band), 2.2f); };
-    // The reach from the sides depends on the column only, from the top and bottom on the row only.
-    std::vector<float> across(static_cast<std::size_t>(w)), down(static_cast<std::size_t>(h));
-    for (int i = 0; i < w; ++i) {
-        const float x = static_cast<float>(i) + 0.5f;
-        across[static_cast<std::size_t>(i)] = std::max(edge(x - 0.5f), edge(static_cast<float>(w) - 0.5f - x));
-    }
-    for (int j = 0; j < h; ++j) {
-        const float y = static_cast<float>(j) + 0.5f;
-        down[static_cast<std::size_t>(j)] = std::max(edge(y - 0.5f), edge(static_cast<float>(h) - 0.5f - y));
-    }
-    for (int j = 0; j < h; ++j) {
-        const float ay = down[static_cast<std::size_t>(j)];
+    // Painted when first drawn: the border shows only when a game is lost, so no start waits for it.
+    auto image = std::make_shared<Image>(w, h, [](Image& img) {
+        const int w = img.Width(), h = img.Height();
+        // How far the red reaches in from each edge, in pixels: a fifth of the shorter side.
+        const float band = std::max(1.0f, 0.2f * static_cast<float>(std::min(w, h)));
+        auto edge = [band](float distance) { return std::pow(Clamp01(1 - distance / band), 2.2f); };
+        // The reach from the sides depends on the column only, from the top and bottom on the row only.
+        std::vector<float> across(static_cast<std::size_t>(w)), down(static_cast<std::size_t>(h));
         for (int i = 0; i < w; ++i) {
-            const float ax = across[static_cast<std::size_t>(i)];
-            // Two edges together deepen the corner instead of making a hard seam.
-            const float alpha = 1 - (1 - ax) * (1 - ay);
-            art::Put(*image, i, j, WHITE.WithAlpha(alpha));
+            const float x = static_cast<float>(i) + 0.5f;
+            across[static_cast<std::size_t>(i)] = std::max(edge(x - 0.5f), edge(static_cast<float>(w) - 0.5f - x));
         }
-    }
+        for (int j = 0; j < h; ++j) {
+            const float y = static_cast<float>(j) + 0.5f;
+            down[static_cast<std::size_t>(j)] = std::max(edge(y - 0.5f), edge(static_cast<float>(h) - 0.5f - y));
+        }
+        for (int j = 0; j < h; ++j) {
+            const float ay = down[static_cast<std::size_t>(j)];
+            for (int i = 0; i < w; ++i) {
+                const float ax = across[static_cast<std::size_t>(i)];
+                // Two edges together deepen the corner instead of making a hard seam.
+                const float alpha = 1 - (1 - ax) * (1 - ay);
+                art::Put(img, i, j, WHITE.WithAlpha(alpha));
+            }
+        }
+    });
     return Sprite::Whole(std::move(image), BORDER_PIXELS_PER_UNIT, "game over border");
 }
 

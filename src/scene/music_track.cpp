@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,20 @@ constexpr std::pair<std::string_view, Instrument> INSTRUMENTS[] = {
 };
 
 bool Positive(const json& j) { return j.is_number() && j.get<double>() > 0; }
+
+// The words of a note's names, split where a stream's >> would split them (the C locale's white space);
+// a stream per note was a tenth of reading the file, which every start does.
+std::vector<std::string_view> Words(std::string_view text) {
+    constexpr std::string_view SPACE = " \t\n\v\f\r";
+    std::vector<std::string_view> words;
+    for (std::size_t at = text.find_first_not_of(SPACE); at != std::string_view::npos;
+         at = text.find_first_not_of(SPACE, at)) {
+        const std::size_t end = std::min(text.find_first_of(SPACE, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
 
 // A member of an object, or null: never throws, whatever the file holds.
 const json& Member(const json& o, const char* key) {
@@ -87,11 +102,10 @@ bool ReadTrack(const std::string& name, const json& t, int rate, MusicTrack& tra
                 error = at + ": the note " + n.dump() + " starts outside the loop";
                 return false;
             }
-            std::istringstream names(n[2].get<std::string>());
-            for (std::string noteName; names >> noteName;) {
+            for (const std::string_view noteName : Words(n[2].get_ref<const std::string&>())) {
                 const int midi = synth::NoteNumber(noteName);
                 if (midi < 0 || midi > 127) {
-                    error = at + ": no note '" + noteName + "'";
+                    error = at + ": no note '" + std::string(noteName) + "'";
                     return false;
                 }
                 for (int r = 0; r < repeats; ++r) {

@@ -140,26 +140,29 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
     constexpr int W = 81, H = 90;
     constexpr Color BONE{0.97f, 0.95f, 0.90f, 1};
     constexpr Color SHADOW{0.10f, 0.03f, 0.05f, 1};
-    auto image = std::make_shared<Image>(W, H);
-    for (int j = 0; j < H; ++j)
-        for (int i = 0; i < W; ++i) {
-            const float x = (static_cast<float>(i) + 0.5f - W * 0.5f) / GROW;
-            const float y = (static_cast<float>(j) + 0.5f - H * 0.5f) / GROW;
-            const float head = Union(Circle(x, y, 0, 9, 27), Box(x, y, 0, -17, 16, 14, 6));
-            // A dark outline keeps the pictogram readable on any tint. Outside it nothing is painted, so the
-            // cuts below are worked out only where they show (the picture is made before the first frame).
-            const float alpha = EdgeCoverage((head + 2.5f) * GROW);
-            if (alpha <= 0) continue;
-            float bone = head;
-            bone = Cut(bone, Circle(x, y, -11, 6, 8));  // eyes
-            bone = Cut(bone, Circle(x, y, 11, 6, 8));
-            // Nose: a small triangle pointing down.
-            const float nose = std::min(-4.0f - y, -0.894f * std::abs(x) + 0.447f * (y + 12.0f));
-            bone = Cut(bone, nose);
-            for (float tx : {-8.0f, 0.0f, 8.0f}) bone = Cut(bone, Box(x, y, tx, -25, 1.2f, 6, 1));  // teeth
-            bone = Cut(bone, Box(x, y, 0, -21, 13, 0.9f, 0.5f));
-            art::Put(*image, i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone * GROW)).WithAlpha(alpha));
-        }
+    // Painted when first drawn: only dead-zone arcs and the info screen show it, and the first level and
+    // the first screen have neither.
+    auto image = std::make_shared<Image>(W, H, [](Image& img) {
+        for (int j = 0; j < H; ++j)
+            for (int i = 0; i < W; ++i) {
+                const float x = (static_cast<float>(i) + 0.5f - W * 0.5f) / GROW;
+                const float y = (static_cast<float>(j) + 0.5f - H * 0.5f) / GROW;
+                const float head = Union(Circle(x, y, 0, 9, 27), Box(x, y, 0, -17, 16, 14, 6));
+                // A dark outline keeps the pictogram readable on any tint. Outside it nothing is painted, so
+                // the cuts below are worked out only where they show.
+                const float alpha = EdgeCoverage((head + 2.5f) * GROW);
+                if (alpha <= 0) continue;
+                float bone = head;
+                bone = Cut(bone, Circle(x, y, -11, 6, 8));  // eyes
+                bone = Cut(bone, Circle(x, y, 11, 6, 8));
+                // Nose: a small triangle pointing down.
+                const float nose = std::min(-4.0f - y, -0.894f * std::abs(x) + 0.447f * (y + 12.0f));
+                bone = Cut(bone, nose);
+                for (float tx : {-8.0f, 0.0f, 8.0f}) bone = Cut(bone, Box(x, y, tx, -25, 1.2f, 6, 1));  // teeth
+                bone = Cut(bone, Box(x, y, 0, -21, 13, 0.9f, 0.5f));
+                art::Put(img, i, j, Lerp(SHADOW, BONE, EdgeCoverage(bone * GROW)).WithAlpha(alpha));
+            }
+    });
     auto sprite = std::make_shared<Sprite>();
     sprite->rect = {0, 0, W, H};
     sprite->pixelsPerUnit = RING_PIXELS_PER_UNIT;

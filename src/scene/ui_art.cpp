@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "scene/art.h"
 
@@ -150,12 +152,10 @@ float Noise(int x, int y) {
     return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f - 0.5f;
 }
 
-// The background's rows `fromRow` to `toRow` (exclusive, counted from the bottom) as a picture; `cover`
+// The background's rows `fromRow` to `toRow` (exclusive, counted from the bottom) into `image`; `cover`
 // (0..1 by the row's v, -1 bottom .. 1 top) gives their alpha.
 template <class Cover>
-std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name, int fromRow = 0,
-                                              int toRow = BACKGROUND_PIXELS_HIGH) {
-    auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, toRow - fromRow);
+[[gnu::always_inline]] inline void PaintBackgroundRows(const Cover& cover, Image& image, int fromRow, int toRow) {
     const float w = BACKGROUND_PIXELS_WIDE, h = BACKGROUND_PIXELS_HIGH;
     // The across term of the distance from the middle, once per column.
     std::array<float, BACKGROUND_PIXELS_WIDE> uu{};
@@ -183,29 +183,55 @@ std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name, int
         }
         // Dark gradients band in 8 bits; half a level of noise hides the steps.
         for (std::size_t x = 0; x < dither.size(); ++x) dither[x] = Noise(static_cast<int>(x), y) / 255.0f;
-        std::uint8_t* out = image->Pixel(0, y - fromRow);
+        std::uint8_t* out = image.Pixel(0, y - fromRow);
+        // A pixel's four bytes stored at once, red first in memory: byte by byte, the stores were most of
+        // the row's time.
+        static_assert(std::endian::native == std::endian::little);
         for (std::size_t x = 0; x < k.size(); ++x) {
-            out[x * 4 + 0] = byte(Clamp01(row.r * k[x] + dither[x]));
-            out[x * 4 + 1] = byte(Clamp01(row.g * k[x] + dither[x]));
-            out[x * 4 + 2] = byte(Clamp01(row.b * k[x] + dither[x]));
-            out[x * 4 + 3] = alpha;
+            const std::uint32_t r = byte(Clamp01(row.r * k[x] + dither[x]));
+            const std::uint32_t g = byte(Clamp01(row.g * k[x] + dither[x]));
+            const std::uint32_t b = byte(Clamp01(row.b * k[x] + dither[x]));
+            const std::uint32_t pixel = r | g << 8 | b << 16 | std::uint32_t{alpha} << 24;
+            std::memcpy(out + x * 4, &pixel, sizeof pixel);
         }
     }
-    return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, name);
 }
 
-std::shared_ptr<const Sprite> MakeBackground() {
-    return PaintBackground([](float) { return 1.0f; }, "background");
+#if defined(__x86_64__)
+// The same loops eight pixels a step where the machine has AVX2 (the noise's multiplications too):
+// the same operations on every pixel in the same order, so the same bytes (no fused multiply-adds).
+template <class Cover>
+__attribute__((target("avx2"))) void PaintBackgroundRowsAvx2(const Cover& cover, Image& image, int fromRow, int toRow) {
+    PaintBackgroundRows(cover, image, fromRow, toRow);
+}
+#endif
+
+template <class Cover>
+std::shared_ptr<const Sprite> PaintBackground(Cover cover, const char* name, bool vector, int fromRow = 0,
+                                              int toRow = BACKGROUND_PIXELS_HIGH) {
+    auto image = std::make_shared<Image>(BACKGROUND_PIXELS_WIDE, toRow - fromRow);
+#if defined(__x86_64__)
+    if (vector && __builtin_cpu_supports("avx2")) PaintBackgroundRowsAvx2(cover, *image, fromRow, toRow);
+    else PaintBackgroundRows(cover, *image, fromRow, toRow);
+#else
+    (void)vector;
+    PaintBackgroundRows(cover, *image, fromRow, toRow);
+#endif
+    return Sprite::Whole(std::move(image), BACKGROUND_PIXELS_HIGH / BACKGROUND_HEIGHT, name);
 }
 
 }  // namespace
 
+std::shared_ptr<const Sprite> PaintBackgroundNow(bool vector) {
+    return PaintBackground([](float) { return 1.0f; }, "background", vector);
+}
+
 std::shared_ptr<const Sprite> BackgroundSprite() {
-    static const std::shared_ptr<const Sprite> sprite = MakeBackground();
+    static const std::shared_ptr<const Sprite> sprite = PaintBackgroundNow(true);
     return sprite;
 }
 
-BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade) {
+BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade, bool vector) {
     const float h = BACKGROUND_PIXELS_HIGH;
     // Rows beyond |v| = (clear - fade) / S, where the cover starts to show.
     const float v0 = std::clamp((clearHalfHeight - fade) / viewHalfHeight, 0.0f, 1.0f);
@@ -214,7 +240,7 @@ BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHa
     BackgroundBand band;
     band.sprite = PaintBackground(
         [=](float v) { return SmoothStep(clearHalfHeight - fade, clearHalfHeight, std::abs(v) * viewHalfHeight); },
-        top ? "background cover, top" : "background cover, bottom", from, to);
+        top ? "background cover, top" : "background cover, bottom", vector, from, to);
     // Where the band's middle stands in the full picture, as a share of its half height (-1 .. 1).
     band.middle = ((static_cast<float>(from + to) * 0.5f) / h) * 2 - 1;
     return band;

@@ -42,6 +42,9 @@ enum class Icon { Play, Retry, Home, Gear, Info, Back, Pause };
 inline constexpr float BACKGROUND_WIDTH = 5.625f;
 inline constexpr float BACKGROUND_HEIGHT = 10.0f;
 std::shared_ptr<const Sprite> BackgroundSprite();
+// The same picture painted anew: with the loop that does eight pixels a step where the machine has it
+// (`vector`), or the plain one. The bytes are the same either way; BackgroundSprite keeps the first.
+std::shared_ptr<const Sprite> PaintBackgroundNow(bool vector);
 // The top or bottom edge of the same picture, as it shows when stretched over a view `viewHalfHeight`
 // units high each way: clear within `clearHalfHeight` of the view's middle, fading in over the `fade`
 // units before. Drawn over the balls, it hides them where a tall screen would show them appear; only
@@ -50,7 +53,7 @@ struct BackgroundBand {
     std::shared_ptr<const Sprite> sprite;  // at scale 1 as wide as the background, as high as its rows
     float middle = 0;                      // its middle in the full picture: -1 bottom .. 1 top
 };
-BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade);
+BackgroundBand BackgroundCoverBand(bool top, float viewHalfHeight, float clearHalfHeight, float fade, bool vector = true);
 
 // A white pictogram on clear, one unit square at scale 1; tinted by whatever shows it.
 std::shared_ptr<const Sprite> IconSprite(Icon icon);

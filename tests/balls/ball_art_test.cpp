@@ -15,7 +15,9 @@ namespace {
 struct Pixel {
     float grey, alpha;
 };
+// The pictures are painted when first drawn; reading one here is its first use.
 Pixel At(const Sprite& s, int x, int y) {
+    s.texture->Ready();
     const std::uint8_t* p = s.texture->Pixel(x, y);
     return {p[0] / 255.0f, p[3] / 255.0f};
 }

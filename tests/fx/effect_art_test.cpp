@@ -90,6 +90,8 @@ TEST(EffectArt, BorderIsClearInTheMiddleAndRedReadyAtEveryEdge) {
     const auto sprite = scene::BorderSprite(5.625f, 10);
     ASSERT_NE(sprite, nullptr);
     const Image& img = *sprite->texture;
+    EXPECT_FALSE(img.IsReady()) << "painted before anyone drew it";
+    img.Ready();
     // Its picture covers the view it is made for.
     EXPECT_NEAR(2 * sprite->Extents().x, 5.625f, 0.05f);
     EXPECT_NEAR(2 * sprite->Extents().y, 10.0f, 0.05f);

@@ -1,18 +1,22 @@
 // The stamp makers' vector paths give the pixels of their plain paths, bit for bit: their building
 // blocks on random inputs, pictures sampled at turns, scales, mirrors and tints (into fresh storage and
-// into an older stamp's), and rings and sectors of every kind, over stamps whose heights are not
-// multiples of the eight rows done at once.
+// into an older stamp's; upright ones too, which take a way of their own), rings and sectors of every
+// kind, and panels with every fill, over stamps whose heights are not multiples of the eight rows done
+// at once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/draw/soft_pixel_math.h"
 #include "platform/draw/soft_raster.h"
+#include "platform/image.h"
 
 namespace cr::soft {
 namespace {
@@ -56,6 +60,7 @@ struct SampleCase {
     float degrees, sx, sy, ppu;
     Rect region;
     Color tint;
+    int cut = 0;  // pixels cut from each side of the stamp's bounds, as the painter cuts a huge item to the frame
 };
 
 class SampleSimdTest : public ::testing::TestWithParam<SampleCase> {};
@@ -69,6 +74,10 @@ TEST_P(SampleSimdTest, Avx2SamplesThePixelsOfTheRowByRowPath) {
     const Placement at = Turned(c.degrees, c.sx, c.sy, c.ppu, local);
     Stamp plain, vector;
     StampBounds(at, plain);
+    plain.x += c.cut;
+    plain.y += c.cut;
+    plain.width -= 2 * c.cut;
+    plain.height -= 2 * c.cut;
     vector = plain;
     // A stamp made in the storage of an older one (as the stamp cache does) starts from its pixels.
     Stamp reused = plain;
@@ -95,7 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"Mirrored", 60, -1, 1, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
                       SampleCase{"ARegion", 33, 1, 1, 70, {5, 3, 20, 11}, {1, 1, 0.2f, 1}},
                       SampleCase{"AHalfPixelRegion", 12, 1, 1, 70, {4.5f, 2.5f, 13, 9}, {1, 1, 1, 1}},
-                      SampleCase{"AOnePixelWideRegion", 21, 1, 1, 70, {5, 3, 1, 11}, {1, 1, 1, 1}}),
+                      SampleCase{"AOnePixelWideRegion", 21, 1, 1, 70, {5, 3, 1, 11}, {1, 1, 1, 1}},
+                      // Upright pictures share their columns between rows (the background's stretch).
+                      SampleCase{"UprightTinted", 0, 1, 1, 40, {0, 0, 37, 23}, {0.3f, 0.9f, 0.5f, 1}},
+                      SampleCase{"UprightStretched", 0, 1, 1, 113.7f, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      SampleCase{"UprightSqueezed", 0, 2.9f, 0.41f, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      SampleCase{"UprightShrunk", 0, 0.23f, 0.31f, 40, {0, 0, 37, 23}, {1, 0.5f, 1, 1}},
+                      SampleCase{"UprightMirrored", 0, -1, 1, 61, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      SampleCase{"UpsideDown", 180, 1, 1, 61, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      SampleCase{"UprightHalfPixelRegion", 0, 1, 1, 90, {4.5f, 2.5f, 13, 9}, {1, 1, 1, 1}},
+                      SampleCase{"UprightOnePixelRegion", 0, 1, 1, 70, {5, 3, 1, 1}, {1, 1, 1, 1}},
+                      SampleCase{"UprightCutToTheFrame", 0, 1, 1, 150, {0, 0, 37, 23}, {1, 1, 1, 1}, 37},
+                      SampleCase{"TurnedCutToTheFrame", 7, 1, 1, 150, {0, 0, 37, 23}, {1, 1, 1, 1}, 37}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RingSimdCase {
@@ -129,6 +149,182 @@ INSTANTIATE_TEST_SUITE_P(
                       RingSimdCase{"EmptySector", {1, 2, 40, 40}, 0, 20},
                       RingSimdCase{"BandThinnerThanAPixel", {1.5f, 1.51f}, 0, 50}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct PanelSimdCase {
+    const char* name;
+    Panel panel;
+    float degrees, sx, sy, ppu;
+};
+
+class PanelSimdTest : public ::testing::TestWithParam<PanelSimdCase> {};
+
+TEST_P(PanelSimdTest, Avx2CoversThePixelsOfThePixelByPixelPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    const PanelSimdCase& c = GetParam();
+    const Panel& p = c.panel;
+    const Placement at = Turned(c.degrees, c.sx, c.sy, c.ppu, {-p.width * 0.5f, -p.height * 0.5f, p.width, p.height});
+    Stamp plain, vector;
+    StampBounds(at, plain);
+    vector = plain;
+    StampPanel(p, at, {0.2f, 0.7f, 0.95f, 1}, plain, Simd::Scalar);
+    StampPanel(p, at, {0.2f, 0.7f, 0.95f, 1}, vector, Simd::Avx2);
+    ASSERT_GT(plain.height, 0);
+    EXPECT_TRUE(SamePixels(plain, vector));
+}
+
+// Sizes and scales that put pixel centres off the panel's grid (so every edge is soft somewhere), corners
+// from none to a half side, and every kind of partial fill.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelSimdTest,
+    ::testing::Values(PanelSimdCase{"SquareCorners", {3, 1.2f, 0}, 0, 1, 1, 37.3f},
+                      PanelSimdCase{"RoundedButton", {4.1f, 1.3f, 0.35f}, 0, 1, 1, 61.7f},
+                      PanelSimdCase{"RadiusOverHalfTheHeight", {2.2f, 0.9f, 5}, 0, 1, 1, 44},
+                      PanelSimdCase{"SmallerThanAPixel", {0.01f, 0.013f, 0.004f}, 0, 1, 1, 50},
+                      PanelSimdCase{"Turned", {3.3f, 2.1f, 0.4f}, 23.5f, 1, 1, 30.1f},
+                      PanelSimdCase{"QuarterTurnScaled", {2, 3, 0.5f}, 90, 1.3f, 0.7f, 27},
+                      PanelSimdCase{"Mirrored", {2.5f, 1.5f, 0.3f}, -12, -1, 1, 33},
+                      PanelSimdCase{"FilledAcross", {5, 0.6f, 0.25f, 0.37f}, 0, 1, 1, 48.5f},
+                      PanelSimdCase{"FilledAcrossTurned", {5, 0.6f, 0.25f, 0.81f}, 141, 1, 1, 31},
+                      PanelSimdCase{"NothingFilled", {2, 2, 0.2f, 0}, 0, 1, 1, 20},
+                      PanelSimdCase{"RadialUnderHalfATurn", {2, 2, 1, 0.31f, true}, 0, 1, 1, 40.2f},
+                      PanelSimdCase{"RadialOverHalfATurn", {2, 2, 1, 0.77f, true}, 8, 1, 1, 40.2f},
+                      PanelSimdCase{"RadialSquare", {1.7f, 2.4f, 0.1f, 0.5f, true}, 0, 0.9f, 1.1f, 35}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PicturePanelCase {
+    const char* name;
+    Panel panel;
+    float degrees, sx, sy, ppu;
+    Rect region;
+    Color tint;
+};
+
+class PicturePanelSimdTest : public ::testing::TestWithParam<PicturePanelCase> {};
+
+TEST_P(PicturePanelSimdTest, Avx2GivesThePixelsOfThePixelByPixelPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    const PicturePanelCase& c = GetParam();
+    const Panel& p = c.panel;
+    const Picture picture = Noise();
+    const Placement at = Turned(c.degrees, c.sx, c.sy, c.ppu, {-p.width * 0.5f, -p.height * 0.5f, p.width, p.height});
+    Stamp plain, vector;
+    StampBounds(at, plain);
+    vector = plain;
+    StampPicturePanel(picture, c.region, p, at, c.tint, plain, Simd::Scalar);
+    StampPicturePanel(picture, c.region, p, at, c.tint, vector, Simd::Avx2);
+    ASSERT_GT(plain.height, 0);
+    EXPECT_TRUE(SamePixels(plain, vector));
+}
+
+// Upright ones (the way of their own) at scales up and down, mirrored, squeezed, cut to a region and
+// filled part way across or round; a turned one for the way every other takes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturePanelSimdTest,
+    ::testing::Values(PicturePanelCase{"Upright", {1.85f, 1.15f, 0}, 0, 1, 1, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"UprightTinted", {1.85f, 1.15f, 0}, 0, 1, 1, 40, {0, 0, 37, 23}, {0.2f, 0.6f, 0.9f, 1}},
+                      PicturePanelCase{"Magnified", {1.85f, 1.15f, 0}, 0, 1, 1, 173.3f, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Shrunk", {1.85f, 1.15f, 0}, 0, 0.3f, 0.45f, 40, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Mirrored", {1.85f, 1.15f, 0}, 0, -1, 1, 51, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Rounded", {2, 1.2f, 0.3f}, 0, 1, 1, 47.5f, {0, 0, 37, 23}, {1, 0.5f, 0.5f, 1}},
+                      PicturePanelCase{"ARegion", {1, 0.55f, 0}, 0, 1, 1, 90, {5, 3, 20, 11}, {1, 1, 1, 1}},
+                      PicturePanelCase{"AHalfPixelRegion", {1, 0.7f, 0}, 0, 1, 1, 70, {4.5f, 2.5f, 13, 9}, {1, 1, 1, 1}},
+                      PicturePanelCase{"FilledAcross", {1.85f, 1.15f, 0, 0.42f}, 0, 1, 1, 60, {0, 0, 37, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"FilledRound", {1.5f, 1.5f, 0, 0.66f, true}, 0, 1, 1, 60, {0, 0, 23, 23}, {1, 1, 1, 1}},
+                      PicturePanelCase{"Turned", {1.85f, 1.15f, 0}, 31, 1, 1, 40, {0, 0, 37, 23}, {1, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The corner-only square root: off the corners, and on their edges (a part exactly 0, either sign),
+// the coverage is the one the full length gives, bit for bit.
+TEST(PanelCoverageTest, OffTheCornersTheCoverageIsTheFullLengthsOne) {
+    const auto full = [](const Panel& panel, Vec2 p, float pixel) {
+        const float hw = panel.width * 0.5f, hh = panel.height * 0.5f;
+        const float r = std::clamp(panel.radius, 0.0f, std::min(hw, hh));
+        const float qx = std::fabs(p.x) - (hw - r), qy = std::fabs(p.y) - (hh - r);
+        const float distance = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+        return detail::Clamp01(0.5f - distance / pixel);
+    };
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(-1.6f, 1.6f);
+    for (const Panel panel : {Panel{2, 1, 0}, Panel{2, 1, 0.3f}, Panel{1.5f, 3, 0.75f}, Panel{1, 1, 0.5f}}) {
+        const float hw = panel.width * 0.5f, hh = panel.height * 0.5f, r = std::min(panel.radius, std::min(hw, hh));
+        // Points on the lines where a part is exactly 0, and anywhere else.
+        std::vector<Vec2> points;
+        for (const float x : {0.0f, -0.0f, hw - r, -(hw - r), hw, hw + 0.25f})
+            for (const float y : {0.0f, -0.0f, hh - r, -(hh - r), hh, -hh - 0.25f}) points.push_back({x, y});
+        for (int i = 0; i < 2000; ++i) points.push_back({unit(random), unit(random)});
+        for (const Vec2 p : points)
+            for (const float pixel : {0.01f, 0.3f, 1.0f}) {
+                const float got = PanelCoverage(panel, p, pixel), want = full(panel, p, pixel);
+                std::uint32_t a, b;
+                std::memcpy(&a, &got, 4);
+                std::memcpy(&b, &want, 4);
+                ASSERT_EQ(a, b) << "panel " << panel.width << "x" << panel.height << " r " << panel.radius << " at "
+                                << p.x << ", " << p.y << ", pixel " << pixel;
+            }
+    }
+}
+
+// Images of every width around the eight pixels done at once, with clear, opaque and see-through
+// pixels: the vector premultiply gives the plain one's picture.
+TEST(PictureSimdTest, Avx2PremultipliesAsThePlainPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    std::mt19937 random(23);
+    for (const int width : {1, 7, 8, 9, 16, 31, 270}) {
+        Image image(width, 5);
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* p = image.Pixel(x, y);
+                const std::uint32_t kind = random() % 4;
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(random());
+                p[3] = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+            }
+        Picture plain, vector;
+        PictureOf(image, plain, Simd::Scalar);
+        PictureOf(image, vector, Simd::Avx2);
+        ASSERT_EQ(plain.width, vector.width);
+        ASSERT_EQ(plain.height, vector.height);
+        for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+            ASSERT_EQ(plain.pixels[i], vector.pixels[i]) << "width " << width << ", pixel " << i;
+    }
+}
+
+// Pictures of odd and even sides around the sixteen columns done at once: the vector halving gives
+// the plain one's means.
+TEST(HalfSimdTest, Avx2HalvesAsThePlainPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    std::mt19937 random(31);
+    for (const int width : {1, 2, 15, 16, 17, 31, 32, 33, 128})
+        for (const int height : {1, 2, 5}) {
+            Picture in;
+            in.width = width;
+            in.height = height;
+            for (int i = 0; i < width * height; ++i) in.pixels.push_back(static_cast<std::uint32_t>(random()));
+            Picture plain, vector;
+            HalfOf(in, plain, Simd::Scalar);
+            HalfOf(in, vector, Simd::Avx2);
+            ASSERT_EQ(plain.width, vector.width);
+            ASSERT_EQ(plain.height, vector.height);
+            for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+                ASSERT_EQ(plain.pixels[i], vector.pixels[i]) << width << "x" << height << ", pixel " << i;
+        }
+}
+
+// Text coverage of every alpha, tinted with colours that have bytes at both ends, over lengths around
+// the eight pixels done at once.
+TEST(TintSimdTest, Avx2TintsAlphasAsThePlainPath) {
+    if (!Supports(Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    std::vector<std::uint32_t> in(256 + 13);
+    std::mt19937 random(29);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = (i < 256 ? static_cast<std::uint32_t>(i) : random() % 256) << 24 | (random() & 0xFFFFFF);
+    for (const std::uint32_t rgb : {0x00FFFFFFu, 0x00000000u, 0x00FF0080u, 0x00123456u, 0xFF7F01FEu})
+        for (const int n : {0, 1, 7, 8, 9, 255, 269}) {
+            std::vector<std::uint32_t> plain(in.size(), 0xDEADBEEF), vector = plain;
+            TintAlphas(in.data(), n, rgb, plain.data(), Simd::Scalar);
+            TintAlphas(in.data(), n, rgb, vector.data(), Simd::Avx2);
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_EQ(plain[i], vector[i]) << "colour " << std::hex << rgb << std::dec << ", " << n << " pixels, pixel " << i;
+        }
+}
 
 // Rows of clear, opaque and see-through runs of every length: Seal finds the same ends and runs.
 TEST(SealSimdTest, Avx2FindsTheClearEndsAndOpaqueRunsOfThePlainScan) {
@@ -212,6 +408,8 @@ CR_AVX2 void CheckHelpersAvx2(std::mt19937& random, int rounds) {
         alignas(32) float got[8];
         _mm256_store_ps(got, Hypot8(_mm256_load_ps(x), _mm256_load_ps(y)));
         for (int i = 0; i < 8; ++i) ASSERT_EQ(got[i], Hypot(x[i], y[i])) << "Hypot of " << x[i] << ", " << y[i];
+        // The panels' scalar path calls the library's.
+        for (int i = 0; i < 8; ++i) ASSERT_EQ(got[i], std::hypot(x[i], y[i])) << "std::hypot of " << x[i] << ", " << y[i];
         _mm256_store_ps(got, Clamp01x8(_mm256_load_ps(f), _mm256_setzero_ps(), _mm256_set1_ps(1)));
         for (int i = 0; i < 8; ++i) ASSERT_EQ(got[i], Clamp01(f[i])) << "Clamp01 of " << f[i];
     }

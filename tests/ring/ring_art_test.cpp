@@ -144,7 +144,9 @@ TEST_F(RingArtTest, SkullSitsOnTheBand) {
     EXPECT_LT(top, scene::RING_OUTER_RADIUS);
     EXPECT_NEAR(left + right, 0, 1e-6f);
     EXPECT_GT(right - left, 0.25f) << "large enough to read";
-    // The middle of the band at angle 0 is on the pictogram's bone.
+    // The middle of the band at angle 0 is on the pictogram's bone (painted when first drawn, so here
+    // when first read).
+    skull->texture->Ready();
     EXPECT_TRUE(ColorPerPixelDetectionWithRotation::IsCrashedWithSprite(
         {}, 0, {1, 1, 1}, {0, (scene::RING_INNER_RADIUS + scene::RING_OUTER_RADIUS) / 2 + 0.1f, 0}, *skull,
         *skull->texture, ColorPerPixelDetectionWithRotation::GetPivot(*skull)));

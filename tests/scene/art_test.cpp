@@ -1,5 +1,6 @@
 // The painting tools of the generated art: a shape painted block by block away from its edge is the
-// very picture that working out every pixel gives.
+// very picture that working out every pixel gives, and the background's eight-wide loop paints the
+// plain loop's bytes.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw/simd.h"
 #include "scene/art.h"
+#include "scene/ui_art.h"
 
 namespace cr::scene {
 namespace {
@@ -170,6 +173,25 @@ TEST(ArtPut, RoundsToTheSameBytesAsTheImageItself) {
             art::Put(viaArt, i, j, c);
         }
     EXPECT_EQ(viaImage.Data(), viaArt.Data());
+}
+
+// The whole picture and cover bands of several heights, for tall and short screens (the bands start
+// at other rows, so other noise and other fades).
+TEST(BackgroundArt, TheVectorLoopPaintsThePlainLoopsBytes) {
+    if (!soft::Supports(soft::Simd::Avx2)) GTEST_SKIP() << "no AVX2 on this machine";
+    const auto same = [](const Sprite& a, const Sprite& b) {
+        const Image &x = *a.texture, &y = *b.texture;
+        x.Ready();
+        y.Ready();
+        return x.Width() == y.Width() && x.Height() == y.Height() && x.Data() == y.Data();
+    };
+    EXPECT_TRUE(same(*PaintBackgroundNow(true), *PaintBackgroundNow(false)));
+    for (const bool top : {true, false})
+        for (const float viewHalfHeight : {5.0f, 6.5f, 9.0f}) {
+            const BackgroundBand wide = BackgroundCoverBand(top, viewHalfHeight, 4.2f, 0.6f, true);
+            const BackgroundBand plain = BackgroundCoverBand(top, viewHalfHeight, 4.2f, 0.6f, false);
+            EXPECT_TRUE(same(*wide.sprite, *plain.sprite)) << (top ? "top" : "bottom") << " band, view " << viewHalfHeight;
+        }
 }
 
 }  // namespace

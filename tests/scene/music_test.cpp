@@ -47,6 +47,38 @@ TEST(MusicFileTest, NotesLandOnExactSamplesAndPatternsRepeatThroughTheLoop) {
     for (std::size_t i = 1; i < t.notes.size(); ++i) EXPECT_LE(t.notes[i - 1].start, t.notes[i].start);
 }
 
+// A note's names are words apart by any white space, at either end too; no names, no notes.
+TEST(MusicFileTest, NoteNamesAreSplitAtAnyWhiteSpace) {
+    struct Case {
+        const char* names;  // as JSON text
+        std::vector<double> hz;
+    };
+    const std::vector<Case> cases = {
+        {R"("A2")", {110.0}},
+        {R"("A2 C3")", {110.0, 130.81}},
+        {R"("  A2\t\tC3\n")", {110.0, 130.81}},
+        {R"("A4\r\nA5\f A3\u000b")", {440.0, 880.0, 220.0}},
+        {R"("")", {}},
+        {R"(" \t ")", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string text = std::string(R"({"t": {"bpm": 60, "beats": 4, "parts": [{"instrument": "pad", "notes": [[0, 1, )") +
+                                 c.names + "]]}]}}";
+        const MusicTracks tracks = ReadMusic(text, RATE, error);
+        ASSERT_EQ(tracks.size(), 1u) << c.names << ": " << error;
+        const MusicTrack& t = *tracks.at("t");
+        ASSERT_EQ(t.notes.size(), c.hz.size()) << c.names;
+        for (std::size_t i = 0; i < c.hz.size(); ++i) EXPECT_NEAR(t.notes[i].hz, c.hz[i], 0.01) << c.names << " #" << i;
+    }
+    // A name glued to white space is still checked as a whole word.
+    std::string error;
+    EXPECT_TRUE(ReadMusic(R"({"t": {"bpm": 60, "beats": 4, "parts": [{"instrument": "pad", "notes": [[0, 1, "A2 H4 "]]}]}})",
+                          RATE, error)
+                    .empty());
+    EXPECT_NE(error.find("no note 'H4'"), std::string::npos) << error;
+}
+
 TEST(MusicFileTest, AFileThatCannotBeUsedSaysWhyAndGivesNoTracks) {
     struct Case {
         const char* text;

@@ -48,7 +48,14 @@ float PanelCoverage(const Panel& panel, Vec2 p, float pixel) {
     const float r = std::clamp(panel.radius, 0.0f, std::min(hw, hh));
     // Signed distance to the rounded rectangle: negative inside.
     const float qx = std::fabs(p.x) - (hw - r), qy = std::fabs(p.y) - (hh - r);
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    // The length of (max(qx, 0), max(qy, 0)). Only beside a corner are both parts positive: elsewhere
+    // it is the one part (hypot(x, 0) is |x| exactly) or nothing, and the square root, most of a
+    // pixel's cost, is not needed.
+    float outside;
+    if (qx <= 0 && qy <= 0) outside = 0;
+    else if (qy <= 0 && qx > 0) outside = qx;
+    else if (qx <= 0 && qy > 0) outside = qy;
+    else outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
     const float distance = outside + std::min(std::max(qx, qy), 0.0f) - r;
     float c = Clamp01(0.5f - distance / pixel);
     if (c <= 0 || panel.amount >= 1) return c;
@@ -163,6 +170,42 @@ CR_AVX2 void CoverRingRowsAvx2(const Ring& ring, const Inverse& inv, float pixel
     }
 }
 
+// Covered for eight rows of coverages `c` (lanes), stored down column i of rows [0, n) from `base`.
+CR_AVX2 inline void StoreCoveredColumn(__m256 c, __m256i rgbv, __m256i gv, std::uint32_t* base, std::size_t w, int i, int n) {
+    const __m256 half = _mm256_set1_ps(0.5f), f255 = _mm256_set1_ps(255.0f);
+    const __m256i a = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, f255), half));
+    const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i colour = _mm256_or_si256(_mm256_slli_epi32(a, 24), _mm256_or_si256(rgbv, _mm256_slli_epi32(gv, 8)));
+    const __m256i covered = _mm256_or_si256(_mm256_and_si256(MulChannels(colour, aa, aa), _mm256_set1_epi32(0x00FFFFFF)),
+                                            _mm256_slli_epi32(a, 24));
+    const __m256i drawn = _mm256_castps_si256(_mm256_cmp_ps(c, _mm256_setzero_ps(), _CMP_GT_OQ));
+    alignas(32) std::uint32_t pixels[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), _mm256_and_si256(covered, drawn));
+    for (int r = 0; r < n; ++r) base[static_cast<std::size_t>(r) * w + static_cast<std::size_t>(i)] = pixels[r];
+}
+
+// PanelCoverage and Covered for eight rows at once, one lane a row, column by column, stepping the
+// local points as ForEachPixel does, so the pixels are StampCovered's bit for bit. Buttons and the
+// menus' panels are most of what the first frame paints. Rows [j0, j0 + n), n <= 8.
+CR_AVX2 void CoverPanelRowsAvx2(const Panel& panel, const Inverse& inv, float pixel, std::uint32_t rgb, Stamp& out,
+                                int j0, int n) {
+    alignas(32) float lx[8], ly[8];
+    for (int r = 0; r < 8; ++r) {
+        const Vec2 first = inv.Apply(static_cast<float>(out.x) + 0.5f, static_cast<float>(out.y + j0 + std::min(r, n - 1)) + 0.5f);
+        lx[r] = first.x;
+        ly[r] = first.y;
+    }
+    __m256 LX = _mm256_load_ps(lx), LY = _mm256_load_ps(ly);
+    const __m256 stepX = _mm256_set1_ps(inv.col0.x), stepY = _mm256_set1_ps(inv.col0.y);
+    const PanelShape8 shape = PanelShapeOf(panel, pixel);
+    const __m256i rgbv = _mm256_set1_epi32(static_cast<int>((rgb & 0xFF) | (rgb >> 16) << 16));
+    const __m256i gv = _mm256_set1_epi32(static_cast<int>((rgb >> 8) & 0xFF));
+    std::uint32_t* base = out.pixels.data() + static_cast<std::size_t>(j0) * static_cast<std::size_t>(out.width);
+    const auto w = static_cast<std::size_t>(out.width);
+    for (int i = 0; i < out.width; ++i, LX = _mm256_add_ps(LX, stepX), LY = _mm256_add_ps(LY, stepY))
+        StoreCoveredColumn(PanelCoverage8(shape, LX, LY), rgbv, gv, base, w, i, n);
+}
+
 #endif  // CR_SIMD_X86
 
 void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, Simd simd) {
@@ -180,7 +223,19 @@ void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, S
     StampCovered(at, color, out, [&](Vec2 p, float pixel) { return RingCoverage(ring, p, pixel); });
 }
 
-void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out) {
+void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out, Simd simd) {
+#ifdef CR_SIMD_X86
+    const Inverse inv(at);
+    if (simd == Simd::Avx2 && inv.ok && out.width > 0 && out.height > 0) {
+        out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+        if (panel.amount <= 0) return;
+        const float pixel = PixelInLocal(at);
+        for (int j = 0; j < out.height; j += 8) CoverPanelRowsAvx2(panel, inv, pixel, PackRgb(color), out, j, std::min(8, out.height - j));
+        return;
+    }
+#else
+    (void)simd;
+#endif
     StampCovered(at, color, out, [&](Vec2 p, float pixel) { return PanelCoverage(panel, p, pixel); });
 }
 

@@ -26,11 +26,6 @@ float TexelsPerPixel(const Placement& at, float texelsX, float texelsY) {
 // The pixel corner nearest a point: items land on whole pixels.
 std::pair<int, int> Anchor(Vec2 p) { return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; }
 
-std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 enum Kind : std::uint32_t { SPRITE = 1, PANEL_SHAPE, RING_SHAPE, TEXT_COPY, TEXT_TURNED, PICTURE_PANEL, PANEL };
 
 // A stamp key from the numbers that shape a stamp, each by its exact bits.
@@ -373,18 +368,14 @@ bool SoftPainter::Text(const DrawItem& item) {
         const StampKey key = KeyBuilder(TEXT_COPY, t->serial).Add(rgb).key;
         const Stamp* stamp = Find(key, left, top, box, [&](Stamp& out) {
             out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-            const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            for (int j = 0; j < out.height; ++j) {
+            // The stamp's columns that lie on the text's pixels.
+            const int i0 = std::max(0, -out.x), i1 = std::min(out.width, t->width - out.x);
+            for (int j = 0; j < out.height && i0 < i1; ++j) {
                 const int y = out.y + j;
                 if (y < 0 || y >= t->height) continue;
                 const std::uint32_t* src = t->pixels + static_cast<std::ptrdiff_t>(y) * t->stride;
                 std::uint32_t* dst = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width)];
-                for (int i = 0; i < out.width; ++i) {
-                    const int x = out.x + i;
-                    if (x < 0 || x >= t->width) continue;
-                    const std::uint32_t a = src[x] >> 24;
-                    dst[i] = a << 24 | Mul(r, a) << 16 | Mul(g, a) << 8 | Mul(b, a);
-                }
+                TintAlphas(src + out.x + i0, i1 - i0, rgb, dst + i0);
             }
         });
         if (!stamp) return false;

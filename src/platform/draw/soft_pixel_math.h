@@ -303,6 +303,60 @@ CR_AVX2 inline __m256i Lerp16(__m256i a, __m256i b, __m256i w7) {
     return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(d, d), w7));
 }
 
+// PanelCoverage for eight points at once, bit for bit: the panel's numbers worked out once, then
+// PanelCoverage8 for each eight points.
+struct PanelShape8 {
+    __m256 straightX, straightY, radius, pixel, fillEdge, dsx, dsy, dex, dey;
+    bool whole, radial, narrow;
+};
+
+CR_AVX2 inline PanelShape8 PanelShapeOf(const Panel& panel, float pixel) {
+    const float hw = panel.width * 0.5f, hh = panel.height * 0.5f;
+    const float r = std::clamp(panel.radius, 0.0f, std::min(hw, hh));
+    const float span = 360.0f * panel.amount;
+    const Vec2 ds = Direction(-span), de = Direction(-span + span);
+    // The horizontal fill's edge, summed as PanelCoverage sums it.
+    return {_mm256_set1_ps(hw - r), _mm256_set1_ps(hh - r), _mm256_set1_ps(r), _mm256_set1_ps(pixel),
+            _mm256_set1_ps(-hw + panel.width * panel.amount), _mm256_set1_ps(ds.x), _mm256_set1_ps(ds.y),
+            _mm256_set1_ps(de.x), _mm256_set1_ps(de.y), panel.amount >= 1, panel.radial, span <= 180.0f};
+}
+
+// For a panel whose amount is above 0 (none covers nothing).
+CR_AVX2 inline __m256 PanelCoverage8(const PanelShape8& k, __m256 LX, __m256 LY) {
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 qx = _mm256_sub_ps(_mm256_and_ps(LX, absMask), k.straightX);
+    const __m256 qy = _mm256_sub_ps(_mm256_and_ps(LY, absMask), k.straightY);
+    // PanelCoverage's four cases: inside both bands, beside a side (either way), and a corner.
+    const __m256 xIn = _mm256_cmp_ps(qx, zero, _CMP_LE_OQ), yIn = _mm256_cmp_ps(qy, zero, _CMP_LE_OQ);
+    const __m256 xOut = _mm256_cmp_ps(qx, zero, _CMP_GT_OQ), yOut = _mm256_cmp_ps(qy, zero, _CMP_GT_OQ);
+    const __m256 besideX = _mm256_and_ps(yIn, xOut), besideY = _mm256_and_ps(xIn, yOut);
+    const __m256 corner = _mm256_andnot_ps(_mm256_or_ps(_mm256_and_ps(xIn, yIn), _mm256_or_ps(besideX, besideY)),
+                                           _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+    __m256 outside = _mm256_or_ps(_mm256_and_ps(besideX, qx), _mm256_and_ps(besideY, qy));
+    if (_mm256_movemask_ps(corner) != 0) {
+        // std::max(q, 0) is q < 0 ? 0 : q.
+        const __m256 h = Hypot8(_mm256_max_ps(zero, qx), _mm256_max_ps(zero, qy));
+        outside = _mm256_blendv_ps(outside, h, corner);
+    }
+    // outside + std::min(std::max(qx, qy), 0) - r, with the operands in std::max's and std::min's order.
+    const __m256 distance = _mm256_sub_ps(_mm256_add_ps(outside, _mm256_min_ps(zero, _mm256_max_ps(qy, qx))), k.radius);
+    const __m256 c = Clamp01x8(_mm256_sub_ps(half, _mm256_div_ps(distance, k.pixel)), zero, one);
+    if (k.whole) return c;
+    __m256 part;
+    if (!k.radial) {
+        part = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(_mm256_sub_ps(k.fillEdge, LX), k.pixel)), zero, one);
+    } else {
+        const __m256 crossS = _mm256_sub_ps(_mm256_mul_ps(k.dsx, LY), _mm256_mul_ps(k.dsy, LX));
+        const __m256 crossE = _mm256_sub_ps(_mm256_mul_ps(k.dex, LY), _mm256_mul_ps(k.dey, LX));
+        const __m256 inStart = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(crossS, k.pixel)), zero, one);
+        const __m256 inEnd = Clamp01x8(_mm256_add_ps(half, _mm256_div_ps(_mm256_xor_ps(crossE, _mm256_set1_ps(-0.0f)), k.pixel)), zero, one);
+        part = k.narrow ? _mm256_min_ps(inEnd, inStart) : _mm256_max_ps(inEnd, inStart);
+    }
+    // PanelCoverage leaves a coverage of none as it is.
+    return _mm256_blendv_ps(_mm256_mul_ps(c, part), c, _mm256_cmp_ps(c, zero, _CMP_LE_OQ));
+}
+
 // Stamp::Seal's scans of a row, eight pixels a step.
 CR_AVX2 inline void ClearEndsAvx2(const std::uint32_t* p, int n, int& b, int& e) {
     const __m256i zero = _mm256_setzero_si256();

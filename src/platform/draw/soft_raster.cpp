@@ -109,13 +109,97 @@ void Stamp::Seal(Simd simd) {
     }
 }
 
-void PictureOf(const Image& image, Picture& out) {
+#ifdef CR_SIMD_X86
+namespace {
+
+// A row of PictureOf eight pixels a step: red and blue swap places and every colour byte is times the
+// alpha (MulByte, as one by one); what is left over goes one by one.
+CR_AVX2 int PremultiplyRowAvx2(const std::uint8_t* in, int n, std::uint32_t* row) {
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                          2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i opaqueHigh = _mm256_set1_epi32(255 << 16);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i rgba = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + static_cast<std::size_t>(x) * 4));
+        const __m256i bgra = _mm256_shuffle_epi8(rgba, swap);
+        const __m256i a = _mm256_srli_epi32(rgba, 24);
+        // Blue and red times alpha; green times alpha and alpha times 255 / 255, which keeps it.
+        const __m256i p = detail::MulChannels(bgra, _mm256_or_si256(a, _mm256_slli_epi32(a, 16)), _mm256_or_si256(a, opaqueHigh));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), p);
+    }
+    return x;
+}
+
+// TintAlphas eight pixels a step: the opaque colour's four channels times each alpha (255 times it is
+// the alpha itself). Returns how many pixels it did.
+CR_AVX2 int TintAlphasAvx2(const std::uint32_t* in, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t* out) {
+    const __m256i colour = _mm256_set1_epi32(static_cast<int>(0xFFu << 24 | r << 16 | g << 8 | b));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), 24);
+        const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i p = detail::MulChannels(colour, aa, aa);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+    }
+    return i;
+}
+
+// HalfOf's means for `n` whole pairs of columns of two rows, eight means a step, each channel summed in
+// a 16-bit lane with the same rounding. Returns how many it did.
+CR_AVX2 int HalveRowsAvx2(const std::uint32_t* a, const std::uint32_t* b, int n, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi16(2);
+    // Four means from eight pixels of each row: lane 0 the first two, lane 1 the next two.
+    auto four = [&](const std::uint32_t* pa, const std::uint32_t* pb) CR_AVX2 {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb));
+        const __m256i lo = _mm256_add_epi16(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero));
+        const __m256i hi = _mm256_add_epi16(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero));
+        // Each 128-bit half holds two pixels' channels: add the second pixel's onto the first's.
+        const __m256i sumLo = _mm256_add_epi16(lo, _mm256_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+        const __m256i sumHi = _mm256_add_epi16(hi, _mm256_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(sumLo, sumHi), two), 2);
+    };
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const auto i = static_cast<std::size_t>(2 * x);
+        const __m256i first = four(a + i, b + i), second = four(a + i + 8, b + i + 8);
+        // Bytes of means 0, 1, 4, 5 | 2, 3, 6, 7: put in order.
+        const __m256i packed = _mm256_packus_epi16(first, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    return x;
+}
+
+}  // namespace
+#endif
+
+void TintAlphas(const std::uint32_t* in, int n, std::uint32_t rgb, std::uint32_t* out, Simd simd) {
+    const std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int i = 0;
+#ifdef CR_SIMD_X86
+    if (simd == Simd::Avx2) i = TintAlphasAvx2(in, n, r, g, b, out);
+#else
+    (void)simd;
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t a = in[i] >> 24;
+        out[i] = a << 24 | MulByte(r, a) << 16 | MulByte(g, a) << 8 | MulByte(b, a);
+    }
+}
+
+void PictureOf(const Image& image, Picture& out, Simd simd) {
     out.width = image.Width();
     out.height = image.Height();
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
         std::uint32_t* row = &out.pixels[static_cast<std::size_t>(out.height - 1 - y) * static_cast<std::size_t>(out.width)];
-        for (int x = 0; x < out.width; ++x) {
+        int from = 0;
+#ifdef CR_SIMD_X86
+        if (simd == Simd::Avx2 && out.width > 0) from = PremultiplyRowAvx2(image.Pixel(0, y), out.width, row);
+#else
+        (void)simd;
+#endif
+        for (int x = from; x < out.width; ++x) {
             const std::uint8_t* p = image.Pixel(x, y);
             const std::uint32_t a = p[3];
             row[x] = a << 24 | MulByte(p[0], a) << 16 | MulByte(p[1], a) << 8 | MulByte(p[2], a);
@@ -123,7 +207,7 @@ void PictureOf(const Image& image, Picture& out) {
     }
 }
 
-void HalfOf(const Picture& in, Picture& out) {
+void HalfOf(const Picture& in, Picture& out, Simd simd) {
     out.width = std::max(1, (in.width + 1) / 2);
     out.height = std::max(1, (in.height + 1) / 2);
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
@@ -133,7 +217,17 @@ void HalfOf(const Picture& in, Picture& out) {
         return in.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width) + static_cast<std::size_t>(x)];
     };
     for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
+        int from = 0;
+#ifdef CR_SIMD_X86
+        // Rows with a row below them; the last column of an odd width is left to the plain loop.
+        if (simd == Simd::Avx2 && 2 * y + 1 < in.height)
+            from = HalveRowsAvx2(&in.pixels[static_cast<std::size_t>(2 * y) * static_cast<std::size_t>(in.width)],
+                                 &in.pixels[static_cast<std::size_t>(2 * y + 1) * static_cast<std::size_t>(in.width)], in.width / 2,
+                                 &out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width)]);
+#else
+        (void)simd;
+#endif
+        for (int x = from; x < out.width; ++x) {
             const std::uint32_t p[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1),
                                         at(2 * x + 1, 2 * y + 1)};
             std::uint32_t sum[4] = {2, 2, 2, 2};  // rounds the mean

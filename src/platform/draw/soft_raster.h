@@ -65,10 +65,13 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
+// `n` pixels of colour 0x00RRGGBB, each covered by the alpha (top byte) of its `in` pixel: premultiplied.
+// Text is rasterised as coverage and tinted so.
+void TintAlphas(const std::uint32_t* in, int n, std::uint32_t rgb, std::uint32_t* out, Simd simd = FastestSimd());
 // An image as a picture (rows turned to top-first, alpha premultiplied).
-void PictureOf(const Image& image, Picture& out);
+void PictureOf(const Image& image, Picture& out, Simd simd = FastestSimd());
 // Half the size in each direction (odd sides round up), each pixel the mean of the up to four below it.
-void HalfOf(const Picture& in, Picture& out);
+void HalfOf(const Picture& in, Picture& out, Simd simd = FastestSimd());
 
 // Where a stamp's pixels come from: the item's local units map to the anchor pixel's corner through
 // `axisX`/`axisY` (pixels per local unit); `local` is the rectangle of the item in its units.
@@ -113,10 +116,13 @@ float PanelCoverage(const Panel& panel, Vec2 local, float pixel);
 // A stamp of one colour (r, g, b; alpha applied when stamped) over a coverage.
 // With AVX2 a ring's eight rows are covered at once, with the same pixels as one by one.
 void StampRing(const Ring& ring, const Placement& at, Color color, Stamp& out, Simd simd = FastestSimd());
-void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out);
+// So are a panel's.
+void StampPanel(const Panel& panel, const Placement& at, Color color, Stamp& out, Simd simd = FastestSimd());
 // A picture over a panel: the panel's coverage cuts the sampled picture (fills of pictures).
+// With AVX2 an upright one is sampled a picture row at a time and covered eight columns at once, with
+// the same pixels.
 void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
-                       Color tint, Stamp& out);
+                       Color tint, Stamp& out, Simd simd = FastestSimd());
 
 // Puts `stamp` onto `canvas` with its anchor at (ax, ay), every pixel scaled by `alpha` (0..255); only
 // the pixels within `clip` change.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/draw/soft_pixel_math.h"
 #include "platform/draw/soft_raster.h"
@@ -237,6 +238,276 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     if (filled > 0) flush();
 }
 
+// An upright picture (no turn, any scale or mirror: the screen's x is the picture's u, its y the
+// picture's v) has the same columns in every row: the same local x, u, texel pair and weight. Each
+// picture row is then blended across once, for every column, and an output row is the blend of two
+// such rows: the arithmetic of Sampler::At in the same order, so the same pixels, without its
+// per-pixel gathers. The background, stretched over the whole frame, is the biggest stamp the first
+// frame makes; the menus' pictures in panels are upright too.
+class UprightColumns {
+public:
+    // Room for `n` columns (kept between stamps, so making one allocates nothing once warm).
+    void Reset(int n) {
+        n_ = n;
+        const auto room = static_cast<std::size_t>(n) + 8;
+        for (auto* v : {&xa_, &xb_, &wx_, &ra_, &rb_}) v->resize(room);
+        near_.resize(room / 8 + 1);
+        lx_.resize(room);
+        more_.resize(room);
+        for (auto& a : across_) a.resize(room);
+        held_[0] = held_[1] = -1;
+    }
+    // Column c samples picture x `fx` (16.16, less half a pixel), clamped to the sampler's region.
+    void Set(const Sampler& sm, int c, std::int32_t fx) {
+        const int x = fx >> 16;
+        const auto i = static_cast<std::size_t>(c);
+        xa_[i] = std::clamp(x, sm.Left(), sm.Right());
+        xb_[i] = std::clamp(x + 1, sm.Left(), sm.Right());
+        wx_[i] = (fx >> 8) & 0xFF;
+    }
+    // After every column is Set: where eight columns' texels all lie within eight of a picture row's,
+    // that row's eight are read at once and handed to the columns, instead of gathered one by one (a
+    // picture magnified twice or more: the background).
+    void Group(const Sampler& sm) {
+        for (int c = 0; c + 8 <= n_; c += 8) {
+            const auto i = static_cast<std::size_t>(c);
+            int lo = xa_[i], hi = xb_[i];
+            for (std::size_t k = i; k < i + 8; ++k) {
+                lo = std::min(lo, std::min(xa_[k], xb_[k]));
+                hi = std::max(hi, std::max(xa_[k], xb_[k]));
+            }
+            const bool fits = hi - lo < 8 && lo + 8 <= sm.Source().width;
+            near_[i / 8] = fits ? lo : -1;
+            for (std::size_t k = i; k < i + 8; ++k) {
+                ra_[k] = xa_[k] - lo;
+                rb_[k] = xb_[k] - lo;
+            }
+        }
+    }
+    float* LocalX() { return lx_.data(); }
+    float* More() { return more_.data(); }  // a number a column of the caller's own
+
+    // Picture row y blended across at every column; two rows are kept, the one asked for is never
+    // dropped for the next (an output row's top and bottom are asked for in turn).
+    CR_AVX2 const std::uint32_t* Across(const Picture& p, int y) {
+        for (int h = 0; h < 2; ++h)
+            if (held_[h] == y) return across_[h].data();
+        // Rows are asked for in order, up or down the picture: the one further from y goes.
+        int h = 0;
+        if (held_[0] == -1) h = 0;
+        else if (held_[1] == -1) h = 1;
+        else if (y > held_[0] && y > held_[1]) h = held_[0] < held_[1] ? 0 : 1;
+        else h = held_[0] > held_[1] ? 0 : 1;
+        held_[h] = y;
+        std::uint32_t* dst = across_[h].data();
+        const std::uint32_t* src = p.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width);
+        const int* srcI = reinterpret_cast<const int*>(src);
+        const __m256i w256 = _mm256_set1_epi32(256);
+        int c = 0;
+        for (; c + 8 <= n_; c += 8) {
+            const auto i = static_cast<std::size_t>(c);
+            __m256i a, b;
+            if (const int lo = near_[i / 8]; lo >= 0) {
+                const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + lo));
+                a = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&ra_[i])));
+                b = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&rb_[i])));
+            } else {
+                a = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xa_[i])), 4);
+                b = _mm256_i32gather_epi32(srcI, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&xb_[i])), 4);
+            }
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&wx_[i]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), Lerp256x8(a, b, w, w256));
+        }
+        for (; c < n_; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            dst[c] = Lerp256(src[xa_[i]], src[xb_[i]], static_cast<std::uint32_t>(wx_[i]));
+        }
+        return dst;
+    }
+
+private:
+    int n_ = 0;
+    std::vector<std::int32_t> xa_, xb_, wx_;
+    std::vector<std::int32_t> ra_, rb_;  // xa_ and xb_ less their group's first texel
+    std::vector<int> near_;              // each group of eight columns' first texel, or -1 to gather
+    std::vector<float> lx_, more_;
+    std::vector<std::uint32_t> across_[2];
+    int held_[2] = {-1, -1};
+};
+
+UprightColumns& Columns() {
+    thread_local UprightColumns columns;
+    return columns;
+}
+
+// The picture's rows y and y + 1 (clamped to the sampler's region) for v in 16.16, and the weight.
+struct UprightRow {
+    int ya, yb;
+    std::uint32_t wy;
+    UprightRow(const Sampler& sm, std::int32_t v)
+        : ya(std::clamp(v >> 16, sm.Top(), sm.Bottom())),
+          yb(std::clamp((v >> 16) + 1, sm.Top(), sm.Bottom())),
+          wy(static_cast<std::uint32_t>((v >> 8) & 0xFF)) {}
+};
+
+// SamplePicture for an upright placement. False when the rows do not share their columns.
+CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) {
+    if (k.step.y != 0 || k.inv.col1.x != 0 || k.dv != 0) return false;
+    // Every row that draws starts where the first one does.
+    RowStart first;
+    bool found = false;
+    for (int j = 0; j < out.height; ++j) {
+        const RowStart s = k.Row(out, l, j);
+        if (s.i0 >= s.i1) continue;
+        if (!found) {
+            first = s;
+            found = true;
+        } else if (s.i0 != first.i0 || s.i1 != first.i1 || s.u != first.u || s.local.x != first.local.x) {
+            return false;
+        }
+    }
+    // The stamp may be an older one's storage: every pixel is written, clear where nothing draws.
+    std::uint32_t* const pixels = out.pixels.data();
+    const auto width = static_cast<std::size_t>(out.width);
+    const auto clearRow = [&](int j, int from, int to) {
+        std::fill(pixels + static_cast<std::size_t>(j) * width + static_cast<std::size_t>(from),
+                  pixels + static_cast<std::size_t>(j) * width + static_cast<std::size_t>(to), 0u);
+    };
+    if (!found) {  // nothing reaches the stamp
+        std::fill(out.pixels.begin(), out.pixels.end(), 0u);
+        return true;
+    }
+    const Sampler& sm = k.sampler;
+    const int i0 = first.i0, n = first.i1 - first.i0;
+    UprightColumns& cols = Columns();
+    cols.Reset(n);
+    float* cx = cols.More();  // the coverage across
+    const Rect& area = k.edge.Area();
+    {
+        float lx = first.local.x;
+        std::uint32_t u = static_cast<std::uint32_t>(first.u);
+        for (int c = 0; c < n; ++c, lx += k.step.x, u += static_cast<std::uint32_t>(k.du)) {
+            cols.Set(sm, c, static_cast<std::int32_t>(u));
+            cx[c] = Clamp01(0.5f + std::min(lx - area.x, area.x + area.w - lx) * k.edge.Kx());
+        }
+        cols.Group(sm);
+    }
+    const __m256i w256 = _mm256_set1_epi32(256);
+    const __m256i rb = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 f255 = _mm256_set1_ps(255.0f);
+    for (int j = 0; j < out.height; ++j) {
+        const RowStart s = k.Row(out, l, j);
+        const float cy = Clamp01(0.5f + std::min(s.local.y - area.y, area.y + area.h - s.local.y) * k.edge.Ky());
+        // The row's coverage is cx * cy: with no cy, none anywhere.
+        if (s.i0 >= s.i1 || !(cy > 0)) {
+            clearRow(j, 0, out.width);
+            continue;
+        }
+        clearRow(j, 0, i0);
+        clearRow(j, i0 + n, out.width);
+        const UprightRow at(sm, s.v);
+        const std::uint32_t* top = cols.Across(sm.Source(), at.ya);
+        const std::uint32_t* bottom = cols.Across(sm.Source(), at.yb);
+        std::uint32_t* row = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(i0)];
+        const __m256 CY = _mm256_set1_ps(cy);
+        const __m256i W = _mm256_set1_epi32(static_cast<int>(at.wy));
+        int c = 0;
+        for (; c + 8 <= n; c += 8) {
+            __m256i p = Lerp256x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
+            if (!k.white) p = MulChannels(p, rb, ga);
+            const __m256 cov = _mm256_mul_ps(_mm256_loadu_ps(cx + c), CY);
+            // A whole coverage is the byte 255, which leaves every channel as it is: inside the
+            // picture's outline, eight pixels at a time have nothing more to do.
+            if (_mm256_movemask_ps(_mm256_cmp_ps(cov, one, _CMP_GE_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), p);
+                continue;
+            }
+            const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
+            const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
+            p = MulChannels(p, kk, kk);
+            const __m256i drawn = _mm256_castps_si256(_mm256_cmp_ps(cov, zero, _CMP_GT_OQ));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), _mm256_and_si256(p, drawn));
+        }
+        for (; c < n; ++c) {
+            const float cov = cx[c] * cy;
+            std::uint32_t p = cov > 0 ? Lerp256(top[c], bottom[c], at.wy) : 0;
+            if (p != 0 && !k.white) p = Tinted(p, k.r, k.g, k.b);
+            row[c] = p == 0 || cov >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(cov * 255.0f + 0.5f));
+        }
+    }
+    return true;
+}
+
+// StampPicturePanel for an upright placement, the panel's coverage eight columns a step. False when
+// the placement is not upright.
+CR_AVX2 bool PicturePanelUprightAvx2(const Sampler& sm, const RegionMap& map, const Panel& panel, const Placement& at,
+                                     float pixel, std::uint32_t rgb, Stamp& out) {
+    const Inverse inv(at);
+    if (!inv.ok || inv.col0.y != 0 || inv.col1.x != 0 || panel.amount <= 0 || out.width <= 0 || out.height <= 0) return false;
+    // ForEachPixel's first point of each row; the rows share its x when upright.
+    const auto firstOf = [&](int j) { return inv.Apply(static_cast<float>(out.x) + 0.5f, static_cast<float>(out.y + j) + 0.5f); };
+    const float x0 = firstOf(0).x;
+    for (int j = 1; j < out.height; ++j)
+        if (firstOf(j).x != x0) return false;
+    const int n = out.width;
+    UprightColumns& cols = Columns();
+    cols.Reset(n);
+    float* lx = cols.LocalX();
+    {
+        Vec2 local{x0, 0};
+        for (int c = 0; c < n; ++c, local = local + inv.col0) {
+            lx[c] = local.x;
+            cols.Set(sm, c, Fixed(map.u0 + local.x * map.du - 0.5f));
+        }
+        cols.Group(sm);
+    }
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    const PanelShape8 shape = PanelShapeOf(panel, pixel);
+    const __m256i w256 = _mm256_set1_epi32(256);
+    const __m256i rb = _mm256_set1_epi32(static_cast<int>(r << 16 | b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | g));
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 f255 = _mm256_set1_ps(255.0f);
+    for (int j = 0; j < out.height; ++j) {
+        const float ly = firstOf(j).y;
+        const UprightRow row(sm, Fixed(map.v0 + ly * map.dv - 0.5f));
+        const std::uint32_t* top = cols.Across(sm.Source(), row.ya);
+        const std::uint32_t* bottom = cols.Across(sm.Source(), row.yb);
+        std::uint32_t* dst = &out.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(n)];
+        const __m256 LY = _mm256_set1_ps(ly);
+        const __m256i W = _mm256_set1_epi32(static_cast<int>(row.wy));
+        int c = 0;
+        for (; c + 8 <= n; c += 8) {
+            const __m256 cov = PanelCoverage8(shape, _mm256_loadu_ps(lx + c), LY);
+            const __m256i drawn = _mm256_castps_si256(_mm256_cmp_ps(cov, zero, _CMP_GT_OQ));
+            if (_mm256_testz_si256(drawn, drawn)) continue;
+            __m256i p = Lerp256x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
+            p = MulChannels(p, rb, ga);
+            // A whole coverage is the byte 255, which leaves every channel as it is.
+            if (_mm256_movemask_ps(_mm256_cmp_ps(cov, one, _CMP_GE_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), p);
+                continue;
+            }
+            const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
+            const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
+            p = MulChannels(p, kk, kk);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), _mm256_and_si256(p, drawn));
+        }
+        for (; c < n; ++c) {
+            const float cov = PanelCoverage(panel, {lx[c], ly}, pixel);
+            if (cov <= 0) continue;
+            std::uint32_t p = Lerp256(top[c], bottom[c], row.wy);
+            if (p == 0) continue;
+            p = Tinted(p, r, g, b);
+            dst[c] = cov >= 1 ? p : ScaleByte(p, static_cast<std::uint32_t>(cov * 255.0f + 0.5f));
+        }
+    }
+    return true;
+}
+
 #endif  // CR_SIMD_X86
 
 }  // namespace
@@ -265,6 +536,7 @@ void SamplePicture(const Picture& picture, const Rect& region, const Placement& 
                         rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, rgb == 0x00FFFFFFu};
     int j = 0;
 #ifdef CR_SIMD_X86
+    if (eightRows && SampleUprightAvx2(k, at.local, out)) return;
     if (eightRows) {
         RowStart starts[8];
         for (; j < out.height; j += 8) {
@@ -281,7 +553,7 @@ void SamplePicture(const Picture& picture, const Rect& region, const Placement& 
 }
 
 void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& panel, const Placement& at,
-                       Color tint, Stamp& out) {
+                       Color tint, Stamp& out, Simd simd) {
     const float pixel = PixelInLocal(at);
     const Sampler sampler(picture, region);
     const RegionMap map(region, at.local);
@@ -289,6 +561,11 @@ void StampPicturePanel(const Picture& picture, const Rect& region, const Panel& 
     const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     // The panel is the picture's rectangle, so its coverage also cuts the picture's outline.
     if (sampler.Empty()) return ForEachPixel(at, out, [](Vec2) { return 0u; });
+#ifdef CR_SIMD_X86
+    if (simd == Simd::Avx2 && PicturePanelUprightAvx2(sampler, map, panel, at, pixel, rgb, out)) return;
+#else
+    (void)simd;
+#endif
     ForEachPixel(at, out, [&](Vec2 local) {
         const float c = PanelCoverage(panel, local, pixel);
         if (c <= 0) return 0u;

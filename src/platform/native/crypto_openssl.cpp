@@ -113,7 +113,10 @@ struct Library {
             return;
         }
         // Initialising first registers OpenSSL's own clean-up before this object's destructor, so ours runs first.
-        Loaded().OPENSSL_init_crypto(0, nullptr);
+        // Without the system's openssl.cnf: it configures OpenSSL's default context, which nothing here uses (our
+        // own context below reads no configuration), and reading it delayed the first frame of a start that
+        // reads a level record.
+        Loaded().OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
         ctx.reset(Loaded().OSSL_LIB_CTX_new());
         if (!ctx) {
             const std::string why = "cannot create an OpenSSL library context: " + OpenSslReason();

@@ -9,6 +9,10 @@ struct WebPAnimEncoder;
 
 namespace cr::sdl {
 
+// The libraries a clip opens when it is first made (the game does not link them).
+inline constexpr const char* LIBWEBP = "libwebp.so.7";
+inline constexpr const char* LIBWEBPMUX = "libwebpmux.so.3";
+
 class WebpClip {
 public:
     WebpClip() = default;
@@ -16,7 +20,7 @@ public:
     WebpClip& operator=(const WebpClip&) = delete;
     ~WebpClip();
 
-    // Every frame must be width x height; fps sets each frame's duration.
+    // Every frame must be width x height; fps sets each frame's duration. Loads libwebp the first time.
     bool Open(int width, int height, int fps, std::string& error);
     bool Add(const FramePixels& frame, std::string& error);
     // Encodes the frames added so far and writes the file; the clip is closed after.
