@@ -138,8 +138,8 @@ std::shared_ptr<const Sprite> MakeSkullSprite() {
     // Drawn on a 72 x 80 design grid, enlarged to fill most of the band's width (0.45 of its 0.5 units).
     constexpr float GROW = 1.125f;
     constexpr int W = 81, H = 90;
-    constexpr Color BONE{0.97f, 0.95f, 0.90f, 1};
-    constexpr Color SHADOW{0.10f, 0.03f, 0.05f, 1};
+    static constexpr Color BONE{0.97f, 0.95f, 0.90f, 1};
+    static constexpr Color SHADOW{0.10f, 0.03f, 0.05f, 1};
     // Painted when first drawn: only dead-zone arcs and the info screen show it, and the first level and
     // the first screen have neither.
     auto image = std::make_shared<Image>(W, H, [](Image& img) {
