@@ -84,18 +84,26 @@ void StampCovered(const Placement& at, Color color, Stamp& out, Coverage&& cover
 
 #ifdef CR_SIMD_X86
 
-// RingCoverage and Covered for eight rows at once, one lane a row, column by column: each lane steps
-// its local point exactly as ForEachPixel does (one addition a pixel from the row's first), so the
-// pixels are StampCovered's bit for bit. Rows [j0, j0 + n), n <= 8.
-CR_AVX2 void CoverRingRowsAvx2(const Ring& ring, const Inverse& inv, float pixel, std::uint32_t rgb, Stamp& out,
-                               int j0, int n) {
+// The local point of the first pixel of each of eight rows, one lane a row (lanes past n repeat the
+// last row), so that stepping a lane by the inverse's column is ForEachPixel's walk along that row.
+static CR_AVX2 inline void FirstPointsOfRows(const Inverse& inv, const Stamp& out, int j0, int n, __m256& LX, __m256& LY) {
     alignas(32) float lx[8], ly[8];
     for (int r = 0; r < 8; ++r) {
         const Vec2 first = inv.Apply(static_cast<float>(out.x) + 0.5f, static_cast<float>(out.y + j0 + std::min(r, n - 1)) + 0.5f);
         lx[r] = first.x;
         ly[r] = first.y;
     }
-    __m256 LX = _mm256_load_ps(lx), LY = _mm256_load_ps(ly);
+    LX = _mm256_load_ps(lx);
+    LY = _mm256_load_ps(ly);
+}
+
+// RingCoverage and Covered for eight rows at once, one lane a row, column by column: each lane steps
+// its local point exactly as ForEachPixel does (one addition a pixel from the row's first), so the
+// pixels are StampCovered's bit for bit. Rows [j0, j0 + n), n <= 8.
+CR_AVX2 void CoverRingRowsAvx2(const Ring& ring, const Inverse& inv, float pixel, std::uint32_t rgb, Stamp& out,
+                               int j0, int n) {
+    __m256 LX, LY;
+    FirstPointsOfRows(inv, out, j0, n, LX, LY);
     const __m256 stepX = _mm256_set1_ps(inv.col0.x), stepY = _mm256_set1_ps(inv.col0.y);
     const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 f255 = _mm256_set1_ps(255.0f), px = _mm256_set1_ps(pixel), minusOne = _mm256_set1_ps(-1.0f);
@@ -189,13 +197,8 @@ CR_AVX2 inline void StoreCoveredColumn(__m256 c, __m256i rgbv, __m256i gv, std::
 // menus' panels are most of what the first frame paints. Rows [j0, j0 + n), n <= 8.
 CR_AVX2 void CoverPanelRowsAvx2(const Panel& panel, const Inverse& inv, float pixel, std::uint32_t rgb, Stamp& out,
                                 int j0, int n) {
-    alignas(32) float lx[8], ly[8];
-    for (int r = 0; r < 8; ++r) {
-        const Vec2 first = inv.Apply(static_cast<float>(out.x) + 0.5f, static_cast<float>(out.y + j0 + std::min(r, n - 1)) + 0.5f);
-        lx[r] = first.x;
-        ly[r] = first.y;
-    }
-    __m256 LX = _mm256_load_ps(lx), LY = _mm256_load_ps(ly);
+    __m256 LX, LY;
+    FirstPointsOfRows(inv, out, j0, n, LX, LY);
     const __m256 stepX = _mm256_set1_ps(inv.col0.x), stepY = _mm256_set1_ps(inv.col0.y);
     const PanelShape8 shape = PanelShapeOf(panel, pixel);
     const __m256i rgbv = _mm256_set1_epi32(static_cast<int>((rgb & 0xFF) | (rgb >> 16) << 16));
