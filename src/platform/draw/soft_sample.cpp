@@ -238,6 +238,16 @@ CR_AVX2 void SampleRowsAvx2(const SampleSetup& k, const RowStart* starts, int n,
     if (filled > 0) flush();
 }
 
+// Eight pixels scaled by their coverage as ScaleByte scales one (a whole coverage is the byte 255, which
+// leaves every channel as it is: inside an outline there is nothing more to do), cleared where there is none.
+CR_AVX2 inline __m256i Covered8(__m256i p, __m256 cov) {
+    if (_mm256_movemask_ps(_mm256_cmp_ps(cov, _mm256_set1_ps(1.0f), _CMP_GE_OQ)) == 0xFF) return p;
+    const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+    const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
+    const __m256i drawn = _mm256_castps_si256(_mm256_cmp_ps(cov, _mm256_setzero_ps(), _CMP_GT_OQ));
+    return _mm256_and_si256(MulChannels(p, kk, kk), drawn);
+}
+
 // An upright picture (no turn, any scale or mirror: the screen's x is the picture's u, its y the
 // picture's v) has the same columns in every row: the same local x, u, texel pair and weight. Each
 // picture row is then blended across once, for every column, and an output row is the blend of two
@@ -394,8 +404,6 @@ CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) 
     }
     const __m256i w256 = _mm256_set1_epi32(256);
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(k.r << 16 | k.b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | k.g));
-    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 f255 = _mm256_set1_ps(255.0f);
     for (int j = 0; j < out.height; ++j) {
         const RowStart s = k.Row(out, l, j);
         const float cy = Clamp01(0.5f + std::min(s.local.y - area.y, area.y + area.h - s.local.y) * k.edge.Ky());
@@ -417,18 +425,7 @@ CR_AVX2 bool SampleUprightAvx2(const SampleSetup& k, const Rect& l, Stamp& out) 
             __m256i p = Lerp256x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
             if (!k.white) p = MulChannels(p, rb, ga);
-            const __m256 cov = _mm256_mul_ps(_mm256_loadu_ps(cx + c), CY);
-            // A whole coverage is the byte 255, which leaves every channel as it is: inside the
-            // picture's outline, eight pixels at a time have nothing more to do.
-            if (_mm256_movemask_ps(_mm256_cmp_ps(cov, one, _CMP_GE_OQ)) == 0xFF) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), p);
-                continue;
-            }
-            const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
-            const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
-            p = MulChannels(p, kk, kk);
-            const __m256i drawn = _mm256_castps_si256(_mm256_cmp_ps(cov, zero, _CMP_GT_OQ));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), _mm256_and_si256(p, drawn));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + c), Covered8(p, _mm256_mul_ps(_mm256_loadu_ps(cx + c), CY)));
         }
         for (; c < n; ++c) {
             const float cov = cx[c] * cy;
@@ -468,8 +465,7 @@ CR_AVX2 bool PicturePanelUprightAvx2(const Sampler& sm, const RegionMap& map, co
     const PanelShape8 shape = PanelShapeOf(panel, pixel);
     const __m256i w256 = _mm256_set1_epi32(256);
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(r << 16 | b)), ga = _mm256_set1_epi32(static_cast<int>(255u << 16 | g));
-    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 f255 = _mm256_set1_ps(255.0f);
+    const __m256 zero = _mm256_setzero_ps();
     for (int j = 0; j < out.height; ++j) {
         const float ly = firstOf(j).y;
         const UprightRow row(sm, Fixed(map.v0 + ly * map.dv - 0.5f));
@@ -486,15 +482,7 @@ CR_AVX2 bool PicturePanelUprightAvx2(const Sampler& sm, const RegionMap& map, co
             __m256i p = Lerp256x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), W, w256);
             p = MulChannels(p, rb, ga);
-            // A whole coverage is the byte 255, which leaves every channel as it is.
-            if (_mm256_movemask_ps(_mm256_cmp_ps(cov, one, _CMP_GE_OQ)) == 0xFF) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), p);
-                continue;
-            }
-            const __m256i cb = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(cov, f255), half));
-            const __m256i kk = _mm256_or_si256(cb, _mm256_slli_epi32(cb, 16));
-            p = MulChannels(p, kk, kk);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), _mm256_and_si256(p, drawn));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), Covered8(p, cov));
         }
         for (; c < n; ++c) {
             const float cov = PanelCoverage(panel, {lx[c], ly}, pixel);
